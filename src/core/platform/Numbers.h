@@ -1,0 +1,30 @@
+#pragma once
+// Locale-free number formatting and parsing. The GUI sets the user's locale at start, so
+// printf("%f"), strtod and streams may write or expect a decimal comma; these never do.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zplat {
+
+// Like strtod in the C locale: skips leading blanks (space, tab, CR, LF, VT, FF), takes an
+// optional sign, a decimal or exponent form, "inf"/"infinity"/"nan" (any case). Returns false
+// when no number starts the text. `consumed`, when given, receives the characters used
+// (blanks included), so the caller can see what follows.
+bool ParseDouble(std::string_view text, double& value, std::size_t* consumed = nullptr);
+
+// Leading integer in the manner of strtol base 10 (blanks, sign). False when none or when it
+// does not fit in an int.
+bool ParseInt(std::string_view text, int& value, std::size_t* consumed = nullptr);
+
+// Whole-text parse: blanks allowed around the number, nothing else.
+bool ParseDoubleExact(std::string_view text, double& value);
+
+// printf("%.*f") in the C locale: "1.500000", "-0.000100", "inf", "-inf", "nan".
+std::string FormatFixed(double value, int decimals);
+// printf("%g") in the C locale (six significant digits).
+std::string FormatG(double value);
+// Shortest text that reads back to the same double ("0.1", "1e+300").
+std::string FormatShortest(double value);
+
+}  // namespace zplat

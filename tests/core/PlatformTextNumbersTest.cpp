@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+TEST(PlatformNumbers, ParseDoubleActsLikeStrtodInTheCLocale)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+        std::size_t used;
+    };
+    const Case cases[] = {
+        {" 12.5km", true, 12.5, 5}, {"+3", true, 3, 2},       {"-0.25e2,", true, -25, 7},
+        {".5", true, 0.5, 2},       {"\t1e400", true, INFINITY, 6}, {"1e-400", true, 0.0, 6},
+        {"km", false, 0, 0},        {"", false, 0, 0},        {"-", false, 0, 0},
+        {"inf", true, INFINITY, 3}, {"-Infinity", true, -INFINITY, 9},
+    };
+    for (const auto& c : cases) {
+        double v = -1;
+        std::size_t used = 0;
+        EXPECT_EQ(zplat::ParseDouble(c.text, v, &used), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+            EXPECT_EQ(used, c.used) << c.text;
+        }
+    }
+    double v = 0;
+    EXPECT_TRUE(zplat::ParseDoubleExact(" 0.6 ", v));
+    EXPECT_FALSE(zplat::ParseDoubleExact("0.6x", v));
+    EXPECT_FALSE(zplat::ParseDoubleExact("0,6", v));
+}
+
+TEST(PlatformNumbers, FormattingIgnoresTheUserLocale)
+{
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    std::setlocale(LC_ALL, "de_DE.UTF-8");  // may not exist; the assertions hold either way
+    EXPECT_EQ(zplat::FormatFixed(0.6, 7), "0.6000000");
+    EXPECT_EQ(zplat::FormatFixed(1.5, 6), "1.500000");
+    EXPECT_EQ(zplat::FormatG(0.02), "0.02");
+    EXPECT_EQ(zplat::FormatShortest(0.1), "0.1");
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(PlatformText, Cp932RoundTripAndTheWaveDash)
+{
+    // "～" (U+FF5E) is 81 60 in CP932; SHIFT_JIS would map it elsewhere.
+    std::string cp;
+    ASSERT_TRUE(zplat::Utf8ToCp932("地震波形～A", cp));
+    EXPECT_EQ(cp, std::string("\x92\x6e\x90\x6b\x94\x67\x8c\x60\x81\x60" "A"));
+    std::string back;
+    ASSERT_TRUE(zplat::Cp932ToUtf8(cp, back));
+    EXPECT_EQ(back, "地震波形～A");
+    EXPECT_EQ(zplat::Cp932ByteLength("地震A"), 5u);
+    std::string untouched = "keep";
+    EXPECT_FALSE(zplat::Cp932ToUtf8("\x81", untouched));  // truncated lead byte
+    EXPECT_EQ(untouched, "keep");
+    EXPECT_FALSE(zplat::Utf8ToCp932("\xff", untouched));
+}
+
+TEST(PlatformText, Utf16RoundTripIncludingSurrogates)
+{
+    const std::string s = "ダム🌊x";
+    const std::u16string w = zplat::Utf8ToUtf16(s);
+    ASSERT_EQ(w.size(), 5u);
+    EXPECT_EQ(zplat::Utf16ToUtf8(w), s);
+    EXPECT_EQ(zplat::Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
+}
