@@ -1,0 +1,17 @@
+#pragma once
+// One QApplication per test process, made on first use (offscreen unless the environment
+// names another platform). Every GUI test calls GuiApp() before it makes a widget, or derives
+// its fixture from CGuiTest.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace zentrel_test {
+
+QApplication& GuiApp();
+
+class CGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override { GuiApp(); }
+};
+
+}  // namespace zentrel_test
