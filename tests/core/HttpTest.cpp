@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "TestPaths.h"
 #include "core/LoopbackHttpServer.h"
+#include "core/ScopedEnv.h"
 #include "platform/Http.h"
 
 using zentrel_test::CannedAnswer;
 using zentrel_test::CLoopbackHttpServer;
+using zentrel_test::CScopedEnv;
 using zentrel_test::CTempDir;
 
 namespace {
@@ -45,29 +46,6 @@ zplat::HttpOptions FastOptions()
     return o;
 }
 
-// Sets an environment variable for the life of the object and puts the old value back.
-class CScopedEnv {
-public:
-    CScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~CScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 }  // namespace
 

@@ -1,0 +1,20 @@
+#include "site/OnlineProbe.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/Http.h"
+
+bool DownloadProbeFile(const std::string& url, const std::filesystem::path& workFolder)
+{
+    return zplat::HttpGetToFile(url, workFolder / kProbeFileName).Ok();
+}
+
+OnlineProbeResult CheckOnline(const std::filesystem::path& workFolder)
+{
+    OnlineProbeResult result;
+    result.TileServer = DownloadProbeFile(zplat::TileBaseUrl() + std::string(kTileProbePath), workFolder);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    result.Jshis = DownloadProbeFile(zplat::JshisBaseUrl() + std::string(kJshisProbePath), workFolder);
+    return result;
+}
