@@ -1,0 +1,292 @@
+#include "document/SystemTables.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CRequiredFolder {
+    const char* folder;
+    std::vector<const char*> files;
+};
+
+const CRequiredFolder kLowSpec{"LowSpec", {"h17.csv", "h20_v.csv", "h20_h.csv"}};
+const CRequiredFolder kDamCoef{"DamCoef", {"H20_Ehd_H.csv", "H20_Ehd_V.csv", "H20_MinDis_H.csv", "H20_MinDis_V.csv"}};
+const CRequiredFolder kSystemData{"SystemData", {"keiarea.csv", "FaultData.csv"}};
+
+constexpr const char* kFaultDataName = "FaultData.csv";
+
+std::string FileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+bool HasCsvExtension(const std::string& name)
+{
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return ext == ".csv";
+}
+
+CTableResult FindFiles(const fs::path& programFolder, const CRequiredFolder& required, std::vector<std::string>& paths)
+{
+    const auto listed = ListCsvFiles(programFolder / required.folder);
+    std::vector<std::string> names;
+    names.reserve(listed.size());
+    for (const auto& p : listed) names.push_back(FileNameOf(p));
+    paths.insert(paths.end(), listed.begin(), listed.end());
+
+    for (const char* file : required.files) {
+        if (std::find(names.begin(), names.end(), file) != names.end()) continue;
+        // The fault table is named alone, every other file with its folder.
+        if (std::string(file) == kFaultDataName) return CTableResult::Missing(file);
+        return CTableResult::Missing(std::string(required.folder) + "\\" + file);
+    }
+    return {};
+}
+
+CTableResult CannotOpen(const std::string& path) { return CTableResult::Broken(path + "を開けません。（読み取りオープン）"); }
+
+// Text of a field of "FaultData.csv" in the manner of "%[^,]": everything up to the next
+// comma, at least one character. `pos` moves past the text.
+bool ScanText(const std::string& line, std::size_t& pos, std::string& text)
+{
+    const std::size_t end = std::min(line.find(',', pos), line.size());
+    if (end == pos) return false;
+    text = line.substr(pos, end - pos);
+    pos = end;
+    return true;
+}
+
+// The literal ',' followed by any blanks (", " in a scanf format).
+bool ScanCommaAndBlanks(const std::string& line, std::size_t& pos)
+{
+    if (pos >= line.size() || line[pos] != ',') return false;
+    ++pos;
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    return true;
+}
+
+// One row of "FaultData.csv": "%[^,], %[^,], %ld,%lf,...,%lf" (fourteen numbers). Fields
+// that cannot be read keep the values of a new row (empty text, 0, 0.0).
+CFaultDataRow ParseFaultDataLine(const std::string& line)
+{
+    CFaultDataRow row;
+    std::vector<double> numbers;
+    std::size_t pos = 0;
+    std::string code;
+    std::string name;
+    if (ScanText(line, pos, code)) {
+        row.Code = code;
+        if (ScanCommaAndBlanks(line, pos) && ScanText(line, pos, name)) {
+            row.Name = name;
+            int index = 0;
+            std::size_t used = 0;
+            if (ScanCommaAndBlanks(line, pos) && zplat::ParseInt(std::string_view(line).substr(pos), index, &used)) {
+                row.SegmentIndex = index;
+                pos += used;
+                if (pos < line.size() && line[pos] == ',')
+                    zplat::ScanCommaNumbers(std::string_view(line).substr(pos + 1), 14, numbers);
+            }
+        }
+    }
+    numbers.resize(14, 0.0);
+    for (int k = 0; k < 4; ++k) row.AddPoint(numbers[3 * k], numbers[3 * k + 1], numbers[3 * k + 2]);
+    row.Longitude = numbers[12];
+    row.Latitude = numbers[13];
+    return row;
+}
+
+}  // namespace
+
+void CAttenuationTable::Clear()
+{
+    Title.clear();
+    FormulaName.clear();
+    Kind = 0;
+    for (auto* column : Columns()) column->clear();
+}
+
+std::vector<std::vector<double>*> CAttenuationTable::Columns()
+{
+    return {&ColumnPeriod,  &ColumnTypeA,          &ColumnTypeB,      &ColumnTypeC,
+            &ColumnTypeD,   &ColumnMagnitude,      &ColumnMagnitudeSquare, &ColumnDepth,
+            &ColumnDistance, &ColumnDepthDistance, &ColumnConstant,   &ColumnNearSource};
+}
+
+std::vector<std::string> ListCsvFiles(const fs::path& folder)
+{
+    std::vector<std::string> paths;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!HasCsvExtension(name)) continue;
+        std::error_code typeError;
+        if (it->is_directory(typeError)) continue;
+        paths.push_back(it->path().string());
+    }
+    std::sort(paths.begin(), paths.end(),
+              [](const std::string& a, const std::string& b) { return FileNameOf(a) < FileNameOf(b); });
+    return paths;
+}
+
+CTableResult FindLowSpecFiles(const fs::path& programFolder, std::vector<std::string>& paths)
+{
+    return FindFiles(programFolder, kLowSpec, paths);
+}
+
+CTableResult FindDamCoefFiles(const fs::path& programFolder, std::vector<std::string>& paths)
+{
+    return FindFiles(programFolder, kDamCoef, paths);
+}
+
+CTableResult FindSystemDataFiles(const fs::path& programFolder, std::vector<std::string>& paths)
+{
+    return FindFiles(programFolder, kSystemData, paths);
+}
+
+CTableResult CheckSystemFiles(const fs::path& programFolder)
+{
+    std::vector<std::string> paths;
+    for (auto find : {FindLowSpecFiles, FindDamCoefFiles, FindSystemDataFiles}) {
+        CTableResult r = find(programFolder, paths);
+        if (!r.ok) return r;
+    }
+    return {};
+}
+
+CTableResult ReadAttenuationTable(const std::string& path, CAttenuationTable& table)
+{
+    table.Clear();
+    std::vector<std::string> lines;
+    if (!zplat::ReadTextLines(path, lines)) return CannotOpen(path);
+
+    std::string formula;
+    if (lines.empty() || !zplat::Cp932ToUtf8(lines[0], formula) ||
+        (formula != kHorizontalFormulaName && formula != kVerticalFormulaName))
+        return CTableResult::Broken(path + "の1行目が正しい文字列ではありません。");
+    table.FormulaName = formula;
+
+    int kind = -1;
+    if (lines.size() < 2 || !zplat::ParseInt(lines[1], kind) || (kind != 0 && kind != 1))
+        return CTableResult::Broken(path + "の2行目に正しい数値与えられていません。");
+    table.Kind = kind;
+
+    if (lines.size() > 2) table.Title = zplat::Cp932ToUtf8Lossy(lines[2]);
+    // Line 4 holds the column headings.
+    const auto columns = table.Columns();
+    std::vector<double> numbers;
+    for (std::size_t i = 4; i < lines.size(); ++i) {
+        zplat::ScanCommaNumbers(lines[i], columns.size(), numbers);
+        numbers.resize(columns.size(), 0.0);  // a short line still gives a row
+        for (std::size_t c = 0; c < columns.size(); ++c) columns[c]->push_back(numbers[c]);
+    }
+    return {};
+}
+
+CTableResult ReadFaultDataTable(const std::string& path, std::vector<CFaultDataRow>& rows)
+{
+    std::vector<std::string> lines;
+    if (!zplat::ReadTextLines(path, lines)) return CannotOpen(path);
+    for (const auto& line : lines) rows.push_back(ParseFaultDataLine(zplat::Cp932ToUtf8Lossy(line)));
+    return {};
+}
+
+CTableResult ReadLowerLimitSpectrum(const std::string& path, std::string& name, std::vector<double>& periods,
+                                    std::vector<double>& values)
+{
+    std::vector<std::string> lines;
+    if (!zplat::ReadTextLines(path, lines)) return CannotOpen(path);
+    name = lines.empty() ? std::string() : zplat::Cp932ToUtf8Lossy(lines[0]);
+    periods.clear();
+    values.clear();
+    std::vector<double> numbers;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        zplat::ScanCommaNumbers(lines[i], 2, numbers);
+        numbers.resize(2, 0.0);
+        periods.push_back(numbers[0]);
+        values.push_back(numbers[1]);
+    }
+    return {};
+}
+
+CTableResult LoadAttenuationTables(const fs::path& programFolder, std::vector<CAttenuationTable>& tables)
+{
+    std::vector<std::string> paths;
+    CTableResult r = FindDamCoefFiles(programFolder, paths);
+    if (!r.ok) return r;
+    std::vector<CAttenuationTable> read;
+    for (const auto& path : paths) {
+        read.emplace_back();
+        r = ReadAttenuationTable(path, read.back());
+        if (!r.ok) return r;
+    }
+    tables = std::move(read);
+    return {};
+}
+
+CTableResult LoadFaultDataRows(const fs::path& programFolder, std::vector<CFaultDataRow>& rows)
+{
+    std::vector<std::string> paths;
+    CTableResult r = FindSystemDataFiles(programFolder, paths);
+    if (!r.ok) return r;
+    std::vector<CFaultDataRow> read;
+    for (const auto& path : paths) {
+        if (FileNameOf(path).find(kFaultDataName) == std::string::npos) continue;
+        r = ReadFaultDataTable(path, read);
+        if (!r.ok) return r;
+    }
+    rows = std::move(read);
+    return {};
+}
+
+std::vector<std::string> OrderLowerLimitPaths(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> rest = paths;
+    std::vector<std::string> ordered;
+    for (const char* wanted : {"h20_h.csv", "h20_v.csv", "h17.csv"}) {
+        auto it = std::find_if(rest.begin(), rest.end(), [&](const std::string& p) { return FileNameOf(p) == wanted; });
+        if (it == rest.end())
+            it = std::find_if(rest.begin(), rest.end(),
+                              [&](const std::string& p) { return FileNameOf(p).find(wanted) != std::string::npos; });
+        if (it == rest.end()) continue;
+        ordered.push_back(*it);
+        rest.erase(it);
+    }
+    ordered.insert(ordered.end(), rest.begin(), rest.end());
+    return ordered;
+}
+
+CTableResult LoadLowerLimitSpectra(const fs::path& programFolder, CWaveList& spectra)
+{
+    std::vector<std::string> paths;
+    CTableResult r = FindLowSpecFiles(programFolder, paths);
+    if (!r.ok) return r;
+    CWaveList read;
+    for (const auto& path : OrderLowerLimitPaths(paths)) {
+        std::string name;
+        std::vector<double> periods;
+        std::vector<double> values;
+        r = ReadLowerLimitSpectrum(path, name, periods, values);
+        if (!r.ok) return r;
+        if (!periods.empty() && periods.back() > periods.front()) {
+            std::reverse(periods.begin(), periods.end());
+            std::reverse(values.begin(), values.end());
+        }
+        read.AddSpectrum(name, periods, values);
+    }
+    spectra = std::move(read);
+    SelectDefaultLowerLimitSpectrum(spectra);
+    return {};
+}
+
+int SelectDefaultLowerLimitSpectrum(CWaveList& spectra)
+{
+    for (auto& record : spectra.Records) record.Selected = record.Name == kDefaultLowerLimitName;
+    return static_cast<int>(spectra.Size());
+}

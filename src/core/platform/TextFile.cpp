@@ -1,0 +1,156 @@
+#include "platform/TextFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace zplat {
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines)
+{
+    std::error_code ec;
+    if (path.empty() || std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        const bool hasEnd = end != std::string::npos;
+        if (!hasEnd) end = bytes.size();
+        std::size_t stop = end;
+        if (hasEnd && stop > start && bytes[stop - 1] == '\r') --stop;
+        result.emplace_back(bytes, start, stop - start);
+        start = end + 1;
+    }
+    lines = std::move(result);
+    return true;
+}
+
+std::string Cp932ToUtf8Lossy(std::string_view in)
+{
+    std::string out;
+    if (Cp932ToUtf8(in, out)) return out;
+    out.clear();
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const unsigned char c = static_cast<unsigned char>(in[i]);
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        const std::size_t n = lead && i + 1 < in.size() ? 2 : 1;
+        std::string one;
+        if (Cp932ToUtf8(in.substr(i, n), one)) {
+            out += one;
+            i += n;
+        } else {
+            out += "\xEF\xBF\xBD";
+            i += 1;
+        }
+    }
+    return out;
+}
+
+std::string Utf8ToCp932Lossy(std::string_view in)
+{
+    std::string out;
+    if (Utf8ToCp932(in, out)) return out;
+    out.clear();
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const unsigned char c = static_cast<unsigned char>(in[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + n > in.size()) n = 1;
+        std::string one;
+        if (Utf8ToCp932(in.substr(i, n), one)) {
+            out += one;
+            i += n;
+        } else {
+            out += '?';
+            i += IsValidUtf8(in.substr(i, n)) ? n : 1;
+        }
+    }
+    return out;
+}
+
+std::size_t ScanCommaNumbers(std::string_view line, std::size_t count, std::vector<double>& values)
+{
+    values.clear();
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0) {
+            if (pos >= line.size() || line[pos] != ',') break;
+            ++pos;
+        }
+        double v = 0.0;
+        std::size_t used = 0;
+        if (!ParseDouble(line.substr(pos), v, &used)) break;
+        values.push_back(v);
+        pos += used;
+    }
+    return values.size();
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes)
+{
+    namespace fs = std::filesystem;
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::path target(path);
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (ec) return false;
+        target = resolved;
+    }
+    if (fs::is_directory(target, ec)) return false;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::string name(1, '.');
+        name.append(target.filename().string()).append(1, '.').append(std::to_string(::getpid()));
+        name.append(1, '-').append(std::to_string(counter++)).append(1, '-');
+        name.append(std::to_string(rd() % 1000000)).append(".tmp");
+        temp = folder / name;
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool ok = true;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    // An existing file keeps its permission bits.
+    struct stat st {};
+    if (ok && ::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+}  // namespace zplat

@@ -1,0 +1,31 @@
+#pragma once
+// Line-oriented text files as the tables and CSV files use them: bytes split at LF, a CR
+// right before the LF dropped; and a whole-file write that never leaves a half-written file.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zplat {
+
+// Reads the whole file and splits it into lines. A line ends at LF; a CR before the LF is
+// not part of the line; a last line without LF counts; a final LF adds no empty line.
+// False when the file cannot be opened or read (then `lines` is unchanged).
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+
+// CP932 line to UTF-8; bytes that are not valid CP932 become U+FFFD instead of failing.
+std::string Cp932ToUtf8Lossy(std::string_view cp932);
+// UTF-8 to CP932; a character that CP932 lacks becomes '?'.
+std::string Utf8ToCp932Lossy(std::string_view utf8);
+
+// Reads up to `count` numbers written as "%lf,%lf,..." in scanf notation: blanks before a
+// number are skipped, the comma must follow the number directly. Returns how many numbers
+// were read; reading stops at the first that is missing. `values` gets those numbers.
+std::size_t ScanCommaNumbers(std::string_view line, std::size_t count, std::vector<double>& values);
+
+// Writes `bytes` to a new file beside `path` and renames it over `path` once complete, so
+// an existing file is replaced whole or not at all. A symbolic link at `path` is kept and
+// its target is replaced. False on any failure (the temporary file is then removed).
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace zplat
