@@ -1,0 +1,248 @@
+#include "compute/ResponseSpectrum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "compute/ParallelFor.h"
+#include "compute/RealFft.h"
+
+namespace {
+
+constexpr double kDamping = 0.05;
+
+// One step of the exact recurrence for a linearly varying input (Nigam-Jennings):
+//   x' = A11 x + A12 v + (B11 a[k-1] + B12 a[k])
+//   v' = A21 x + A22 v + (B21 a[k-1] + B22 a[k])
+// and the absolute acceleration |C1 v' + C2 x'| with C1 = 2 h w, C2 = w^2.
+struct COscillator {
+    double A11, A12, A21, A22, B11, B12, B21, B22, C1, C2;
+};
+
+COscillator MakeOscillator(double f, double dt)
+{
+    const double pi = 4.0 * std::atan(1.0);
+    const double h = kDamping;
+    const double root = std::sqrt(1.0 - h * h);
+    const double w = 2.0 * pi * f;
+    const double wd = w * root;
+    const double w2 = w * w;
+    const double E = std::exp(-h * w * dt);
+    const double S = std::sin(wd * dt);
+    const double C = std::cos(wd * dt);
+    const double r = h / root;
+    const double K1 = (2.0 * h * h - 1.0) / (w2 * dt);
+    const double K2 = 2.0 * h / (w2 * w * dt);
+    COscillator o;
+    o.A11 = E * (r * S + C);
+    o.A12 = E * S / wd;
+    o.A21 = -(w / root) * E * S;
+    o.A22 = E * (C - r * S);
+    o.B11 = E * ((K1 + h / w) * S / wd + (K2 + 1.0 / w2) * C) - K2;
+    o.B12 = -E * (K1 * S / wd + K2 * C) - 1.0 / w2 + K2;
+    o.B21 = E * ((K1 + h / w) * (C - r * S) - (K2 + 1.0 / w2) * (wd * S + h * w * C)) + 1.0 / (w2 * dt);
+    o.B22 = -E * (K1 * (C - r * S) - K2 * (wd * S + h * w * C)) - 1.0 / (w2 * dt);
+    o.C1 = 2.0 * h * w;
+    o.C2 = w2;
+    return o;
+}
+
+// A state that went non-finite (an infinite or NaN sample, an overflow) stays so; the
+// response is then NaN instead of whatever peak was seen before.
+inline double FinishPeak(double peak, double x, double v)
+{
+    return std::isfinite(x) && std::isfinite(v) ? peak : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The reference loop: one oscillator over the whole record.
+double PlainPeak(const double* a, std::size_t n, double dt, const COscillator& o)
+{
+    double x = 0.0;
+    double v = -a[0] * dt;
+    double peak = 0.0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const double a0 = a[k - 1];
+        const double a1 = a[k];
+        const double xn = o.A11 * x + o.A12 * v + (o.B11 * a0 + o.B12 * a1);
+        const double vn = o.A21 * x + o.A22 * v + (o.B21 * a0 + o.B22 * a1);
+        x = xn;
+        v = vn;
+        const double acc = std::abs(o.C1 * v + o.C2 * x);
+        peak = acc > peak ? acc : peak;
+    }
+    return FinishPeak(peak, x, v);
+}
+
+// The fast loop: kBlock oscillators advanced side by side, the same arithmetic per lane
+// as PlainPeak, laid out so that the compiler keeps the lanes in vector registers.
+constexpr int kBlock = 32;
+
+struct CBlock {
+    alignas(64) double A11[kBlock];
+    alignas(64) double A12[kBlock];
+    alignas(64) double A21[kBlock];
+    alignas(64) double A22[kBlock];
+    alignas(64) double B11[kBlock];
+    alignas(64) double B12[kBlock];
+    alignas(64) double B21[kBlock];
+    alignas(64) double B22[kBlock];
+    alignas(64) double C1[kBlock];
+    alignas(64) double C2[kBlock];
+};
+
+[[gnu::always_inline]] inline void AdvanceBlockBody(const double* a, std::size_t n, double dt,
+                                                    const CBlock& b, double* peaks)
+{
+    alignas(64) double x[kBlock];
+    alignas(64) double v[kBlock];
+    alignas(64) double pk[kBlock];
+    const double v0 = -a[0] * dt;
+    for (int j = 0; j < kBlock; ++j) {
+        x[j] = 0.0;
+        v[j] = v0;
+        pk[j] = 0.0;
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        const double a0 = a[k - 1];
+        const double a1 = a[k];
+        for (int j = 0; j < kBlock; ++j) {
+            const double xn = b.A11[j] * x[j] + b.A12[j] * v[j] + (b.B11[j] * a0 + b.B12[j] * a1);
+            const double vn = b.A21[j] * x[j] + b.A22[j] * v[j] + (b.B21[j] * a0 + b.B22[j] * a1);
+            x[j] = xn;
+            v[j] = vn;
+            const double acc = std::abs(b.C1[j] * vn + b.C2[j] * xn);
+            pk[j] = acc > pk[j] ? acc : pk[j];
+        }
+    }
+    for (int j = 0; j < kBlock; ++j)
+        peaks[j] = FinishPeak(pk[j], x[j], v[j]);
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define ZENTREL_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+#endif
+#ifndef ZENTREL_VECTOR_CLONES
+#define ZENTREL_VECTOR_CLONES
+#endif
+
+ZENTREL_VECTOR_CLONES
+void AdvanceBlock(const double* a, std::size_t n, double dt, const CBlock& b, double* peaks)
+{
+    AdvanceBlockBody(a, n, dt, b, peaks);
+}
+
+void SetLane(CBlock& b, int j, const COscillator& o)
+{
+    b.A11[j] = o.A11;
+    b.A12[j] = o.A12;
+    b.A21[j] = o.A21;
+    b.A22[j] = o.A22;
+    b.B11[j] = o.B11;
+    b.B12[j] = o.B12;
+    b.B21[j] = o.B21;
+    b.B22[j] = o.B22;
+    b.C1[j] = o.C1;
+    b.C2[j] = o.C2;
+}
+
+// Below this many oscillator steps the helper threads cost more than they save.
+constexpr double kThreadedSteps = 2.0e6;
+
+}  // namespace
+
+void ComputeResponseAtFrequencyRange(const std::vector<double>& a, double dt, double f1, double df,
+                                     std::size_t first, std::size_t last, std::vector<double>& R,
+                                     ResponseKernel kernel)
+{
+    const std::size_t n = a.size();
+    const std::size_t count = n / 2;
+    R.assign(count, 0.0);
+    last = std::min(last, count);
+    if (first >= last)
+        return;
+    const double* data = a.data();
+
+    if (kernel == ResponseKernel::Plain) {
+        for (std::size_t i = first; i < last; ++i)
+            R[i] = PlainPeak(data, n, dt, MakeOscillator(f1 + static_cast<double>(i) * df, dt));
+        return;
+    }
+
+    const std::size_t bins = last - first;
+    const std::size_t blocks = (bins + kBlock - 1) / kBlock;
+    const double steps = static_cast<double>(bins) * static_cast<double>(n);
+    const unsigned threads = steps < kThreadedSteps ? 1u : ComputeThreadCount();
+    ParallelFor(blocks, threads, [&](std::size_t blockIndex) {
+        const std::size_t begin = first + blockIndex * kBlock;
+        const std::size_t end = std::min(begin + kBlock, last);
+        CBlock block;
+        for (int j = 0; j < kBlock; ++j) {
+            // Lanes past the end repeat the last frequency; their peaks are dropped.
+            const std::size_t i = std::min(begin + static_cast<std::size_t>(j), end - 1);
+            SetLane(block, j, MakeOscillator(f1 + static_cast<double>(i) * df, dt));
+        }
+        alignas(64) double peaks[kBlock];
+        AdvanceBlock(data, n, dt, block, peaks);
+        std::copy(peaks, peaks + (end - begin), R.begin() + static_cast<std::ptrdiff_t>(begin));
+    });
+}
+
+void ComputeResponseAtFrequencies(const std::vector<double>& a, double dt, double f1, double df,
+                                  std::vector<double>& R, ResponseKernel kernel)
+{
+    ComputeResponseAtFrequencyRange(a, dt, f1, df, 0, a.size() / 2, R, kernel);
+}
+
+static bool UsableTimeStep(double dt)
+{
+    return std::isfinite(dt) && dt > 0.0;
+}
+
+void ComputeAccelerationResponseSpectrum(const std::vector<double>& samples, double dt,
+                                         std::vector<double>& periods, std::vector<double>& values,
+                                         ResponseKernel kernel)
+{
+    periods.clear();
+    values.clear();
+    const std::size_t n = samples.size();
+    if (n < 2 || !UsableTimeStep(dt))
+        return;
+    const double df = 1.0 / (static_cast<double>(n) * dt);
+    ComputeResponseAtFrequencies(samples, dt, df, df, values, kernel);
+    periods.resize(values.size());
+    for (std::size_t k = 1; k <= periods.size(); ++k)
+        periods[k - 1] = 1.0 / (static_cast<double>(k) * df);
+}
+
+void ComputeFourierSpectrum(const std::vector<double>& samples, double dt,
+                            std::vector<double>& periods, std::vector<double>& amplitudes)
+{
+    periods.clear();
+    amplitudes.clear();
+    if (samples.size() < 2 || !UsableTimeStep(dt))
+        return;
+    const std::size_t n = NextPowerOfTwo(samples.size());
+    RealFftPlan plan(n);
+    ForwardRealFft(plan, samples);  // missing samples count as the zero padding
+    const double df = 1.0 / (static_cast<double>(n) * dt);
+    const double scale = static_cast<double>(n) * dt * 0.5;
+    periods.reserve(n / 2);
+    amplitudes.reserve(n / 2);
+    for (std::size_t k = 1; k <= n / 2; ++k) {
+        const double re = plan.Spectrum[k].real();
+        const double im = plan.Spectrum[k].imag();
+        amplitudes.push_back(std::sqrt(4.0 * re * re + 4.0 * im * im) * scale);
+        periods.push_back(1.0 / (static_cast<double>(k) * df));
+    }
+}
+
+double TrapezoidArea(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const std::size_t m = std::min(x.size(), y.size());
+    double area = 0.0;
+    for (std::size_t i = 0; i + 1 < m; ++i)
+        area += std::abs(x[i + 1] - x[i]) * (y[i] + y[i + 1]) * 0.5;
+    return area;
+}

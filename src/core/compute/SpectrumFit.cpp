@@ -1,0 +1,124 @@
+#include "compute/SpectrumFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <limits>
+
+#include "compute/RealFft.h"
+
+void CTargetSpectrum::AddPeriods(const std::vector<double>& periods)
+{
+    for (double T : periods)
+        Frequencies.push_back(1.0 / T);
+}
+
+void CTargetSpectrum::AddValues(const std::vector<double>& values)
+{
+    Values.insert(Values.end(), values.begin(), values.end());
+}
+
+namespace {
+
+bool InTargetRange(const CTargetSpectrum& target, double f)
+{
+    return !(f < target.Frequencies.front() || f > target.Frequencies.back());
+}
+
+// The target value at f by straight-line interpolation; f lies within the range.
+double TargetAt(const CTargetSpectrum& target, double f)
+{
+    const auto& F = target.Frequencies;
+    const auto& V = target.Values;
+    std::size_t j = 0;
+    while (j < F.size() && !(F[j] >= f))
+        ++j;
+    if (j == 0)
+        j = 1;
+    if (j >= F.size())
+        j = F.size() - 1;
+    const double span = F[j] - F[j - 1];
+    if (span == 0.0)  // two points at one frequency: f is that frequency
+        return V[j - 1];
+    return V[j - 1] + (V[j] - V[j - 1]) / span * (f - F[j - 1]);
+}
+
+}  // namespace
+
+double SpectrumRatioError(const CTargetSpectrum& target, const std::vector<double>& R, double df,
+                          std::vector<double>& ratios)
+{
+    ratios.assign(R.size(), 0.0);
+    const std::size_t points = std::min(target.Frequencies.size(), target.Values.size());
+    if (points < 2)
+        return std::numeric_limits<double>::quiet_NaN();
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < R.size(); ++i) {
+        const double f = static_cast<double>(i + 1) * df;
+        if (!InTargetRange(target, f))
+            continue;
+        ratios[i] = TargetAt(target, f) / R[i];
+        sum += (1.0 - ratios[i]) * (1.0 - ratios[i]);
+        ++count;
+    }
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+bool FitWaveToTargetSpectrum(int iterations, const std::vector<double>& samples,
+                             const std::vector<double>& targetPeriods,
+                             const std::vector<double>& targetValues, std::vector<double>& output,
+                             double tolerance, double dt, ResponseKernel kernel)
+{
+    const std::size_t n = samples.size() < 2 ? samples.size() : NextPowerOfTwo(samples.size());
+    std::vector<double> wave(samples);
+    wave.resize(n, 0.0);
+
+    const bool usable = samples.size() >= 2 && std::isfinite(dt) && dt > 0.0 &&
+                        targetPeriods.size() >= 2 && targetPeriods.size() == targetValues.size();
+    bool converged = false;
+    if (usable && iterations > 0) {
+        CTargetSpectrum target;
+        target.AddPeriods(targetPeriods);
+        target.AddValues(targetValues);
+
+        const double df = (1.0 / static_cast<double>(n)) / dt;
+        // Only the responses within the target's range are ever read: the ratio of the
+        // others is 0 whatever the response.
+        const std::size_t bins = n / 2;
+        std::size_t first = 0;
+        while (first < bins && !InTargetRange(target, static_cast<double>(first + 1) * df))
+            ++first;
+        std::size_t last = first;
+        while (last < bins && InTargetRange(target, static_cast<double>(last + 1) * df))
+            ++last;
+
+        RealFftPlan plan(n);
+        std::vector<double> R, ratios;
+        std::vector<std::complex<double>> Y;
+        for (int iteration = 0; iteration < iterations; ++iteration) {
+            ComputeResponseAtFrequencyRange(wave, dt, df, df, first, last, R, kernel);
+            const double error = SpectrumRatioError(target, R, df, ratios);
+            if (!std::isfinite(error))
+                break;  // a zero or non-finite response: no later round can recover
+            if (tolerance > error) {
+                converged = true;
+                break;
+            }
+            ForwardRealFft(plan, wave);
+            const auto& X = plan.Spectrum;
+            Y.assign(n, {0.0, 0.0});  // Y(0) = 0 removes the mean
+            for (std::size_t k = 1; k <= n / 2; ++k) {
+                Y[k] = X[k] * ratios[k - 1];
+                if (k < n / 2)
+                    Y[n - k] = std::conj(Y[k]);
+            }
+            InverseRealFft(plan, Y);
+            for (std::size_t j = 0; j < n; ++j)
+                wave[j] = Y[j].real();
+        }
+    }
+    output = std::move(wave);
+    return converged;
+}

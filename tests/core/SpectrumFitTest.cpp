@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "compute/RealFft.h"
+#include "compute/ResponseSpectrum.h"
+#include "compute/SpectrumFit.h"
+
+namespace {
+
+std::vector<double> RandomWave(std::size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> d(0.0, 50.0);
+    std::vector<double> a(n);
+    for (auto& s : a)
+        s = d(rng);
+    return a;
+}
+
+std::vector<double> Padded(std::vector<double> a, std::size_t n)
+{
+    a.resize(n, 0.0);
+    return a;
+}
+
+// A design-like target from 5 s down to 0.02 s.
+void DesignTarget(std::vector<double>& periods, std::vector<double>& values)
+{
+    periods.clear();
+    values.clear();
+    for (int i = 0; i < 40; ++i) {
+        const double T = 5.0 * std::pow(0.02 / 5.0, i / 39.0);
+        periods.push_back(T);
+        values.push_back(T < 0.16 ? 300.0 + 2000.0 * (T - 0.02) : (T < 0.64 ? 580.0 : 580.0 * 0.64 / T));
+    }
+}
+
+// The error of a wave against a target, measured as the fit measures it.
+double ErrorOf(const std::vector<double>& wave, double dt, const std::vector<double>& periods,
+               const std::vector<double>& values, ResponseKernel kernel)
+{
+    CTargetSpectrum target;
+    target.AddPeriods(periods);
+    target.AddValues(values);
+    const double df = (1.0 / static_cast<double>(wave.size())) / dt;
+    std::vector<double> R, ratios;
+    ComputeResponseAtFrequencies(wave, dt, df, df, R, kernel);
+    return SpectrumRatioError(target, R, df, ratios);
+}
+
+}  // namespace
+
+TEST(SpectrumFit, RatiosInterpolateTheTargetWithinItsRange)
+{
+    // Two points (1.0 s, 100 gal) and (0.5 s, 300 gal): 1 Hz ... 2 Hz.
+    CTargetSpectrum target;
+    target.AddPeriods({1.0, 0.5});
+    target.AddValues({100.0, 300.0});
+    EXPECT_EQ(target.Frequencies, (std::vector<double>{1.0, 2.0}));
+
+    // Bins at 0.5, 1.0, 1.5, 2.0 and 2.5 Hz.
+    const std::vector<double> R{50.0, 50.0, 100.0, 600.0, 50.0};
+    std::vector<double> ratios;
+    const double e = SpectrumRatioError(target, R, 0.5, ratios);
+    ASSERT_EQ(ratios.size(), 5u);
+    EXPECT_EQ(ratios[0], 0.0);            // below the range
+    EXPECT_DOUBLE_EQ(ratios[1], 2.0);     // 100 / 50, on the first point
+    EXPECT_DOUBLE_EQ(ratios[2], 2.0);     // 200 / 100: halfway
+    EXPECT_DOUBLE_EQ(ratios[3], 0.5);     // 300 / 600, on the last point
+    EXPECT_EQ(ratios[4], 0.0);            // above the range
+    EXPECT_DOUBLE_EQ(e, std::sqrt((1.0 + 1.0 + 0.25) / 3.0));
+
+    // Two points at one frequency: that point's value, not 0/0.
+    CTargetSpectrum twin;
+    twin.AddPeriods({1.0, 1.0, 0.5});
+    twin.AddValues({100.0, 120.0, 300.0});
+    const double e2 = SpectrumRatioError(twin, {50.0, 50.0}, 0.5, ratios);
+    EXPECT_DOUBLE_EQ(ratios[1], 2.0);
+    EXPECT_DOUBLE_EQ(e2, 1.0);
+
+    // Periods given ascending: no frequency is within range, the error is not a number.
+    CTargetSpectrum reversed;
+    reversed.AddPeriods({0.5, 1.0});
+    reversed.AddValues({300.0, 100.0});
+    EXPECT_TRUE(std::isnan(SpectrumRatioError(reversed, R, 0.5, ratios)));
+    EXPECT_EQ(ratios, std::vector<double>(5, 0.0));
+}
+
+TEST(SpectrumFit, RejectedInputGivesFalseAndThePaddedCopy)
+{
+    const auto wave = RandomWave(1000, 1);
+    std::vector<double> periods, values;
+    DesignTarget(periods, values);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        int iterations;
+        std::vector<double> samples, periods, values;
+        double dt;
+        std::size_t outLength;
+    };
+    const Case cases[] = {
+        {"no iterations", 0, wave, periods, values, 0.01, 1024},
+        {"negative iterations", -3, wave, periods, values, 0.01, 1024},
+        {"no samples", 10, {}, periods, values, 0.01, 0},
+        {"one sample", 10, {5.0}, periods, values, 0.01, 1},
+        {"zero time step", 10, wave, periods, values, 0.0, 1024},
+        {"negative time step", 10, wave, periods, values, -0.01, 1024},
+        {"NaN time step", 10, wave, periods, values, nan, 1024},
+        {"infinite time step", 10, wave, periods, values, inf, 1024},
+        {"one-point target", 10, wave, {1.0}, {100.0}, 0.01, 1024},
+        {"empty target", 10, wave, {}, {}, 0.01, 1024},
+        {"lengths differ", 10, wave, periods, std::vector<double>(values.begin(), values.end() - 1), 0.01, 1024},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> out{1.0, 2.0};
+        EXPECT_FALSE(FitWaveToTargetSpectrum(c.iterations, c.samples, c.periods, c.values, out, 0.05, c.dt))
+            << c.what;
+        EXPECT_EQ(out, Padded(c.samples, c.outLength)) << c.what;
+    }
+}
+
+TEST(SpectrumFit, OneCorrectionRemovesComponentsOutsideTheTarget)
+{
+    // dt = 0.005 (Nyquist 100 Hz); the target covers 0.2 Hz ... 50 Hz.
+    const double dt = 0.005;
+    auto wave = RandomWave(3000, 2);
+    for (auto& s : wave)
+        s += 30.0;  // a mean to be removed
+    std::vector<double> periods, values;
+    DesignTarget(periods, values);
+    std::vector<double> out;
+    EXPECT_FALSE(FitWaveToTargetSpectrum(1, wave, periods, values, out, 0.05, dt));
+    ASSERT_EQ(out.size(), 4096u);
+
+    RealFftPlan plan(4096);
+    ForwardRealFft(plan, out);
+    const double df = 1.0 / (4096 * dt);
+    EXPECT_NEAR(std::abs(plan.Spectrum[0]), 0.0, 1e-9);
+    std::size_t inside = 0;
+    for (std::size_t k = 1; k <= 2048; ++k) {
+        const double f = k * df;
+        const double amplitude = std::abs(plan.Spectrum[k]);
+        if (f < 0.2 || f > 50.0) {
+            EXPECT_NEAR(amplitude, 0.0, 1e-9) << f;
+        } else if (amplitude > 1e-3) {
+            ++inside;
+        }
+    }
+    EXPECT_GT(inside, 900u);  // the components within the target survive
+    // The correction really happened: the wave is not the padded input.
+    EXPECT_NE(out, Padded(wave, 4096));
+}
+
+TEST(SpectrumFit, ToleranceIsStrictAndTestedBeforeTheCorrection)
+{
+    const double dt = 0.01;
+    const auto wave = RandomWave(1024, 3);
+    std::vector<double> periods, values;
+    DesignTarget(periods, values);
+    for (auto kernel : {ResponseKernel::Plain, ResponseKernel::Fast}) {
+        const double e = ErrorOf(wave, dt, periods, values, kernel);
+        ASSERT_TRUE(std::isfinite(e));
+        std::vector<double> out;
+        // An error equal to the tolerance does not pass; the one correction is applied.
+        EXPECT_FALSE(FitWaveToTargetSpectrum(1, wave, periods, values, out, e, dt, kernel));
+        EXPECT_NE(out, wave);
+        // A tolerance just above the error passes at once with the input unchanged.
+        EXPECT_TRUE(FitWaveToTargetSpectrum(1, wave, periods, values, out, std::nextafter(e, 1e9), dt, kernel));
+        EXPECT_EQ(out, wave);
+    }
+}
+
+TEST(SpectrumFit, ConvergedWaveMeetsTheTolerance)
+{
+    const double dt = 0.01;
+    const auto wave = RandomWave(1500, 4);
+    std::vector<double> periods, values;
+    DesignTarget(periods, values);
+    std::vector<double> fast, plain;
+    ASSERT_GT(ErrorOf(Padded(wave, 2048), dt, periods, values, ResponseKernel::Plain), 0.5);
+    ASSERT_TRUE(FitWaveToTargetSpectrum(100, wave, periods, values, fast, 0.1, dt));
+    ASSERT_EQ(fast.size(), 2048u);
+    EXPECT_LT(ErrorOf(fast, dt, periods, values, ResponseKernel::Plain), 0.1);
+
+    // The plain kernel runs the same fit to the same wave.
+    ASSERT_TRUE(FitWaveToTargetSpectrum(100, wave, periods, values, plain, 0.1, dt, ResponseKernel::Plain));
+    ASSERT_EQ(plain.size(), fast.size());
+    double peak = 0.0, worst = 0.0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        peak = std::max(peak, std::abs(plain[i]));
+        worst = std::max(worst, std::abs(plain[i] - fast[i]));
+    }
+    EXPECT_LT(worst / peak, 1e-9);
+}
+
+TEST(SpectrumFit, NonFiniteErrorEndsAtOnce)
+{
+    std::vector<double> periods, values;
+    DesignTarget(periods, values);
+    std::vector<double> ascending(periods.rbegin(), periods.rend());
+    std::vector<double> ascendingValues(values.rbegin(), values.rend());
+    auto blank = RandomWave(1000, 5);
+    blank[10] = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<double> samples, periods, values;
+    };
+    const Case cases[] = {
+        {"wave of zeros", std::vector<double>(1000, 0.0), periods, values},
+        {"blank sample", blank, periods, values},
+        {"periods ascending", RandomWave(1000, 6), ascending, ascendingValues},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> out;
+        // Were every round run, this would not finish.
+        EXPECT_FALSE(FitWaveToTargetSpectrum(INT_MAX, c.samples, c.periods, c.values, out, 0.05, 0.01)) << c.what;
+        // Stopped before any correction: the padded input comes back.
+        const auto expected = Padded(c.samples, 1024);
+        ASSERT_EQ(out.size(), expected.size()) << c.what;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], expected[i]) << c.what << " " << i;
+    }
+}
