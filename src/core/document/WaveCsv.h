@@ -1,0 +1,24 @@
+#pragma once
+// The CSV file of one series: a waveform (time, acceleration), a response spectrum (period,
+// response acceleration) or a Fourier spectrum (period, amplitude).
+//
+//   line 1:  name, time step, 1
+//   then:    x, y            (one line per point; CR LF written, CR LF or LF read)
+//
+// CP932 text; numbers in the %g form (six significant digits).
+#include <string>
+#include <vector>
+
+// Reads the file at `path`: the name (all text before the first comma of line 1), the time
+// step (second field of line 1) and the second number of every further line, appended to
+// `samples`. A data line without two numbers separated by a comma is skipped. Returns false
+// with the message for the user in `message` when the file cannot be opened or line 1 holds
+// no name and time step; the outputs are then unchanged.
+bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, std::vector<double>& samples,
+                 std::string* message = nullptr);
+
+// Writes the series to `path`, replacing a previous file only once the new one is complete.
+// False, writing nothing, when the path or the name is empty, the time step is 0, a vector
+// is empty, or the file cannot be written. Pairs x[i] with y[i] up to the shorter vector.
+bool WriteWaveCsv(const std::string& path, const std::string& name, double timeStep, const std::vector<double>& x,
+                  const std::vector<double>& y);

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "TestPaths.h"
+#include "document/WaveCsv.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+
+namespace fs = std::filesystem;
+using zentrel_test::CTempDir;
+
+namespace {
+
+std::string ReadBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+std::string Cp932(const std::string& utf8)
+{
+    std::string out;
+    EXPECT_TRUE(zplat::Utf8ToCp932(utf8, out));
+    return out;
+}
+
+}  // namespace
+
+TEST(WaveCsv, WrittenFileHasTheExactLayoutAndReadsBack)
+{
+    CTempDir tmp;
+    const fs::path path = tmp / "地震波形.csv";
+    const std::vector<double> t = {0, 0.01, 0.02, 0.03};
+    const std::vector<double> acc = {1.5, -123.456789, 1e-7, 250000000};
+    ASSERT_TRUE(WriteWaveCsv(path.string(), "観測波～NS", 0.01, t, acc));
+    EXPECT_EQ(ReadBytes(path), Cp932("観測波～NS") + ", 0.01, 1\r\n0, 1.5\r\n0.01, -123.457\r\n"
+                                                        "0.02, 1e-07\r\n0.03, 2.5e+08\r\n");
+
+    std::string name;
+    double step = 0;
+    std::vector<double> samples = {7};  // samples are appended
+    ASSERT_TRUE(ReadWaveCsv(path.string(), name, step, samples));
+    EXPECT_EQ(name, "観測波～NS");
+    EXPECT_EQ(step, 0.01);
+    EXPECT_EQ(samples, (std::vector<double>{7, 1.5, -123.457, 1e-7, 2.5e8}));
+
+    // Replacing keeps no trace of the longer previous file and leaves no temporary file.
+    ASSERT_TRUE(WriteWaveCsv(path.string(), "短い", 0.005, {0}, {2}));
+    EXPECT_EQ(ReadBytes(path), Cp932("短い") + ", 0.005, 1\r\n0, 2\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(WaveCsv, ReaderTakesLfOrCrLfAndSkipsLinesThatDoNotScan)
+{
+    struct Case {
+        std::string body;  // after the header line
+        std::vector<double> samples;
+    };
+    const Case cases[] = {
+        {"0,1\r\n0.01,2\r\n", {1, 2}},
+        {"0,1\n0.01,2", {1, 2}},                      // LF alone, last line without an end
+        {"9,1\n-4, 2\n", {1, 2}},                     // the first column is never checked
+        {"0,1\n\n0.02,3\n", {1, 3}},                  // an empty line adds nothing
+        {"0,1\ntext\n5\n0.03 ,4\n0.04,5\n", {1, 5}},  // text, one number, blank before the comma
+        {"0,1\r\n0.01,inf\r\n", {1, INFINITY}},       // a blank sample
+        {"\n\n", {}},
+    };
+    for (const auto& c : cases) {
+        CTempDir tmp;
+        WriteBytes(tmp / "w.csv", "w,0.02,1\n" + c.body);
+        std::string name;
+        double step = 0;
+        std::vector<double> samples;
+        ASSERT_TRUE(ReadWaveCsv((tmp / "w.csv").string(), name, step, samples)) << c.body;
+        EXPECT_EQ(samples, c.samples) << c.body;
+        EXPECT_EQ(step, 0.02);
+    }
+}
+
+TEST(WaveCsv, HeaderWithoutNameOrTimeStepIsRefused)
+{
+    struct Case {
+        std::string header;
+        bool ok;
+        std::string name;
+        double step;
+    };
+    const std::string longName(300, 'N');
+    const Case cases[] = {
+        {"wave, 0.01, 1", true, "wave", 0.01},
+        {" 波 ,0.01,1", true, " 波 ", 0.01},  // blanks around the name stay
+        {"名,前,0.01,1", false, "", 0},        // the name ends at the first comma
+        {"name,0.005", true, "name", 0.005},
+        {longName + ",0.01,1", true, longName, 0.01},
+        {"", false, "", 0},
+        {",0.01,1", false, "", 0},
+        {"name", false, "", 0},
+        {"name,", false, "", 0},
+        {"name,abc,1", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        CTempDir tmp;
+        const fs::path p = tmp / "h.csv";
+        WriteBytes(p, Cp932(c.header) + "\r\n0,1\r\n");
+        std::string name = "before";
+        double step = -1;
+        std::vector<double> samples;
+        std::string message;
+        const bool ok = ReadWaveCsv(p.string(), name, step, samples, &message);
+        EXPECT_EQ(ok, c.ok) << c.header;
+        if (c.ok) {
+            EXPECT_EQ(name, c.name);
+            EXPECT_EQ(step, c.step);
+            EXPECT_EQ(samples.size(), 1u);
+        } else {
+            EXPECT_EQ(name, "before") << c.header;
+            EXPECT_EQ(step, -1) << c.header;
+            EXPECT_TRUE(samples.empty());
+            EXPECT_EQ(message, p.string() + "の1行目に波形名と時間刻みがありません。");
+        }
+    }
+
+    std::string name = "before", message;
+    double step = -1;
+    std::vector<double> samples;
+    EXPECT_FALSE(ReadWaveCsv("/nonexistent/w.csv", name, step, samples, &message));
+    EXPECT_EQ(message, "/nonexistent/w.csvを開けません。（読み取りオープン）");
+    EXPECT_EQ(name, "before");
+}
+
+TEST(WaveCsv, WriterRefusesBadInputAndReportsFailedWrites)
+{
+    CTempDir tmp;
+    const std::string p = (tmp / "out.csv").string();
+    const std::vector<double> x = {0, 0.01}, y = {1, 2};
+    EXPECT_FALSE(WriteWaveCsv("", "n", 0.01, x, y));
+    EXPECT_FALSE(WriteWaveCsv(p, "", 0.01, x, y));
+    EXPECT_FALSE(WriteWaveCsv(p, "n", 0.0, x, y));
+    EXPECT_FALSE(WriteWaveCsv(p, "n", 0.01, {}, y));
+    EXPECT_FALSE(WriteWaveCsv(p, "n", 0.01, x, {}));
+    EXPECT_FALSE(fs::exists(p));
+
+    // Files that cannot be created are failures, not successes.
+    WriteBytes(tmp / "plain.txt", "x");
+    fs::create_directories(tmp / "dir.csv");
+    EXPECT_FALSE(WriteWaveCsv((tmp / "missing" / "out.csv").string(), "n", 0.01, x, y));
+    EXPECT_FALSE(WriteWaveCsv((tmp / "plain.txt" / "out.csv").string(), "n", 0.01, x, y));
+    EXPECT_FALSE(WriteWaveCsv((tmp / "dir.csv").string(), "n", 0.01, x, y));
+    EXPECT_TRUE(fs::is_directory(tmp / "dir.csv"));
+
+    // Vectors of different lengths are paired up to the shorter one; a name CP932 lacks is
+    // written with '?' in place of the character.
+    ASSERT_TRUE(WriteWaveCsv(p, "波\xF0\x9F\x98\x80", 0.5, {0, 0.5, 1.0}, {3, 4}));
+    EXPECT_EQ(ReadBytes(p), Cp932("波") + "?, 0.5, 1\r\n0, 3\r\n0.5, 4\r\n");
+
+    // Writing through a symbolic link replaces the file it points to and keeps the link.
+    fs::create_symlink(tmp / "out.csv", tmp / "link.csv");
+    ASSERT_TRUE(WriteWaveCsv((tmp / "link.csv").string(), "L", 1, {0}, {1}));
+    EXPECT_TRUE(fs::is_symlink(tmp / "link.csv"));
+    EXPECT_EQ(ReadBytes(tmp / "out.csv"), "L, 1, 1\r\n0, 1\r\n");
+}
+
+TEST(TextFile, LinesEndAtLfWithOneCrDropped)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\rb\r\r\n", {"a\rb\r"}},
+        {"\r\n", {""}},
+    };
+    CTempDir tmp;
+    for (const auto& [bytes, expected] : cases) {
+        WriteBytes(tmp / "t.txt", bytes);
+        std::vector<std::string> lines = {"old"};
+        ASSERT_TRUE(zplat::ReadTextLines((tmp / "t.txt").string(), lines));
+        EXPECT_EQ(lines, expected);
+    }
+}
