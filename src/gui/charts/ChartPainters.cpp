@@ -1,0 +1,690 @@
+#include "charts/ChartPainters.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Numbers.h"
+
+namespace {
+
+const CGraphSettings& DefaultSettings()
+{
+    static const CGraphSettings block;
+    return block;
+}
+
+// Nearest integral value, halves upward; a value within 5e-14 below a half counts as the half.
+double RoundHalf(double x)
+{
+    if (x == 0.0) return 0.0;
+    if (x > 0.0) {
+        double y = x + 0.5;
+        if (y - std::floor(y) > 0.999999999) y += 5e-14;
+        return std::floor(y);
+    }
+    if (x > -0.5) return 0.0;
+    double c = std::fabs(x + 0.5);
+    if (c - std::floor(c) < 1e-9) c -= 5e-14;
+    return std::floor(-c);
+}
+
+// Truncates toward zero into a pixel coordinate; far-off values are pinned well outside any
+// window so that the conversion never overflows.
+int ToPixel(double v)
+{
+    if (std::isnan(v)) return 0;
+    v = std::clamp(v, -1.0e7, 1.0e7);
+    return static_cast<int>(v);
+}
+
+bool IsDrawable(double v) { return std::isfinite(v); }
+
+const QString kTimeTitle = QString::fromUtf8("時間 (sec)");
+const QString kAccTitle = QString::fromUtf8("加速度 (gal)");
+const QString kPeriodTitle = QString::fromUtf8("周期T (sec)");
+const QString kSpectrumTitle = QString::fromUtf8("加速度応答スペクトルS (gal)");
+const QString kSpectrumNote = QString::fromUtf8("減衰定数 h=5%");
+const QString kFourierTitle = QString::fromUtf8("フーリエスペクトル (gal・sec)");
+const QString kFourierNote = QString::fromUtf8("フィルタなし");
+
+const QColor kGridGrey(160, 160, 160);
+
+// Grid ticks are bounded: a range that would need more lines than this is not gridded.
+constexpr double kMaxTicks = 20000.0;
+
+QPen GridPen()
+{
+    QPen pen(kGridGrey);
+    pen.setWidth(1);
+    pen.setStyle(Qt::DotLine);
+    return pen;
+}
+
+QPen BlackPen()
+{
+    QPen pen(Qt::black);
+    pen.setWidth(1);
+    return pen;
+}
+
+// A polyline fed point by point in drawing order. Consecutive points in one pixel column are
+// reduced to the first, the lowest, the highest and the last: the segments between them all
+// lie in that column, so the drawn pixels are the same while a long wave costs only a few
+// points per column.
+class CColumnPolyline {
+public:
+    explicit CColumnPolyline(QPainter& dc) : m_Dc(dc) {}
+    ~CColumnPolyline() { Break(); }
+    CColumnPolyline(const CColumnPolyline&) = delete;
+    CColumnPolyline& operator=(const CColumnPolyline&) = delete;
+
+    void Add(int x, int y)
+    {
+        if (m_HaveColumn && x == m_X) {
+            m_MinY = std::min(m_MinY, y);
+            m_MaxY = std::max(m_MaxY, y);
+            m_LastY = y;
+            ++m_Count;
+            return;
+        }
+        EmitColumn();
+        m_HaveColumn = true;
+        m_X = x;
+        m_FirstY = m_MinY = m_MaxY = m_LastY = y;
+        m_Count = 1;
+    }
+
+    // Ends the current run; the next point starts a new line.
+    void Break()
+    {
+        EmitColumn();
+        if (m_Points.size() >= 2)
+            m_Dc.drawPolyline(m_Points.data(), static_cast<int>(m_Points.size()));
+        m_Points.clear();
+    }
+
+private:
+    void Push(int x, int y)
+    {
+        if (!m_Points.empty() && m_Points.back() == QPoint(x, y)) return;
+        m_Points.emplace_back(x, y);
+    }
+    void EmitColumn()
+    {
+        if (!m_HaveColumn) return;
+        Push(m_X, m_FirstY);
+        if (m_Count > 1) {
+            // Walk to the far end first so that the column is covered whole.
+            if (m_LastY >= m_FirstY) {
+                Push(m_X, m_MinY);
+                Push(m_X, m_MaxY);
+            } else {
+                Push(m_X, m_MaxY);
+                Push(m_X, m_MinY);
+            }
+            Push(m_X, m_LastY);
+        }
+        m_HaveColumn = false;
+    }
+
+    QPainter& m_Dc;
+    std::vector<QPoint> m_Points;
+    bool m_HaveColumn = false;
+    int m_X = 0, m_FirstY = 0, m_MinY = 0, m_MaxY = 0, m_LastY = 0;
+    long m_Count = 0;
+};
+
+}  // namespace
+
+QColor ColorFromRef(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+COLORREF RefFromColor(const QColor& c)
+{
+    return MakeRgb(static_cast<unsigned>(c.red()), static_cast<unsigned>(c.green()),
+                   static_cast<unsigned>(c.blue()));
+}
+
+Qt::PenStyle PenStyleFromCode(int style)
+{
+    switch (style) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    case 5: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+QFont ChartFont(int pixels)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
+                      QStringLiteral("IPAexGothic"), QStringLiteral("IPAGothic"),
+                      QStringLiteral("VL Gothic"), QStringLiteral("Droid Sans Fallback"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, pixels));
+    return font;
+}
+
+std::string TrimTrailingZeros(const std::string& text)
+{
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos) return text;
+    std::string out = text;
+    while (out.size() > dot + 2 && out.back() == '0') out.pop_back();
+    return out;
+}
+
+double FirstTick(double min, double step)
+{
+    const double s = (step > 0.0) ? step : 1.0;  // also a NaN step
+    if (min == 0.0 || min == kBlankDouble) return min;
+    return std::floor((min * 10.0 / s + 5.0) / 10.0) * s;
+}
+
+std::vector<double> AxisTicks(double min, double max, double step)
+{
+    std::vector<double> ticks;
+    if (!std::isfinite(min) || !std::isfinite(max) || max < min) return ticks;
+    const double s = (step > 0.0) ? step : 1.0;
+    const double start = FirstTick(min, s);
+    if (!std::isfinite(start) || (max - start) / s > kMaxTicks) return ticks;
+    const double tol = 1e-9 * s;
+    for (long k = 0;; ++k) {
+        const double v = start + static_cast<double>(k) * s;
+        if (v > max + tol) break;
+        if (v >= min - tol) ticks.push_back(v + 0.0);  // no "-0" labels
+    }
+    return ticks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDrawTimeAccGal
+
+void CDrawTimeAccGal::SetChartRect(const QRect& chart)
+{
+    ChartLeft = chart.left();
+    ChartTop = chart.top();
+    ChartRight = chart.left() + chart.width();
+    ChartBottom = chart.top() + chart.height();
+    Left = ChartLeft + MarginLeft;
+    Top = ChartTop + MarginTop;
+    Right = ChartRight - MarginRight;
+    Bottom = ChartBottom - MarginBottom;
+}
+
+void CDrawTimeAccGal::SetAxisRange(double xMax, double xMin, double yMax, double yMin)
+{
+    const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
+    if (s.AutoRange) {
+        XMax = (xMax < 20.1) ? 20.0 : xMax;
+        XMin = xMin;
+        YMax = (yMax < 100.1) ? 100.0 : yMax;
+        YMin = yMin;
+        ShownYMin = RangeFactor * YMin;
+        ShownYMax = RangeFactor * YMax;
+    } else {
+        XMin = s.TimeAxisMin;
+        XMax = s.TimeAxisMax;
+        YMin = s.AccAxisMin;
+        YMax = s.AccAxisMax;
+        ShownYMin = YMin;
+        ShownYMax = YMax;
+    }
+}
+
+void CDrawTimeAccGal::FitRangeToData()
+{
+    bool any = false;
+    double lo = 0.0, hi = 0.0;
+    for (double v : Samples) {
+        if (!std::isfinite(v)) continue;  // blanks (+Infinity) and anything unmappable
+        if (!any) {
+            lo = hi = v;
+            any = true;
+        } else {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+    lo = std::min(lo, 0.0);
+    SetAxisRange(static_cast<double>(Samples.size()) * TimeStep, 0.0, hi, lo);
+}
+
+bool CDrawTimeAccGal::XRangeUsable(bool logarithmic) const
+{
+    if (!std::isfinite(XMin) || !std::isfinite(XMax) || !(XMax > XMin)) return false;
+    if (logarithmic && !(XMin > 0.0)) return false;
+    return Right > Left;
+}
+
+bool CDrawTimeAccGal::YRangeUsable() const
+{
+    return std::isfinite(ShownYMin) && std::isfinite(ShownYMax) && ShownYMax > ShownYMin &&
+           Bottom > Top;
+}
+
+int CDrawTimeAccGal::LinearXPixel(double v) const
+{
+    const double den = XMax - XMin;
+    if (!(den != 0.0) || !std::isfinite(den)) return Left;
+    return Left + ToPixel(static_cast<double>(Right - Left) * (v - XMin) / den);
+}
+
+int CDrawTimeAccGal::YPixel(double v) const
+{
+    const double den = ShownYMax - ShownYMin;
+    if (!(den != 0.0) || !std::isfinite(den)) return Bottom;
+    return Bottom - ToPixel(static_cast<double>(Bottom - Top) * (v - ShownYMin) / den);
+}
+
+int CDrawTimeAccGal::HeldYPixel(double v) const
+{
+    if (v > ShownYMax) return Top;
+    if (v < ShownYMin) return Bottom;
+    return YPixel(v);
+}
+
+int CDrawTimeAccGal::LogAxisPixel(double v) const
+{
+    const double a = (v == 0.0) ? 0.0 : std::log10(std::fabs(v));
+    const double lo = std::log10(XMin);
+    const double den = std::log10(XMax) - lo;
+    double p = (den == 0.0) ? static_cast<double>(Left)
+                            : Left + (a - lo) / den * static_cast<double>(Right - Left);
+    if (std::isnan(p)) return Left;
+    const double mn = std::min(Left, Right), mx = std::max(Left, Right);
+    if (p < mn - 1e-13) p = mn;
+    if (p > mx + 1e-13) p = mx;
+    return ToPixel(RoundHalf(p));
+}
+
+int CDrawTimeAccGal::TextWidth(const QString& text, double factor) const
+{
+    return QFontMetrics(ChartFont(static_cast<int>(std::lround(12.0 * factor))))
+        .horizontalAdvance(text);
+}
+
+// Text with its top-left corner at (x, y); the line is as high as the font's pixel size.
+void CDrawTimeAccGal::DrawText(int x, int y, const QString& text, double factor)
+{
+    const int px = static_cast<int>(std::lround(12.0 * factor));
+    Dc->setFont(ChartFont(px));
+    Dc->setPen(BlackPen());
+    Dc->drawText(QPoint(x, y + static_cast<int>(std::lround(0.88 * px))), text);
+}
+
+void CDrawTimeAccGal::DrawZeroLines()
+{
+    Dc->setPen(BlackPen());
+    if (YRangeUsable()) {
+        int y = Bottom;
+        if (ShownYMin < 0.0)
+            y = Bottom - ToPixel(static_cast<double>(Bottom - Top) * std::fabs(ShownYMin) /
+                                 (ShownYMax - ShownYMin));
+        if (y >= Top && y <= Bottom) Dc->drawLine(Left, y, Right, y);
+    }
+    if (XRangeUsable(false)) {
+        int x = Left;
+        if (XMin < 0.0)
+            x = Left + ToPixel(static_cast<double>(Right - Left) * std::fabs(XMin) / (XMax - XMin));
+        if (x >= Left && x <= Right) Dc->drawLine(x, Bottom, x, Top);
+    }
+}
+
+void CDrawTimeAccGal::DrawVerticalGrid()
+{
+    Dc->setPen(GridPen());
+    for (double v : AxisTicks(XMin, XMax, XStep)) {
+        if (v == 0.0) continue;
+        const int x = LinearXPixel(v);
+        Dc->drawLine(x, Bottom, x, Top);
+    }
+}
+
+void CDrawTimeAccGal::DrawHorizontalGrid()
+{
+    const double s = (YStep > 0.0) ? YStep : 1.0;
+    if (ShownYMax / s > kMaxTicks || -ShownYMin / s > kMaxTicks) return;
+    Dc->setPen(GridPen());
+    for (long k = 1; static_cast<double>(k) * s <= ShownYMax; ++k) {
+        const int y = YPixel(static_cast<double>(k) * s);
+        Dc->drawLine(Left, y, Right, y);
+    }
+    for (long k = 1; -static_cast<double>(k) * s >= ShownYMin; ++k) {
+        const int y = YPixel(-static_cast<double>(k) * s);
+        Dc->drawLine(Left, y, Right, y);
+    }
+}
+
+void CDrawTimeAccGal::DrawXLabels(int decimals)
+{
+    const int offset = static_cast<int>(std::lround(2.0 * XLabelFactor));
+    for (double v : AxisTicks(XMin, XMax, XStep)) {
+        const QString text = QString::fromStdString(zplat::FormatFixed(v, decimals));
+        DrawText(LinearXPixel(v) - TextWidth(text, XLabelFactor) / 2, Bottom + offset, text,
+                 XLabelFactor);
+    }
+}
+
+void CDrawTimeAccGal::DrawYLabels()
+{
+    const int h = static_cast<int>(std::lround(12.0 * YLabelFactor));
+    for (double v : AxisTicks(ShownYMin, ShownYMax, YStep)) {
+        const QString text = QString::fromStdString(zplat::FormatFixed(v, 0));
+        DrawText(Left - 2 - TextWidth(text, YLabelFactor), YPixel(v) - h / 2, text, YLabelFactor);
+    }
+}
+
+void CDrawTimeAccGal::DrawXTitle(const QString& text)
+{
+    const int h = static_cast<int>(std::lround(12.0 * XTitleFactor));
+    const int x = Left + (Right - Left) / 2 - TextWidth(text, XTitleFactor) / 2;
+    DrawText(x, Bottom + h + 3, text, XTitleFactor);
+}
+
+void CDrawTimeAccGal::DrawYTitle(const QString& text)
+{
+    const double h = std::lround(12.0 * YTitleFactor);
+    const int w = TextWidth(QStringLiteral("0"), YTitleFactor);
+    DrawText(Left - 6 * w, Top - static_cast<int>(1.5 * h + 2.0), text, YTitleFactor);
+}
+
+void CDrawTimeAccGal::DrawNote(const QString& text)
+{
+    const double h = std::lround(12.0 * YTitleFactor);
+    const int w = TextWidth(QStringLiteral("0"), YTitleFactor);
+    DrawText(Right - 12 * w, Top - static_cast<int>(1.5 * h + 2.0), text, YTitleFactor);
+}
+
+void CDrawTimeAccGal::DrawAxes()
+{
+    const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
+    m_LogX = false;
+    DrawZeroLines();
+    XStep = s.TimeAxisStep;
+    YStep = s.AccAxisStep;
+    const bool xOk = XRangeUsable(false);
+    const bool yOk = YRangeUsable();
+    if (xOk) DrawVerticalGrid();
+    if (yOk) DrawHorizontalGrid();
+    if (xOk) DrawXLabels(0);
+    if (yOk) DrawYLabels();
+    DrawXTitle(kTimeTitle);
+    DrawYTitle(kAccTitle);
+}
+
+void CDrawTimeAccGal::DrawSeries(int width, COLORREF color)
+{
+    if (!XRangeUsable(false) || !YRangeUsable()) return;
+    // A wave without a single usable sample shows its axes only.
+    if (std::none_of(Samples.begin(), Samples.end(),
+                     [](double v) { return std::isfinite(v); }))
+        return;
+    QPen pen(ColorFromRef(color));
+    pen.setWidth(std::max(1, width));
+    Dc->setPen(pen);
+    CColumnPolyline line(*Dc);
+    const std::size_t n = Samples.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) * TimeStep;
+        if (!std::isfinite(t) || t < XMin || t > XMax) continue;
+        double v = Samples[i];
+        if (IsBlankSample(v)) v = 0.0;
+        if (std::isnan(v)) {
+            line.Break();
+            continue;
+        }
+        line.Add(LinearXPixel(t), HeldYPixel(v));
+    }
+}
+
+void CDrawTimeAccGal::DrawFrame()
+{
+    Dc->setPen(BlackPen());
+    Dc->setBrush(Qt::NoBrush);
+    Dc->drawRect(Left, Top, Right - Left, Bottom - Top);
+}
+
+void CDrawTimeAccGal::DrawLogGrid()
+{
+    if (!XRangeUsable(true)) return;
+    Dc->setPen(GridPen());
+    const double p0 = (XMin == 0.0) ? 0.0 : std::log10(std::fabs(XMin));
+    const double pEnd = (XMax == 0.0) ? 0.0 : std::log10(std::fabs(XMax));
+    for (int k = 0; k < 4000; ++k) {
+        const double p = p0 + k;
+        if (p > pEnd + 1e-9) break;
+        if (k > 0) {
+            const int x = LogAxisPixel(std::pow(10.0, p));
+            Dc->drawLine(x, Bottom, x, Top);
+        }
+        const double d = std::pow(10.0, p);
+        const double next = std::pow(10.0, p + 1.0);
+        const double e = (next - d) / 9.0;
+        for (int j = 1; j < 9; ++j) {
+            const double v = d + j * e;
+            if (!(v < next - 1e-9 && v < XMax)) break;
+            const int x = LogAxisPixel(v);
+            Dc->drawLine(x, Bottom, x, Top);
+        }
+    }
+}
+
+void CDrawTimeAccGal::DrawLogLabels()
+{
+    if (!XRangeUsable(true)) return;
+    const int offset = static_cast<int>(std::lround(2.0 * XLabelFactor));
+    const double p0 = (XMin == 0.0) ? 0.0 : std::log10(std::fabs(XMin));
+    const double pEnd = (XMax == 0.0) ? 0.0 : std::log10(std::fabs(XMax));
+    for (int k = 0; k < 4000; ++k) {
+        const double p = p0 + k;
+        if (p > pEnd + 1e-9) break;
+        const double v = std::pow(10.0, p);
+        const QString text = QString::fromStdString(TrimTrailingZeros(zplat::FormatFixed(v, 6)));
+        DrawText(LogAxisPixel(v) - TextWidth(text, XLabelFactor) / 2, Bottom + offset, text,
+                 XLabelFactor);
+    }
+}
+
+void CDrawTimeAccGal::DrawPeriodAxes(bool logarithmic, double logMin, double logMax,
+                                     double linMin, double linMax, double linStep,
+                                     const QString& yTitle, const QString& note)
+{
+    m_LogX = logarithmic;
+    const bool yOk = YRangeUsable();
+    if (logarithmic) {
+        XMin = logMin;
+        XMax = logMax;
+        DrawLogGrid();
+        if (yOk) DrawHorizontalGrid();
+        DrawLogLabels();
+    } else {
+        XMin = linMin;
+        XMax = linMax;
+        XStep = linStep;
+        const bool xOk = XRangeUsable(false);
+        if (xOk) DrawVerticalGrid();
+        if (yOk) DrawHorizontalGrid();
+        if (xOk) DrawXLabels(1);
+    }
+    if (yOk) DrawYLabels();
+    DrawXTitle(kPeriodTitle);
+    DrawYTitle(yTitle);
+    DrawNote(note);
+}
+
+void CDrawTimeAccGal::DrawPeriodLine(const std::vector<double>& x, const std::vector<double>& y,
+                                     int width, COLORREF color, int penStyle, bool logarithmic)
+{
+    m_LogX = logarithmic;
+    if (!XRangeUsable(logarithmic) || !YRangeUsable()) return;
+    QPen pen(ColorFromRef(color));
+    pen.setWidth(std::max(1, width));
+    pen.setStyle(PenStyleFromCode(penStyle));
+    Dc->setPen(pen);
+    auto mapX = [&](double v) { return logarithmic ? LogAxisPixel(v) : LinearXPixel(v); };
+
+    CColumnPolyline line(*Dc);
+    const std::size_t n = std::min(x.size(), y.size());
+    bool first = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!IsDrawable(x[i]) || !IsDrawable(y[i])) {
+            line.Break();
+            continue;
+        }
+        if (x[i] < XMin || x[i] > XMax) continue;
+        const int px = mapX(x[i]);
+        const int py = HeldYPixel(y[i]);
+        if (first) {
+            first = false;
+            if (i > 0 && IsDrawable(x[i - 1]) && IsDrawable(y[i - 1])) {
+                // Join toward the preceding point, which lies beyond the right edge.
+                const double xi = px, xp = mapX(x[i - 1]);
+                const double yi = YPixel(y[i]), yp = YPixel(y[i - 1]);
+                const double dx = std::fabs(xp - xi);
+                if (dx > 0.0) {
+                    double ex = Right;
+                    double ey = yi + (yp - yi) * (Right - xi) / dx;
+                    // Stop where the join leaves the plot through its top or bottom edge.
+                    if (ey < Top && yi != ey) {
+                        ex = xi + (Right - xi) * (yi - Top) / (yi - ey);
+                        ey = Top;
+                    } else if (ey > Bottom && yi != ey) {
+                        ex = xi + (Right - xi) * (Bottom - yi) / (ey - yi);
+                        ey = Bottom;
+                    }
+                    if (std::isfinite(ex) && std::isfinite(ey)) line.Add(ToPixel(ex), ToPixel(ey));
+                }
+            }
+        }
+        line.Add(px, py);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDrawFreqAccSpec
+
+void CDrawFreqAccSpec::DrawSpectrumXAxisAndTitles()
+{
+    const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
+    YStep = s.SpectrumAxisStep;
+    DrawPeriodAxes(s.SpectrumLogPeriod != 0, s.SpectrumLogPeriodMin, s.SpectrumLogPeriodMax,
+                   s.SpectrumPeriodMin, s.SpectrumPeriodMax, s.SpectrumPeriodStep,
+                   kSpectrumTitle, kSpectrumNote);
+}
+
+void CDrawFreqAccSpec::DrawSpectrumAxes(bool keepMaximum)
+{
+    const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
+    if (s.AutoRange) {
+        YMin = 0.0;
+        if (!keepMaximum) {
+            YMax = 0.0;
+            bool any = false;
+            for (double v : Values) {
+                if (!std::isfinite(v)) continue;
+                YMax = any ? std::max(YMax, v) : v;
+                any = true;
+            }
+        }
+        ShownYMin = 0.0;
+        ShownYMax = RangeFactor * YMax;
+    } else {
+        YMin = ShownYMin = s.SpectrumAxisMin;
+        YMax = ShownYMax = s.SpectrumAxisMax;
+    }
+    DrawSpectrumXAxisAndTitles();
+}
+
+void CDrawFreqAccSpec::DrawSpectraAxes(const std::vector<CChartSeries>& series)
+{
+    const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
+    if (s.AutoRange) {
+        YMin = 0.0;
+        YMax = 0.0;
+        bool any = false;
+        for (const CChartSeries& c : series)
+            for (double v : c.YValues) {
+                if (!std::isfinite(v)) continue;
+                YMax = any ? std::max(YMax, v) : v;
+                any = true;
+            }
+        ShownYMin = 0.0;
+        ShownYMax = RangeFactor * YMax;
+    } else {
+        YMin = ShownYMin = s.SpectrumAxisMin;
+        YMax = ShownYMax = s.SpectrumAxisMax;
+    }
+    DrawSpectrumXAxisAndTitles();
+}
+
+void CDrawFreqAccSpec::DrawSpectrumLine(const std::vector<double>& x, const std::vector<double>& y,
+                                        int width, COLORREF color, int penStyle)
+{
+    const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
+    const bool logarithmic = s.SpectrumLogPeriod != 0;
+    XMin = logarithmic ? s.SpectrumLogPeriodMin : s.SpectrumPeriodMin;
+    XMax = logarithmic ? s.SpectrumLogPeriodMax : s.SpectrumPeriodMax;
+    DrawPeriodLine(x, y, width, color, penStyle, logarithmic);
+}
+
+void CDrawFreqAccSpec::DrawSeries(int width, COLORREF color)
+{
+    DrawSpectrumLine(Periods, Values, width, color, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDrawFourier
+
+void CDrawFourier::EnsureData()
+{
+    if (FourierPeriods.empty()) FourierPeriods.push_back(0.0);
+    if (Amplitudes.empty()) Amplitudes.push_back(500.0);
+}
+
+void CDrawFourier::FitRangeToData()
+{
+    const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
+    if (s.AutoRange) {
+        YMin = 0.0;
+        YMax = 0.0;
+        bool any = false;
+        for (double v : Amplitudes) {
+            if (!std::isfinite(v)) continue;
+            YMax = any ? std::max(YMax, v) : v;
+            any = true;
+        }
+        ShownYMin = 0.0;
+        ShownYMax = RangeFactor * YMax;
+    } else {
+        YMin = ShownYMin = s.FourierAxisMin;
+        YMax = ShownYMax = s.FourierAxisMax;
+    }
+}
+
+void CDrawFourier::DrawAxes()
+{
+    const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
+    YStep = s.FourierAxisStep;
+    DrawPeriodAxes(s.FourierLogPeriod != 0, s.FourierLogPeriodMin, s.FourierLogPeriodMax,
+                   s.FourierPeriodMin, s.FourierPeriodMax, s.FourierPeriodStep, kFourierTitle,
+                   kFourierNote);
+}
+
+void CDrawFourier::DrawSeries(int width, COLORREF color)
+{
+    const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
+    const bool logarithmic = s.FourierLogPeriod != 0;
+    XMin = logarithmic ? s.FourierLogPeriodMin : s.FourierPeriodMin;
+    XMax = logarithmic ? s.FourierLogPeriodMax : s.FourierPeriodMax;
+    DrawPeriodLine(FourierPeriods, Amplitudes, width, color, 0, logarithmic);
+}

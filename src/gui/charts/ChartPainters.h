@@ -1,0 +1,150 @@
+#pragma once
+// The three chart painters: an acceleration time history, acceleration response spectra over
+// period and Fourier amplitude spectra over period. A painter owns no window: the chart panel
+// hands it a painter, the chart rectangle, the data and a settings block, then calls its
+// operations in a fixed order. Everything is drawn afresh on every paint.
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "document/WaveRecord.h"
+#include "platform/Values.h"
+
+class QPainter;
+class QColor;
+
+// One series of a multi-series chart, as the pages hand it to the chart panel.
+struct CChartSeries {
+    int Kind = 0;                 // list the series comes from (page id); not read here
+    std::string Name;
+    int Width = 1;                // pen width in pixels
+    COLORREF Color = 0;
+    double TimeStep = 0.0;        // seconds
+    std::vector<double> Samples;  // gal; +Infinity marks a blank sample
+    int PenStyle = 0;             // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none
+    std::vector<double> XValues;  // periods (s)
+    std::vector<double> YValues;  // response accelerations or amplitudes
+};
+
+QColor ColorFromRef(COLORREF c);
+COLORREF RefFromColor(const QColor& c);
+Qt::PenStyle PenStyleFromCode(int style);
+
+// The Japanese gothic font of the charts at `pixels` pixels (9 pt at 96 dpi is 12 pixels).
+QFont ChartFont(int pixels);
+
+// "%.6f" text shortened: trailing zeros after the point go, one digit after it stays
+// ("0.010000" -> "0.01", "10.000000" -> "10.0").
+std::string TrimTrailingZeros(const std::string& text);
+
+// First tick of an axis from `min` with step `step` (a step of 0 or less counts as 1).
+double FirstTick(double min, double step);
+// The ticks from FirstTick up to `max` that are not below `min`. Empty when the range is not
+// usable or would give an absurd number of ticks.
+std::vector<double> AxisTicks(double min, double max, double step);
+
+class CDrawTimeAccGal {
+public:
+    CDrawTimeAccGal() = default;
+    virtual ~CDrawTimeAccGal() = default;
+    CDrawTimeAccGal(const CDrawTimeAccGal&) = default;
+    CDrawTimeAccGal& operator=(const CDrawTimeAccGal&) = default;
+
+    // Data of a single time history.
+    std::vector<double> Samples;
+    double TimeStep = 0.0;
+
+    // Set by the panel before every drawing.
+    QPainter* Dc = nullptr;
+    const CGraphSettings* Settings = nullptr;
+
+    // Chart rectangle (owner coordinates), plot rectangle and margins.
+    int ChartLeft = 0, ChartTop = 0, ChartRight = 0, ChartBottom = 0;
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int MarginTop = 28, MarginBottom = 32, MarginLeft = 44, MarginRight = 16;
+
+    // Axis state; the shown y range is what the bottom and top of the plot stand for.
+    double XMin = 0.0, XMax = 0.0, XStep = 0.0;
+    double YMin = 0.0, YMax = 0.0, YStep = 0.0;
+    double ShownYMin = 0.0, ShownYMax = 0.0;
+    double RangeFactor = 1.2;
+
+    // Size factors of the x labels (and their offsets), y labels, x title, y title and note.
+    double XLabelFactor = 1.0, YLabelFactor = 1.0, XTitleFactor = 1.0, YTitleFactor = 1.0;
+
+    // Chart rectangle; the plot rectangle is it less the margins.
+    void SetChartRect(const QRect& chart);
+
+    virtual void SetAxisRange(double xMax, double xMin, double yMax, double yMin);
+    virtual void FitRangeToData();
+    virtual void DrawAxes();
+    virtual void DrawSeries(int width, COLORREF color);
+
+    void DrawFrame();
+    int LogAxisPixel(double v) const;
+    void DrawLogGrid();
+    void DrawLogLabels();
+
+    // Pixel of a value on the linear x axis and on the y axis (held to the plot or not).
+    int LinearXPixel(double v) const;
+    int YPixel(double v) const;
+    int HeldYPixel(double v) const;
+
+    // Whether the current ranges can be mapped at all (finite, not empty, not reversed;
+    // logarithmic axes also need a positive minimum).
+    bool XRangeUsable(bool logarithmic) const;
+    bool YRangeUsable() const;
+
+protected:
+    void DrawZeroLines();
+    void DrawVerticalGrid();
+    void DrawHorizontalGrid();
+    void DrawXLabels(int decimals);
+    void DrawYLabels();
+    void DrawXTitle(const QString& text);
+    void DrawYTitle(const QString& text);
+    void DrawNote(const QString& text);
+    // A period curve on the current axes (descending periods), with the join to the right
+    // edge of the plot from the first point inside the range.
+    void DrawPeriodLine(const std::vector<double>& x, const std::vector<double>& y, int width,
+                        COLORREF color, int penStyle, bool logarithmic);
+    // The x axis of a period chart: grids and labels, logarithmic or linear.
+    void DrawPeriodAxes(bool logarithmic, double logMin, double logMax, double linMin,
+                        double linMax, double linStep, const QString& yTitle,
+                        const QString& note);
+    // Every text of a chart goes through here: top-left corner at (x, y).
+    virtual void DrawText(int x, int y, const QString& text, double factor);
+    int TextWidth(const QString& text, double factor) const;
+
+    bool m_LogX = false;  // the current x axis is logarithmic
+};
+
+class CDrawFreqAccSpec : public CDrawTimeAccGal {
+public:
+    std::vector<double> Periods;
+    std::vector<double> Values;
+
+    void DrawSeries(int width, COLORREF color) override;
+
+    void DrawSpectrumAxes(bool keepMaximum);
+    void DrawSpectraAxes(const std::vector<CChartSeries>& series);
+    void DrawSpectrumLine(const std::vector<double>& x, const std::vector<double>& y, int width,
+                          COLORREF color, int penStyle);
+
+protected:
+    void DrawSpectrumXAxisAndTitles();
+};
+
+class CDrawFourier : public CDrawFreqAccSpec {
+public:
+    std::vector<double> FourierPeriods;
+    std::vector<double> Amplitudes;
+
+    void EnsureData();
+    void FitRangeToData() override;
+    void DrawAxes() override;
+    void DrawSeries(int width, COLORREF color) override;
+};
