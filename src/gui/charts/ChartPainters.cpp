@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/Helpers.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -17,21 +18,6 @@ const CGraphSettings& DefaultSettings()
 {
     static const CGraphSettings block;
     return block;
-}
-
-// Nearest integral value, halves upward; a value within 5e-14 below a half counts as the half.
-double RoundHalf(double x)
-{
-    if (x == 0.0) return 0.0;
-    if (x > 0.0) {
-        double y = x + 0.5;
-        if (y - std::floor(y) > 0.999999999) y += 5e-14;
-        return std::floor(y);
-    }
-    if (x > -0.5) return 0.0;
-    double c = std::fabs(x + 0.5);
-    if (c - std::floor(c) < 1e-9) c -= 5e-14;
-    return std::floor(-c);
 }
 
 // Truncates toward zero into a pixel coordinate; far-off values are pinned well outside any
@@ -304,7 +290,7 @@ int CDrawTimeAccGal::LogAxisPixel(double v) const
     const double mn = std::min(Left, Right), mx = std::max(Left, Right);
     if (p < mn - 1e-13) p = mn;
     if (p > mx + 1e-13) p = mx;
-    return ToPixel(RoundHalf(p));
+    return ToPixel(RoundHalfUp(p));
 }
 
 int CDrawTimeAccGal::TextWidth(const QString& text, double factor) const
