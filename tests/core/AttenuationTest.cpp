@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "compute/Attenuation.h"
+#include "document/FaultRecord.h"
+#include "document/SystemTables.h"
+
+namespace {
+
+struct Row {
+    double period, fa, fb, fc, fd, a, b, h, k, e, c, d;
+};
+
+CAttenuationTable MakeTable(const std::string& name, int kind, const std::vector<Row>& rows)
+{
+    CAttenuationTable t;
+    t.FormulaName = name;
+    t.Kind = kind;
+    for (const Row& r : rows) {
+        t.ColumnPeriod.push_back(r.period);
+        t.ColumnTypeA.push_back(r.fa);
+        t.ColumnTypeB.push_back(r.fb);
+        t.ColumnTypeC.push_back(r.fc);
+        t.ColumnTypeD.push_back(r.fd);
+        t.ColumnMagnitude.push_back(r.a);
+        t.ColumnMagnitudeSquare.push_back(r.b);
+        t.ColumnDepth.push_back(r.h);
+        t.ColumnDistance.push_back(r.k);
+        t.ColumnDepthDistance.push_back(r.e);
+        t.ColumnConstant.push_back(r.c);
+        t.ColumnNearSource.push_back(r.d);
+    }
+    return t;
+}
+
+AttenuationCoefficients Coefficients(const std::vector<Row>& rows)
+{
+    AttenuationCoefficients kind1, kind0;
+    EXPECT_TRUE(FindAttenuationCoefficients("f", {MakeTable("f", 0, rows)}, kind1, kind0));
+    return kind0;
+}
+
+double Shortest(const AttenuationCoefficients& c, const std::string& type, double m, double depth, double x)
+{
+    std::vector<double> p, v;
+    ComputeShortestDistanceSpectrum(c, type, m, depth, x, p, v);
+    return v.size() == 1 ? v[0] : NAN;
+}
+
+double Equivalent(const AttenuationCoefficients& c, const std::string& type, double m, double depth, double x)
+{
+    std::vector<double> p, v;
+    ComputeEquivalentDistanceSpectrum(c, type, m, depth, x, p, v);
+    return v.size() == 1 ? v[0] : NAN;
+}
+
+}  // namespace
+
+TEST(Attenuation, BothEquationsWithEveryTerm)
+{
+    const auto c = Coefficients({{0.5, 1.3, 0, 0, 0, 0.6, -0.05, 0.008, 0.003, 0.0002, 0.4, 0.006}});
+    EXPECT_NEAR(Shortest(c, "A", 6.5, 12.0, 25.0), 513.0316780167851, 1e-9);
+    EXPECT_NEAR(Equivalent(c, "A", 6.5, 12.0, 25.0), 921.2958724608695, 1e-9);
+
+    // The near-source term is scaled by 10^(M/2) only in the shortest-distance equation.
+    const auto near = Coefficients({{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}});
+    EXPECT_NEAR(Shortest(near, "A", 6.0, 0, 9.0), 2.0 / 1009.0, 1e-15);
+    EXPECT_NEAR(Equivalent(near, "A", 6.0, 0, 9.0), 2.0 / 10.0, 1e-15);
+}
+
+TEST(Attenuation, SquaredMagnitudeTermStartsAboveFiveAndSix)
+{
+    // With b = 0.4 against b = 0 the ratio of the values is 10^(0.4 (M - M0)^2) above M0.
+    const auto withB = Coefficients({{1, 1, 0, 0, 0, 0.3, 0.4, 0.01, 0.002, 0.0001, 0.2, 0.01}});
+    const auto noB = Coefficients({{1, 1, 0, 0, 0, 0.3, 0.0, 0.01, 0.002, 0.0001, 0.2, 0.01}});
+    struct Case {
+        double m, shortestRatio, equivalentRatio;
+    };
+    const Case cases[] = {
+        {5.0, 1.0, 1.0},
+        {5.5, std::pow(10.0, 0.4 * 0.25), 1.0},
+        {6.0, std::pow(10.0, 0.4 * 1.0), 1.0},
+        {6.5, std::pow(10.0, 0.4 * 2.25), std::pow(10.0, 0.4 * 0.25)},
+        {4.0, 1.0, 1.0},
+    };
+    for (const Case& k : cases) {
+        EXPECT_NEAR(Shortest(withB, "A", k.m, 10, 20) / Shortest(noB, "A", k.m, 10, 20), k.shortestRatio, 1e-12) << k.m;
+        EXPECT_NEAR(Equivalent(withB, "A", k.m, 10, 20) / Equivalent(noB, "A", k.m, 10, 20), k.equivalentRatio, 1e-12)
+            << k.m;
+    }
+}
+
+TEST(Attenuation, TypeColumnsAndDescendingPeriods)
+{
+    // Only the factor differs per row and type; X = 10 and nothing else gives SA = F / 10.
+    const auto c = Coefficients({
+        {0.1, 1, 10, 100, 1000, 0, 0, 0, 0, 0, 0, 0},
+        {0.5, 2, 20, 200, 2000, 0, 0, 0, 0, 0, 0, 0},
+        {1.0, 3, 30, 300, 3000, 0, 0, 0, 0, 0, 0, 0},
+    });
+    struct Case {
+        std::string type;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"A", {0.3, 0.2, 0.1}}, {"B", {3, 2, 1}}, {"C", {30, 20, 10}}, {"D", {300, 200, 100}},
+        {"a", {}}, {"", {}}, {"A ", {}}, {"E", {}},
+    };
+    for (const Case& k : cases) {
+        std::vector<double> p, v;
+        ComputeShortestDistanceSpectrum(c, k.type, 7.0, 5.0, 10.0, p, v);
+        ASSERT_EQ(v.size(), k.values.size()) << k.type;
+        for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], k.values[i], 1e-12) << k.type;
+        if (!v.empty()) {
+            EXPECT_EQ(p, (std::vector<double>{1.0, 0.5, 0.1}));
+        }
+    }
+
+    std::vector<double> p{3, 2, 1}, v{30, 20, 10};
+    ReverseIfAscending(p, v);
+    EXPECT_EQ(p, (std::vector<double>{3, 2, 1}));
+    p = {1, 2, 3};
+    v = {10, 20, 30};
+    ReverseIfAscending(p, v);
+    EXPECT_EQ(p, (std::vector<double>{3, 2, 1}));
+    EXPECT_EQ(v, (std::vector<double>{30, 20, 10}));
+    p = {};
+    v = {};
+    ReverseIfAscending(p, v);
+    EXPECT_TRUE(p.empty());
+}
+
+TEST(Attenuation, FormulaTablesAreFoundByNameAndKind)
+{
+    const std::string h = "(水平)H20ダム距離減衰", v = "(鉛直)H20ダム距離減衰";
+    const Row r1{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Row r2{2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Row r3{3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Row r4{4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Row r5{5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<CAttenuationTable> tables = {MakeTable(h, 0, {r1}), MakeTable(v, 0, {r2}), MakeTable(h, 1, {r3}),
+                                             MakeTable(v, 1, {r4}), MakeTable(h, 0, {r5}), MakeTable("other", 7, {r1})};
+    AttenuationCoefficients kind1, kind0;
+    ASSERT_TRUE(FindAttenuationCoefficients(v, tables, kind1, kind0));
+    EXPECT_EQ(kind0.Period, std::vector<double>{2});
+    EXPECT_EQ(kind1.Period, std::vector<double>{4});
+    ASSERT_TRUE(FindAttenuationCoefficients(h, tables, kind1, kind0));
+    EXPECT_EQ(kind0.Period, std::vector<double>{5});  // the later table of the same kind wins
+    EXPECT_EQ(kind1.Period, std::vector<double>{3});
+    ASSERT_TRUE(FindAttenuationCoefficients("(水平)H20ダム距離減衰 ", tables, kind1, kind0));
+    EXPECT_TRUE(kind0.Period.empty());
+    EXPECT_TRUE(kind1.Period.empty());
+
+    tables.push_back(MakeTable(h, 2, {r1}));
+    kind0.Period = {42};
+    EXPECT_FALSE(FindAttenuationCoefficients(h, tables, kind1, kind0));
+    EXPECT_EQ(kind0.Period, std::vector<double>{42});
+    std::vector<CFaultRecord> faults(1);
+    faults[0].SegmentCount = 1;
+    EXPECT_FALSE(ComputeAttenuationSpectra(faults, h, tables));
+    EXPECT_TRUE(faults[0].ShortestSpectrumPeriods.empty());
+}
+
+TEST(Attenuation, FaultRecordsGetEmptySpectraWhereTheInputsCannotGiveOne)
+{
+    const std::string name = "(水平)H20ダム距離減衰";
+    const Row row{0.5, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<CAttenuationTable> tables = {MakeTable(name, 0, {row}), MakeTable(name, 1, {row})};
+
+    CFaultRecord fault;
+    fault.Magnitude = "7.0";
+    fault.SegmentCount = 6;
+    fault.SegmentEarthquakeTypes = {"A", "B", "A", "Z", "A", "A"};
+    fault.SegmentCenterDepths = {5, 5, 5, 5, 5};
+    fault.SegmentShortestDistances = {10, 0, -3, 10, 10, 10};
+    fault.SegmentEquivalentDistances = {20, 0, 20, 20};
+    fault.ShortestSpectrumPeriods = {{9.0}};  // replaced
+    std::vector<CFaultRecord> faults = {fault};
+    ASSERT_TRUE(ComputeAttenuationSpectra(faults, name, tables));
+    const CFaultRecord& f = faults[0];
+    for (const auto* curves : {&f.ShortestSpectrumPeriods, &f.ShortestSpectrumValues, &f.EquivalentSpectrumPeriods,
+                               &f.EquivalentSpectrumValues})
+        ASSERT_EQ(curves->size(), 6u);
+    struct Expect {
+        std::vector<double> shortest, equivalent;
+    };
+    const Expect expected[] = {
+        {{0.2}, {0.1}},  // 2 / 10 and 2 / 20
+        {{}, {}},        // distance 0 and no near-source term: log10(0)
+        {{}, {0.1}},     // negative distance
+        {{}, {}},        // unknown earthquake type
+        {{0.2}, {}},     // no equivalent distance
+        {{}, {}},        // no centre depth
+    };
+    for (std::size_t s = 0; s < 6; ++s) {
+        ASSERT_EQ(f.ShortestSpectrumValues[s].size(), expected[s].shortest.size()) << s;
+        ASSERT_EQ(f.EquivalentSpectrumValues[s].size(), expected[s].equivalent.size()) << s;
+        ASSERT_EQ(f.ShortestSpectrumPeriods[s].size(), expected[s].shortest.size()) << s;
+        for (std::size_t i = 0; i < expected[s].shortest.size(); ++i)
+            EXPECT_NEAR(f.ShortestSpectrumValues[s][i], expected[s].shortest[i], 1e-12) << s;
+        for (std::size_t i = 0; i < expected[s].equivalent.size(); ++i)
+            EXPECT_NEAR(f.EquivalentSpectrumValues[s][i], expected[s].equivalent[i], 1e-12) << s;
+    }
+
+    CFaultRecord odd;
+    odd.SegmentCount = -2;
+    odd.Magnitude = "nan";
+    std::vector<CFaultRecord> oddList = {odd};
+    EXPECT_TRUE(ComputeAttenuationSpectra(oddList, name, tables));
+    EXPECT_TRUE(oddList[0].ShortestSpectrumPeriods.empty());
+}
