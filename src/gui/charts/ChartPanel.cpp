@@ -1,0 +1,303 @@
+#include "charts/ChartPanel.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "compute/ResponseSpectrum.h"
+#include "controls/ExpButton.h"
+
+namespace {
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+void SetupToolButton(CExpButton* button, int normalId, int pushedId, const char* tip)
+{
+    if (!button) return;
+    button->Style = 7;
+    button->ToggleMode = false;
+    button->SetBitmaps(normalId, pushedId);
+    button->setToolTip(QString::fromUtf8(tip));
+    button->update();
+}
+
+}  // namespace
+
+void CFourierCache::Get(const std::vector<double>& samples, double timeStep,
+                        std::vector<double>& periods, std::vector<double>& amplitudes)
+{
+    if (!m_Valid || std::memcmp(&m_TimeStep, &timeStep, sizeof timeStep) != 0 ||
+        !SameBits(m_Samples, samples)) {
+        std::vector<double> drawn(samples);
+        for (double& v : drawn)
+            if (IsBlankSample(v)) v = 0.0;
+        ComputeFourierSpectrum(drawn, timeStep, m_Periods, m_Amplitudes);
+        m_Samples = samples;
+        m_TimeStep = timeStep;
+        m_Valid = true;
+    }
+    periods = m_Periods;
+    amplitudes = m_Amplitudes;
+}
+
+void CChartPanel::SetupCopyButton(CExpButton* button)
+{
+    m_CopyButton = button;
+    SetupToolButton(button, 383, 415, "グラフの画像コピー");
+}
+
+void CChartPanel::SetupSettingsButton(CExpButton* button)
+{
+    m_SettingsButton = button;
+    SetupToolButton(button, 385, 384, "描画設定");
+}
+
+QRect CChartPanel::ChartWindowRect() const
+{
+    if (!m_ChartWindow) return ChartRect;
+    if (!m_Owner || m_ChartWindow == m_Owner) return QRect(QPoint(0, 0), m_ChartWindow->size());
+    return QRect(m_ChartWindow->mapTo(m_Owner, QPoint(0, 0)), m_ChartWindow->size());
+}
+
+void CChartPanel::CopyChart()
+{
+    if (!m_Owner) return;
+    const QRect chart = ChartWindowRect();
+    const int w = chart.width() - 4, h = chart.height() - 8;
+    if (w <= 0 || h <= 0) return;  // nothing would be left of the chart
+    QImage image = m_Owner->grab(QRect(chart.x() + 2, chart.y() + 4, w, h)).toImage();
+    if (image.size() != QSize(w, h))
+        image = image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(image);
+}
+
+bool CChartPanel::IsPointInChart(const QPoint& screenPoint) const
+{
+    if (!m_CopyButton || !m_CopyButton->isEnabled() || !m_ChartWindow) return false;
+    const QRect onScreen(m_ChartWindow->mapToGlobal(QPoint(0, 0)), m_ChartWindow->size());
+    return onScreen.contains(screenPoint);
+}
+
+bool CChartPanel::ShowChartMenu(const QPoint& screenPoint)
+{
+    if (!IsPointInChart(screenPoint)) return false;
+    QMenu menu(m_Owner);
+    QAction* copy = menu.addAction(QString::fromUtf8("コピー"));
+    if (menu.exec(screenPoint) == copy) CopyChart();
+    return true;
+}
+
+void CChartPanel::RedrawChart()
+{
+    if (TakeValuesFromControls) TakeValuesFromControls();
+    if (m_Owner) m_Owner->repaint(ChartWindowRect());
+}
+
+void CChartPanel::FillChartBackground(QPainter& dc, const QColor& colour)
+{
+    ChartRect = ChartWindowRect();
+    dc.setClipRect(ChartRect);
+    dc.setBackground(colour);
+    dc.setBrush(colour);
+    dc.drawRect(ChartRect.x(), ChartRect.y(), ChartRect.width() - 1, ChartRect.height() - 1);
+    dc.setBrush(Qt::NoBrush);
+}
+
+void CChartPanel::SetUpPainter(CDrawTimeAccGal& painter, QPainter& dc)
+{
+    painter.Dc = &dc;
+    painter.Settings = &Settings;
+    painter.MarginTop = MarginTop;
+    painter.MarginBottom = MarginBottom;
+    painter.MarginLeft = MarginLeft;
+    painter.MarginRight = MarginRight;
+    painter.SetChartRect(ChartRect);
+}
+
+void CChartPanel::DrawWave(bool fourier, QPainter& dc)
+{
+    FillChartBackground(dc, Qt::white);
+    if (!fourier) {
+        SetUpPainter(TimePainter, dc);
+        TimePainter.Samples = WaveSamples;
+        TimePainter.TimeStep = WaveTimeStep;
+        TimePainter.FitRangeToData();
+        TimePainter.DrawAxes();
+        TimePainter.DrawSeries(1, Settings.TimeColor);
+        TimePainter.DrawFrame();
+    } else {
+        SetUpPainter(FourierPainter, dc);
+        m_WaveFourier.Get(WaveSamples, WaveTimeStep, FourierPainter.FourierPeriods,
+                          FourierPainter.Amplitudes);
+        FourierPainter.EnsureData();
+        FourierPainter.FitRangeToData();
+        FourierPainter.DrawAxes();
+        FourierPainter.DrawSeries(1, Settings.FourierColor);
+        FourierPainter.DrawFrame();
+    }
+}
+
+void CChartPanel::DrawSpectrum(QPainter& dc)
+{
+    FillChartBackground(dc, Qt::white);
+    SetUpPainter(SpectrumPainter, dc);
+    if (!SpectrumPainter.Values.empty()) {
+        SpectrumPainter.DrawSpectrumAxes(false);
+        SpectrumPainter.DrawSeries(1, Settings.SpectrumColor);
+    }
+    SpectrumPainter.DrawFrame();
+}
+
+void CChartPanel::DrawSpectra(QPainter& dc, const std::vector<CChartSeries>& series)
+{
+    FillChartBackground(dc, Qt::white);
+    SetUpPainter(SpectrumPainter, dc);
+    const bool anyPeriods = std::any_of(series.begin(), series.end(),
+                                        [](const CChartSeries& s) { return !s.XValues.empty(); });
+    if (anyPeriods) {
+        SpectrumPainter.DrawSpectraAxes(series);
+        for (const CChartSeries& s : series)
+            SpectrumPainter.DrawSpectrumLine(s.XValues, s.YValues, s.Width, s.Color, s.PenStyle);
+    }
+    SpectrumPainter.DrawFrame();
+}
+
+void CChartPanel::DrawVisualization(int type, QPainter& dc, const std::vector<CChartSeries>& series)
+{
+    FillChartBackground(dc, Qt::white);
+    if (series.empty()) return;
+
+    if (type == 0) {
+        double xMax = 0.0, yMax = 0.0, yMin = 0.0;
+        for (const CChartSeries& s : series) {
+            xMax = std::max(xMax, static_cast<double>(s.Samples.size()) * s.TimeStep);
+            for (double v : s.Samples) {
+                if (!std::isfinite(v)) continue;
+                yMax = std::max(yMax, v);
+                yMin = std::min(yMin, v);
+            }
+        }
+        SetUpPainter(TimePainter, dc);
+        TimePainter.SetAxisRange(xMax, 0.0, yMax, yMin);
+        TimePainter.DrawAxes();
+        for (const CChartSeries& s : series) {
+            TimePainter.Samples = s.Samples;
+            TimePainter.TimeStep = s.TimeStep;
+            TimePainter.DrawSeries(1, s.Color);
+        }
+        TimePainter.DrawFrame();
+    } else if (type == 1) {
+        double xMax = 0.0, xMin = 0.0, yMax = 0.0, yMin = 0.0;
+        for (const CChartSeries& s : series) {
+            for (double v : s.XValues) {
+                if (!std::isfinite(v)) continue;
+                xMax = std::max(xMax, v);
+                xMin = std::min(xMin, v);
+            }
+            for (double v : s.YValues) {
+                if (!std::isfinite(v)) continue;
+                yMax = std::max(yMax, v);
+                yMin = std::min(yMin, v);
+            }
+        }
+        SetUpPainter(SpectrumPainter, dc);
+        SpectrumPainter.SetAxisRange(xMax, xMin, yMax, yMin);
+        SpectrumPainter.DrawSpectrumAxes(true);
+        for (const CChartSeries& s : series) {
+            if (s.YValues.empty()) continue;
+            SpectrumPainter.Periods = s.XValues;
+            SpectrumPainter.Values = s.YValues;
+            SpectrumPainter.DrawSeries(1, s.Color);
+        }
+        SpectrumPainter.DrawFrame();
+    } else if (type == 2) {
+        m_SeriesFourier.resize(series.size());
+        std::vector<std::vector<double>> periods(series.size()), amplitudes(series.size());
+        double yMax = 0.0, yMin = 0.0;
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            m_SeriesFourier[i].Get(series[i].Samples, series[i].TimeStep, periods[i],
+                                   amplitudes[i]);
+            if (periods[i].empty()) periods[i].push_back(0.0);
+            if (amplitudes[i].empty()) amplitudes[i].push_back(500.0);
+            for (double v : amplitudes[i]) {
+                if (!std::isfinite(v)) continue;
+                yMax = std::max(yMax, v);
+                yMin = std::min(yMin, v);
+            }
+        }
+        SetUpPainter(FourierPainter, dc);
+        CDrawFourier& f = FourierPainter;
+        if (Settings.AutoRange) {
+            f.YMin = yMin;
+            f.YMax = yMax;
+            f.ShownYMin = f.RangeFactor * yMin;
+            f.ShownYMax = f.RangeFactor * yMax;
+        } else {
+            f.YMin = f.ShownYMin = Settings.FourierAxisMin;
+            f.YMax = f.ShownYMax = Settings.FourierAxisMax;
+        }
+        f.DrawAxes();
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            if (amplitudes[i].empty()) continue;
+            f.FourierPeriods = std::move(periods[i]);
+            f.Amplitudes = std::move(amplitudes[i]);
+            f.DrawSeries(1, series[i].Color);
+        }
+        f.DrawFrame();
+    } else {
+        SetUpPainter(TimePainter, dc);
+        TimePainter.DrawFrame();
+    }
+}
+
+void StretchBitmapToWindow(QPainter& dc, const QWidget* window, const QPixmap& bitmap)
+{
+    if (!window || bitmap.isNull()) return;
+    dc.save();
+    dc.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    dc.drawPixmap(window->rect(), bitmap);
+    dc.restore();
+}
+
+void DrawPictureFrame(QPainter& dc, int x1, int x2, COLORREF colour)
+{
+    QPen pen(ColorFromRef(colour));
+    pen.setWidth(2);
+    dc.save();
+    dc.setPen(pen);
+    const QPoint pts[] = {{x1 - 1, 14}, {x2, 15}, {x2, 238}, {x1, 238}, {x1, 15}};
+    dc.drawPolyline(pts, 5);
+    dc.restore();
+}
+
+void DrawArrowLine(QPainter& dc, int x1, int y1, int x2, int y2, int e)
+{
+    dc.drawLine(x1, y1, x2, y2);
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (e < 1 || length < e || length == 0.0) return;
+    const double ux = dx * e / length, uy = dy * e / length;
+    const QPoint head[] = {
+        {x2, y2},
+        {static_cast<int>(x2 - ux - 0.4 * uy), static_cast<int>(y2 - uy + 0.4 * ux)},
+        {static_cast<int>(x2 - ux + 0.4 * uy), static_cast<int>(y2 - uy - 0.4 * ux)},
+    };
+    dc.save();
+    dc.setBrush(Qt::black);
+    dc.drawPolygon(head, 3);
+    dc.restore();
+}

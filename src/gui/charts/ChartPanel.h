@@ -1,0 +1,116 @@
+#pragma once
+// The chart part that every chart page embeds by value. It is not a window: it binds the
+// page's chart frame (whose rectangle is the chart area) and the copy and drawing-settings
+// buttons, keeps a working copy of the chart's settings block, one painter of each kind and
+// one wave, and offers the drawing entry points that the page calls from its paint handler.
+#include <QColor>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+#include <vector>
+
+#include "charts/ChartPainters.h"
+#include "controls/ExpButton.h"
+#include "document/WaveRecord.h"
+
+class QPainter;
+class QPixmap;
+class QWidget;
+
+// Fourier spectrum of a wave, computed again only when the wave changes. Blank samples count
+// as 0 here, as they are drawn.
+class CFourierCache {
+public:
+    void Get(const std::vector<double>& samples, double timeStep, std::vector<double>& periods,
+             std::vector<double>& amplitudes);
+
+private:
+    bool m_Valid = false;
+    std::vector<double> m_Samples;
+    double m_TimeStep = 0.0;
+    std::vector<double> m_Periods;
+    std::vector<double> m_Amplitudes;
+};
+
+class CChartPanel {
+public:
+    CChartPanel() = default;
+    virtual ~CChartPanel() = default;
+    CChartPanel(const CChartPanel&) = delete;
+    CChartPanel& operator=(const CChartPanel&) = delete;
+
+    // The page that embeds the panel, and its chart frame.
+    void SetOwner(QWidget* owner) { m_Owner = owner; }
+    QWidget* GetOwner() const { return m_Owner; }
+    void SetChartWindow(QWidget* window) { m_ChartWindow = window; }
+    QWidget* GetChartWindow() const { return m_ChartWindow; }
+
+    // Binds the tool buttons: their pictures and tooltips ("グラフの画像コピー", "描画設定").
+    void SetupCopyButton(CExpButton* button);
+    void SetupSettingsButton(CExpButton* button);
+    CExpButton* GetCopyButton() const { return m_CopyButton; }
+    CExpButton* GetSettingsButton() const { return m_SettingsButton; }
+
+    // The chart area less 2 pixels left and right and 4 above and below, as an image on the
+    // clipboard. A chart too small to keep anything is not copied.
+    void CopyChart();
+    // Whether a screen point lies on the chart while the copy button is enabled (context menus).
+    bool IsPointInChart(const QPoint& screenPoint) const;
+    // The chart's copy menu ("コピー") at a screen point; false when the point is not on the
+    // chart (see IsPointInChart) and nothing was shown.
+    bool ShowChartMenu(const QPoint& screenPoint);
+    // Takes the owner's values from its controls, then repaints the chart area at once.
+    void RedrawChart();
+
+    // Stores the chart frame's rectangle (owner coordinates) as the chart rectangle, clips
+    // the painter to it and fills it with the colour, outlined with the painter's pen.
+    void FillChartBackground(QPainter& dc, const QColor& colour);
+
+    // The panel's wave as a time history, or as its Fourier spectrum.
+    void DrawWave(bool fourier, QPainter& dc);
+    // The response spectrum held by the spectrum painter (Periods, Values).
+    void DrawSpectrum(QPainter& dc);
+    // Several response spectra on common axes, each with its width, colour and pen style.
+    void DrawSpectra(QPainter& dc, const std::vector<CChartSeries>& series);
+    // The result charts: 0 time histories, 1 response spectra, 2 Fourier spectra.
+    void DrawVisualization(int type, QPainter& dc, const std::vector<CChartSeries>& series);
+
+    // The chart frame's rectangle in owner coordinates (the stored one when there is none).
+    QRect ChartWindowRect() const;
+
+    // Working settings block; the page copies the document's block in before each drawing.
+    CGraphSettings Settings;
+    CDrawTimeAccGal TimePainter;
+    CDrawFreqAccSpec SpectrumPainter;
+    CDrawFourier FourierPainter;
+
+    // The wave drawn by DrawWave (+Infinity marks a blank sample).
+    std::vector<double> WaveSamples;
+    double WaveTimeStep = 0.0;
+
+    // Chart rectangle in owner coordinates, refreshed by FillChartBackground.
+    QRect ChartRect;
+    int MarginTop = 28, MarginBottom = 32, MarginLeft = 44, MarginRight = 16;
+
+    // Called by RedrawChart before the repaint: the owner reads its controls into its members.
+    std::function<void()> TakeValuesFromControls;
+
+private:
+    void SetUpPainter(CDrawTimeAccGal& painter, QPainter& dc);
+
+    QPointer<QWidget> m_Owner;
+    QPointer<QWidget> m_ChartWindow;
+    QPointer<CExpButton> m_CopyButton;
+    QPointer<CExpButton> m_SettingsButton;
+    CFourierCache m_WaveFourier;
+    std::vector<CFourierCache> m_SeriesFourier;
+};
+
+// Draws the picture stretched over the whole of `window` (the painter paints on it).
+void StretchBitmapToWindow(QPainter& dc, const QWidget* window, const QPixmap& bitmap);
+// A 2-pixel frame in the colour from (x1 - 1, 14) to (x2, 15), (x2, 238), (x1, 238), (x1, 15).
+void DrawPictureFrame(QPainter& dc, int x1, int x2, COLORREF colour);
+// A line with the painter's pen and, when e >= 1 and the line is at least e long, a filled
+// black arrow head e long and 0.8 e wide at its end.
+void DrawArrowLine(QPainter& dc, int x1, int y1, int x2, int y2, int e);
