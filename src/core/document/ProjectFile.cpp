@@ -1,0 +1,633 @@
+#include "document/ProjectFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <new>
+#include <system_error>
+
+#include "document/TessvanDoc.h"
+#include "platform/Text.h"
+
+using zplat::CArchiveReader;
+using zplat::CArchiveWriter;
+
+namespace {
+
+// Smallest number of bytes one element can take in the file; counts are checked against
+// the bytes that remain before anything is allocated for them.
+constexpr std::size_t kMinTextBytes = 1;
+constexpr std::size_t kMinVectorBytes = 4;
+// A record body with every vector empty: 12 bools, 2 doubles, 6 counts, 3 colours and two
+// settings blocks.
+constexpr std::size_t kMinWaveBodyBytes = 12 + 2 * 8 + 6 * 4 + 3 * 4 + 2 * kGraphSettingsBytes;
+static_assert(kMinWaveBodyBytes == 512);
+// A fault body with every text and vector empty: 14 texts, 1 int, 34 vectors.
+constexpr std::size_t kMinFaultBodyBytes = 14 * kMinTextBytes + 4 + 34 * kMinVectorBytes;
+
+// Settings-block doubles in file order, grouped between the int flags.
+double CGraphSettings::*const kTimeDoubles[] = {
+    &CGraphSettings::TimeAxisMin, &CGraphSettings::TimeAxisMax, &CGraphSettings::TimeAxisStep,
+    &CGraphSettings::AccAxisMin,  &CGraphSettings::AccAxisMax,  &CGraphSettings::AccAxisStep,
+};
+double CGraphSettings::*const kSpectrumDoubles[] = {
+    &CGraphSettings::SpectrumPeriodMin,    &CGraphSettings::SpectrumPeriodMax,
+    &CGraphSettings::SpectrumPeriodStep,   &CGraphSettings::SpectrumLogPeriodMin,
+    &CGraphSettings::SpectrumLogPeriodMax, &CGraphSettings::SpectrumAxisMin,
+    &CGraphSettings::SpectrumAxisMax,      &CGraphSettings::SpectrumAxisStep,
+};
+double CGraphSettings::*const kFourierDoubles[] = {
+    &CGraphSettings::FourierPeriodMin,    &CGraphSettings::FourierPeriodMax,
+    &CGraphSettings::FourierPeriodStep,   &CGraphSettings::FourierLogPeriodMin,
+    &CGraphSettings::FourierLogPeriodMax, &CGraphSettings::FourierAxisMin,
+    &CGraphSettings::FourierAxisMax,      &CGraphSettings::FourierAxisStep,
+};
+
+bool ReadColor(CArchiveReader& ar, COLORREF& c)
+{
+    std::uint32_t v = 0;
+    if (!ar.ReadUInt32(v)) return false;
+    c = v;
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- settings block
+
+void StoreGraphSettings(CArchiveWriter& ar, const CGraphSettings& g)
+{
+    ar.WriteInt32(g.AutoRange);
+    for (auto m : kTimeDoubles) ar.WriteDouble(g.*m);
+    ar.WriteInt32(g.SpectrumLogPeriod);
+    for (auto m : kSpectrumDoubles) ar.WriteDouble(g.*m);
+    ar.WriteInt32(g.FourierLogPeriod);
+    for (auto m : kFourierDoubles) ar.WriteDouble(g.*m);
+    ar.WriteUInt32(g.TimeColor);
+    ar.WriteUInt32(g.SpectrumColor);
+    ar.WriteUInt32(g.FourierColor);
+    for (COLORREF c : g.ResultColors) ar.WriteUInt32(c);
+}
+
+bool LoadGraphSettings(CArchiveReader& ar, CGraphSettings& g)
+{
+    if (ar.Remaining() < kGraphSettingsBytes) {
+        ar.Fail();
+        return false;
+    }
+    ar.ReadInt32(g.AutoRange);
+    for (auto m : kTimeDoubles) ar.ReadDouble(g.*m);
+    ar.ReadInt32(g.SpectrumLogPeriod);
+    for (auto m : kSpectrumDoubles) ar.ReadDouble(g.*m);
+    ar.ReadInt32(g.FourierLogPeriod);
+    for (auto m : kFourierDoubles) ar.ReadDouble(g.*m);
+    ReadColor(ar, g.TimeColor);
+    ReadColor(ar, g.SpectrumColor);
+    ReadColor(ar, g.FourierColor);
+    for (COLORREF& c : g.ResultColors) ReadColor(ar, c);
+    return !ar.Failed();
+}
+
+// ---------------------------------------------------------------- vectors
+
+void StoreDoubleVector(CArchiveWriter& ar, const std::vector<double>& v)
+{
+    ar.WriteInt32(static_cast<std::int32_t>(v.size()));
+    for (double d : v) ar.WriteDouble(d);
+}
+
+bool LoadDoubleVector(CArchiveReader& ar, std::vector<double>& v)
+{
+    std::size_t n = 0;
+    if (!ar.ReadCount(n, 8)) return false;
+    std::vector<double> read(n);
+    for (double& d : read) ar.ReadDouble(d);
+    if (ar.Failed()) return false;
+    v = std::move(read);
+    return true;
+}
+
+void StoreDoubleVectorList(CArchiveWriter& ar, const std::vector<std::vector<double>>& v)
+{
+    ar.WriteInt32(static_cast<std::int32_t>(v.size()));
+    for (const auto& inner : v) StoreDoubleVector(ar, inner);
+}
+
+bool LoadDoubleVectorList(CArchiveReader& ar, std::vector<std::vector<double>>& v)
+{
+    std::size_t n = 0;
+    if (!ar.ReadCount(n, kMinVectorBytes)) return false;
+    std::vector<std::vector<double>> read(n);
+    for (auto& inner : read)
+        if (!LoadDoubleVector(ar, inner)) return false;
+    v = std::move(read);
+    return true;
+}
+
+void StoreBoolVector(CArchiveWriter& ar, const std::vector<bool>& v)
+{
+    ar.WriteInt32(static_cast<std::int32_t>(v.size()));
+    for (bool b : v) ar.WriteBool(b);
+}
+
+bool LoadBoolVector(CArchiveReader& ar, std::vector<bool>& v)
+{
+    std::size_t n = 0;
+    if (!ar.ReadCount(n, 1)) return false;
+    std::vector<bool> read(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        bool b = false;
+        if (!ar.ReadBool(b)) return false;
+        read[i] = b;
+    }
+    v = std::move(read);
+    return true;
+}
+
+void StoreTextVector(CArchiveWriter& ar, const std::vector<std::string>& v)
+{
+    ar.WriteInt32(static_cast<std::int32_t>(v.size()));
+    for (const std::string& t : v) ar.WriteText(t);
+}
+
+bool LoadTextVector(CArchiveReader& ar, std::vector<std::string>& v)
+{
+    std::size_t n = 0;
+    if (!ar.ReadCount(n, kMinTextBytes)) return false;
+    std::vector<std::string> read(n);
+    for (std::string& t : read)
+        if (!ar.ReadText(t)) return false;
+    v = std::move(read);
+    return true;
+}
+
+void StoreIntVector(CArchiveWriter& ar, const std::vector<COLORREF>& v)
+{
+    ar.WriteInt32(static_cast<std::int32_t>(v.size()));
+    for (COLORREF c : v) ar.WriteUInt32(c);
+}
+
+bool LoadIntVector(CArchiveReader& ar, std::vector<COLORREF>& v)
+{
+    std::size_t n = 0;
+    if (!ar.ReadCount(n, 4)) return false;
+    std::vector<COLORREF> read(n);
+    for (COLORREF& c : read) ReadColor(ar, c);
+    if (ar.Failed()) return false;
+    v = std::move(read);
+    return true;
+}
+
+// ---------------------------------------------------------------- wave records and lists
+
+void StoreWaveRecord(CArchiveWriter& ar, const CWaveRecord& r)
+{
+    ar.WriteBool(r.SpectrumComputed);
+    ar.WriteDouble(r.TimeStep);
+    StoreDoubleVector(ar, r.Samples);
+    ar.WriteBool(r.Current);
+    StoreGraphSettings(ar, r.GraphSettings);
+    ar.WriteUInt32(r.SiteWaveColor);
+    ar.WriteBool(r.SiteWaveShown);
+    ar.WriteBool(r.SiteWaveUsed);
+    StoreDoubleVector(ar, r.SpectrumPeriods);
+    StoreDoubleVector(ar, r.SpectrumValues);
+    ar.WriteBool(r.Selected);
+    StoreGraphSettings(ar, r.SpectrumGraphSettings);
+    ar.WriteUInt32(r.BaseColor);
+    ar.WriteBool(r.BaseShown);
+    ar.WriteBool(r.BaseChosen);
+    ar.WriteDouble(r.SpectrumArea);
+    ar.WriteUInt32(r.AdjustColor);
+    ar.WriteBool(r.AdjustBaseShown);
+    ar.WriteBool(r.AdjustShown);
+    ar.WriteBool(r.SeedChosen);
+    ar.WriteBool(r.AdjustEnabled);
+    StoreDoubleVector(ar, r.AdjustedSamples);
+    StoreDoubleVector(ar, r.AdjustedSpectrumPeriods);
+    StoreDoubleVector(ar, r.AdjustedSpectrumValues);
+    ar.WriteBool(r.Adjusted);
+}
+
+bool LoadWaveRecord(CArchiveReader& ar, CWaveRecord& r)
+{
+    ar.ReadBool(r.SpectrumComputed);
+    ar.ReadDouble(r.TimeStep);
+    LoadDoubleVector(ar, r.Samples);
+    ar.ReadBool(r.Current);
+    LoadGraphSettings(ar, r.GraphSettings);
+    ReadColor(ar, r.SiteWaveColor);
+    ar.ReadBool(r.SiteWaveShown);
+    ar.ReadBool(r.SiteWaveUsed);
+    LoadDoubleVector(ar, r.SpectrumPeriods);
+    LoadDoubleVector(ar, r.SpectrumValues);
+    ar.ReadBool(r.Selected);
+    LoadGraphSettings(ar, r.SpectrumGraphSettings);
+    ReadColor(ar, r.BaseColor);
+    ar.ReadBool(r.BaseShown);
+    ar.ReadBool(r.BaseChosen);
+    ar.ReadDouble(r.SpectrumArea);
+    ReadColor(ar, r.AdjustColor);
+    ar.ReadBool(r.AdjustBaseShown);
+    ar.ReadBool(r.AdjustShown);
+    ar.ReadBool(r.SeedChosen);
+    ar.ReadBool(r.AdjustEnabled);
+    LoadDoubleVector(ar, r.AdjustedSamples);
+    LoadDoubleVector(ar, r.AdjustedSpectrumPeriods);
+    LoadDoubleVector(ar, r.AdjustedSpectrumValues);
+    ar.ReadBool(r.Adjusted);
+    return !ar.Failed();
+}
+
+void StoreWaveList(CArchiveWriter& ar, const CWaveList& list)
+{
+    ar.WriteInt32(static_cast<std::int32_t>(list.Size()));
+    for (const CWaveRecord& r : list.Records) ar.WriteText(r.Name);
+    for (const CWaveRecord& r : list.Records) StoreWaveRecord(ar, r);
+}
+
+bool LoadWaveList(CArchiveReader& ar, CWaveList& list)
+{
+    std::size_t n = 0;
+    if (!ar.ReadCount(n, kMinTextBytes + kMinWaveBodyBytes)) return false;
+    const std::size_t first = list.Size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string name;
+        if (!ar.ReadText(name)) return false;
+        list.Add(name);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (!LoadWaveRecord(ar, list.Records[first + i])) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- fault records
+
+void StoreFaultRecord(CArchiveWriter& ar, const CFaultRecord& f)
+{
+    ar.WriteText(f.Rank);
+    ar.WriteText(f.Code);
+    ar.WriteText(f.Name);
+    StoreTextVector(ar, f.SegmentEarthquakeTypes);
+    ar.WriteText(f.Magnitude);
+    ar.WriteText(f.Ijma);
+    for (const std::string* t : {&f.I45Ps, &f.I50Ps, &f.I55Ps, &f.I60Ps}) ar.WriteText(*t);
+    ar.WriteInt32(f.SegmentCount);
+    for (const std::string* t : {&f.Avract, &f.Newact, &f.T30p, &f.T50p, &f.Magu}) ar.WriteText(*t);
+    for (const auto* v : {&f.SegmentLongitudes, &f.SegmentLatitudes, &f.SegmentDepths,
+                          &f.SegmentLengths, &f.SegmentWidths, &f.SegmentStrikes, &f.SegmentDips})
+        StoreTextVector(ar, *v);
+    for (const auto* v :
+         {&f.SegmentCorner1X, &f.SegmentCorner2X, &f.SegmentCorner3X, &f.SegmentCorner4X,
+          &f.SegmentCorner1Y, &f.SegmentCorner2Y, &f.SegmentCorner3Y, &f.SegmentCorner4Y,
+          &f.SegmentCorner1Z, &f.SegmentCorner2Z, &f.SegmentCorner3Z, &f.SegmentCorner4Z,
+          &f.SegmentCenterDepths, &f.SegmentSpareValues1, &f.SegmentSpareValues2,
+          &f.SegmentShortestDistances, &f.SegmentEquivalentDistances})
+        StoreDoubleVector(ar, *v);
+    for (const auto* v : {&f.ShortestSpectrumPeriods, &f.ShortestSpectrumValues,
+                          &f.EquivalentSpectrumPeriods, &f.EquivalentSpectrumValues})
+        StoreDoubleVectorList(ar, *v);
+    StoreIntVector(ar, f.AttenuationColor);
+    StoreBoolVector(ar, f.AttenuationShown);
+    StoreBoolVector(ar, f.AttenuationUsed);
+    StoreIntVector(ar, f.ShortestBaseColor);
+    StoreBoolVector(ar, f.ShortestBaseShown);
+    StoreBoolVector(ar, f.ShortestBaseChosen);
+    StoreDoubleVector(ar, f.ShortestSpectrumArea);
+    StoreIntVector(ar, f.EquivalentBaseColor);
+    StoreBoolVector(ar, f.EquivalentBaseShown);
+    StoreBoolVector(ar, f.EquivalentBaseChosen);
+    StoreDoubleVector(ar, f.EquivalentSpectrumArea);
+    StoreBoolVector(ar, f.ShortestAdjustBaseShown);
+    StoreBoolVector(ar, f.EquivalentAdjustBaseShown);
+}
+
+bool LoadFaultRecord(CArchiveReader& ar, CFaultRecord& f)
+{
+    ar.ReadText(f.Rank);
+    ar.ReadText(f.Code);
+    ar.ReadText(f.Name);
+    LoadTextVector(ar, f.SegmentEarthquakeTypes);
+    ar.ReadText(f.Magnitude);
+    ar.ReadText(f.Ijma);
+    for (std::string* t : {&f.I45Ps, &f.I50Ps, &f.I55Ps, &f.I60Ps}) ar.ReadText(*t);
+    ar.ReadInt32(f.SegmentCount);
+    for (std::string* t : {&f.Avract, &f.Newact, &f.T30p, &f.T50p, &f.Magu}) ar.ReadText(*t);
+    for (auto* v : {&f.SegmentLongitudes, &f.SegmentLatitudes, &f.SegmentDepths,
+                    &f.SegmentLengths, &f.SegmentWidths, &f.SegmentStrikes, &f.SegmentDips})
+        LoadTextVector(ar, *v);
+    for (auto* v :
+         {&f.SegmentCorner1X, &f.SegmentCorner2X, &f.SegmentCorner3X, &f.SegmentCorner4X,
+          &f.SegmentCorner1Y, &f.SegmentCorner2Y, &f.SegmentCorner3Y, &f.SegmentCorner4Y,
+          &f.SegmentCorner1Z, &f.SegmentCorner2Z, &f.SegmentCorner3Z, &f.SegmentCorner4Z,
+          &f.SegmentCenterDepths, &f.SegmentSpareValues1, &f.SegmentSpareValues2,
+          &f.SegmentShortestDistances, &f.SegmentEquivalentDistances})
+        LoadDoubleVector(ar, *v);
+    for (auto* v : {&f.ShortestSpectrumPeriods, &f.ShortestSpectrumValues,
+                    &f.EquivalentSpectrumPeriods, &f.EquivalentSpectrumValues})
+        LoadDoubleVectorList(ar, *v);
+    LoadIntVector(ar, f.AttenuationColor);
+    LoadBoolVector(ar, f.AttenuationShown);
+    LoadBoolVector(ar, f.AttenuationUsed);
+    LoadIntVector(ar, f.ShortestBaseColor);
+    LoadBoolVector(ar, f.ShortestBaseShown);
+    LoadBoolVector(ar, f.ShortestBaseChosen);
+    LoadDoubleVector(ar, f.ShortestSpectrumArea);
+    LoadIntVector(ar, f.EquivalentBaseColor);
+    LoadBoolVector(ar, f.EquivalentBaseShown);
+    LoadBoolVector(ar, f.EquivalentBaseChosen);
+    LoadDoubleVector(ar, f.EquivalentSpectrumArea);
+    LoadBoolVector(ar, f.ShortestAdjustBaseShown);
+    LoadBoolVector(ar, f.EquivalentAdjustBaseShown);
+    return !ar.Failed();
+}
+
+// ---------------------------------------------------------------- the document
+
+void CTessvanDoc::Serialize(CArchiveWriter& ar) const
+{
+    ar.WriteBool(WorkMode);
+    for (const std::string* t : {&ProjectTitle, &ProjectSubtitle, &SiteName, &ProjectDate,
+                                 &CompanyName, &PhoneNumber, &FaxNumber, &SiteAddress})
+        ar.WriteText(*t);
+    for (double d : {SiteLatitudeDegrees, SiteLatitudeMinutes, SiteLatitudeSeconds,
+                     SiteLongitudeDegrees, SiteLongitudeMinutes, SiteLongitudeSeconds})
+        ar.WriteDouble(d);
+    ar.WriteText(PlaneRectZoneName);
+    // Always ten lines: the file has no count for them.
+    for (std::size_t i = 0; i < 10; ++i)
+        ar.WriteText(i < CommentLines.size() ? CommentLines[i] : std::string());
+    ar.WriteInt32(MapZoom);
+    ar.WriteDouble(MapScale);
+    for (bool b : {FlowSeismometerInstalled, FlowAccelerationRecorded, FlowCollectMaterials,
+                   FlowUseFaultSpectra, FlowUseSiteWaves, FlowDecided})
+        ar.WriteBool(b);
+    StoreWaveList(ar, Waves);
+    StoreWaveRecord(ar, DamsiteChartRecord);
+    ar.WriteInt32(static_cast<std::int32_t>(FaultRecords.size()));
+    for (const CFaultRecord& f : FaultRecords) StoreFaultRecord(ar, f);
+    ar.WriteInt32(FaultSearchMode);
+    ar.WriteDouble(FaultSearchRange);
+    ar.WriteText(AttenuationFormulaName);
+    StoreWaveRecord(ar, AttenuationChartRecord);
+    ar.WriteInt32(IntensityThresholdIndex);
+    ar.WriteDouble(EvaluationParameter);
+    for (std::int32_t v : {ScenarioIndex, SearchVersionIndex, ModelVersionIndex, CaseIndex,
+                           PeriodIndex})
+        ar.WriteInt32(v);
+    StoreWaveList(ar, LowerLimitSpectra);
+    StoreWaveRecord(ar, BaseChartRecord);
+    ar.WriteBool(AdoptedWaveFlag);
+    ar.WriteText(AdoptedWaveBaseLabel);
+    ar.WriteText(BaseSpectrumName);
+    StoreWaveRecord(ar, ResultChartRecord);
+    ar.WriteInt32(IterationCount);
+    ar.WriteDouble(Tolerance);
+    StoreWaveRecord(ar, SpareChartRecord);
+    ar.WriteInt32(ShowSeedWave);
+    ar.WriteInt32(ShowAdjustedWave);
+    ar.WriteInt32(ReservedValue);
+    ar.WriteUInt32(SeedWaveColor);
+    ar.WriteUInt32(AdjustedWaveColor);
+    ar.WriteUInt32(SpareColor);
+    StoreWaveList(ar, TargetSpectra);
+}
+
+bool CTessvanDoc::Serialize(CArchiveReader& ar)
+{
+    if (!ResetToDefaults()) return false;
+
+    ar.ReadBool(WorkMode);
+    for (std::string* t : {&ProjectTitle, &ProjectSubtitle, &SiteName, &ProjectDate,
+                           &CompanyName, &PhoneNumber, &FaxNumber, &SiteAddress})
+        ar.ReadText(*t);
+    for (double* d : {&SiteLatitudeDegrees, &SiteLatitudeMinutes, &SiteLatitudeSeconds,
+                      &SiteLongitudeDegrees, &SiteLongitudeMinutes, &SiteLongitudeSeconds})
+        ar.ReadDouble(*d);
+    ar.ReadText(PlaneRectZoneName);
+    CommentLines.resize(10);
+    for (std::string& line : CommentLines) ar.ReadText(line);
+    ar.ReadInt32(MapZoom);
+    ar.ReadDouble(MapScale);
+    for (bool* b : {&FlowSeismometerInstalled, &FlowAccelerationRecorded, &FlowCollectMaterials,
+                    &FlowUseFaultSpectra, &FlowUseSiteWaves, &FlowDecided})
+        ar.ReadBool(*b);
+    if (ar.Failed() || !LoadWaveList(ar, Waves)) return false;
+    if (!LoadWaveRecord(ar, DamsiteChartRecord)) return false;
+
+    std::size_t faults = 0;
+    if (!ar.ReadCount(faults, kMinFaultBodyBytes)) return false;
+    for (std::size_t i = 0; i < faults; ++i) {
+        FaultRecords.emplace_back();
+        if (!LoadFaultRecord(ar, FaultRecords.back())) return false;
+    }
+
+    ar.ReadInt32(FaultSearchMode);
+    ar.ReadDouble(FaultSearchRange);
+    ar.ReadText(AttenuationFormulaName);
+    if (!LoadWaveRecord(ar, AttenuationChartRecord)) return false;
+    ar.ReadInt32(IntensityThresholdIndex);
+    ar.ReadDouble(EvaluationParameter);
+    for (std::int32_t* v : {&ScenarioIndex, &SearchVersionIndex, &ModelVersionIndex, &CaseIndex,
+                            &PeriodIndex})
+        ar.ReadInt32(*v);
+    // The project carries its own lower-limit spectra and selection.
+    LowerLimitSpectra.Clear();
+    if (ar.Failed() || !LoadWaveList(ar, LowerLimitSpectra)) return false;
+    if (!LoadWaveRecord(ar, BaseChartRecord)) return false;
+    ar.ReadBool(AdoptedWaveFlag);
+    ar.ReadText(AdoptedWaveBaseLabel);
+    ar.ReadText(BaseSpectrumName);
+    if (!LoadWaveRecord(ar, ResultChartRecord)) return false;
+    ar.ReadInt32(IterationCount);
+    ar.ReadDouble(Tolerance);
+    if (!LoadWaveRecord(ar, SpareChartRecord)) return false;
+    ar.ReadInt32(ShowSeedWave);
+    ar.ReadInt32(ShowAdjustedWave);
+    ar.ReadInt32(ReservedValue);
+    ReadColor(ar, SeedWaveColor);
+    ReadColor(ar, AdjustedWaveColor);
+    ReadColor(ar, SpareColor);
+    if (ar.Failed()) return false;
+    return LoadWaveList(ar, TargetSpectra);
+}
+
+namespace {
+
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0, std::ios::beg);
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
+    return true;
+}
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes the bytes to a new file in the target's folder and renames it over the target.
+// On failure the target is as it was and the temporary file is gone.
+bool ReplaceFileContents(const std::filesystem::path& target,
+                         const std::vector<std::uint8_t>& bytes)
+{
+    std::error_code ec;
+    std::filesystem::path real = target;
+    if (std::filesystem::is_symlink(target, ec)) {
+        // Replace the file the link points to, not the link.
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+        if (!ec) real = resolved;
+    }
+    std::filesystem::path folder = real.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string tempName = real.filename().string();
+    tempName.insert(0, 1, '.');
+    tempName.append(".XXXXXX");
+    std::string pattern = (folder / tempName).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return false;
+    const std::filesystem::path temp = pattern;
+
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(real.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), real.c_str()) == 0;
+    if (!ok) std::filesystem::remove(temp, ec);
+    return ok;
+}
+
+}  // namespace
+
+bool CTessvanDoc::OnOpenDocument(const std::filesystem::path& path)
+{
+    const std::string shown = path.string();
+    std::vector<std::uint8_t> bytes;
+    bool ok = false;
+    try {
+        if (!ReadWholeFile(path, bytes)) {
+            ShowMessage(shown + "を開けませんでした。", EMessageIcon::Error);
+            return false;
+        }
+        // Read into a copy, so that the open project stays as it was unless the whole file
+        // could be read.
+        CTessvanDoc loaded(*this);
+        loaded.m_programEnded = false;
+        zplat::CArchiveReader ar(bytes);
+        ok = loaded.Serialize(ar);
+        if (loaded.m_programEnded) {
+            m_programEnded = true;
+            return false;
+        }
+        if (ok) {
+            loaded.m_pathName = shown;
+            loaded.m_title = path.filename().string();
+            loaded.SetModifiedFlag(false);
+            *this = std::move(loaded);
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) {
+        ShowMessage(shown + "を読み込めませんでした。プロジェクトファイルではないか、壊れています。",
+                    EMessageIcon::Error);
+        return false;
+    }
+    if (m_shell && !Initializing()) {
+        m_shell->RefreshAllPages();
+        SetFlowButtonsFromProject();
+        m_shell->ShowFirstPage();
+    }
+    return true;
+}
+
+void CTessvanDoc::SetFlowButtonsFromProject()
+{
+    if (!m_shell) return;
+    if (!FlowDecided) {
+        m_shell->DisableStepButtons();
+        return;
+    }
+    m_shell->EnableStepButtons();
+    if (FlowUseFaultSpectra)
+        m_shell->EnableFaultStep();
+    else
+        m_shell->DisableFaultStep();
+    if (FlowUseSiteWaves)
+        m_shell->EnableDamsiteWaveStep();
+    else
+        m_shell->DisableDamsiteWaveStep();
+    m_shell->ResetCurrentStep();
+}
+
+bool CTessvanDoc::OnSaveDocument(const std::filesystem::path& path)
+{
+    bool ok = false;
+    try {
+        CArchiveWriter ar;
+        Serialize(ar);
+        ok = ReplaceFileContents(path, ar.Bytes());
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) {
+        ShowMessage(path.string() + "を保存できませんでした。", EMessageIcon::Error);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CTessvanDoc::DoSave(const std::string& path, bool replace)
+{
+    std::string target = path;
+    const bool askedForName = target.empty();
+    if (askedForName) {
+        std::string suggested = m_pathName;
+        if (suggested.empty() && replace) {
+            suggested = m_title.substr(0, m_title.find_first_of(":/\\"));
+            std::u16string units = zplat::Utf8ToUtf16(suggested);
+            if (units.size() > 256) suggested = zplat::Utf16ToUtf8(units.substr(0, 256));
+        }
+        if (!m_shell || !m_shell->AskSavePath(suggested, !replace, target) || target.empty())
+            return false;
+    }
+    const bool wasModified = IsModified();
+    if (!OnSaveDocument(target)) return false;
+    // A copy leaves the project's own file as old as it was.
+    if (!replace) SetModifiedFlag(wasModified);
+    const std::string fileName = std::filesystem::path(target).filename().string();
+    if (replace) {
+        m_pathName = target;
+        m_title = fileName;
+    }
+    if (askedForName && m_shell) m_shell->SetTitle(MakeWindowTitle(fileName, m_shell->IsOnline()));
+    return true;
+}

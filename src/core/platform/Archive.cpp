@@ -1,0 +1,186 @@
+#include "platform/Archive.h"
+
+#include <bit>
+#include <cstring>
+
+#include "platform/Text.h"
+
+namespace zplat {
+
+namespace {
+
+template <class T>
+void AppendLittleEndian(std::vector<std::uint8_t>& bytes, T v)
+{
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(v & 0xFFu));
+        if constexpr (sizeof(T) > 1) v = static_cast<T>(v >> 8);
+    }
+}
+
+template <class T>
+T FromLittleEndian(const std::uint8_t* p)
+{
+    T v = 0;
+    for (std::size_t i = sizeof(T); i-- > 0;) v = static_cast<T>((v << 8) | p[i]);
+    return v;
+}
+
+}  // namespace
+
+void CArchiveWriter::WriteUInt16(std::uint16_t v) { AppendLittleEndian(m_bytes, v); }
+void CArchiveWriter::WriteUInt32(std::uint32_t v) { AppendLittleEndian(m_bytes, v); }
+void CArchiveWriter::WriteUInt64(std::uint64_t v) { AppendLittleEndian(m_bytes, v); }
+void CArchiveWriter::WriteDouble(double v) { WriteUInt64(std::bit_cast<std::uint64_t>(v)); }
+
+void CArchiveWriter::WriteText(std::string_view utf8)
+{
+    const std::u16string units = Utf8ToUtf16(utf8);
+    const std::uint64_t n = units.size();
+    WriteByte(0xFF);
+    WriteUInt16(0xFFFE);
+    if (n < 0xFF) {
+        WriteByte(static_cast<std::uint8_t>(n));
+    } else {
+        WriteByte(0xFF);
+        if (n < 0xFFFE) {
+            WriteUInt16(static_cast<std::uint16_t>(n));
+        } else {
+            WriteUInt16(0xFFFF);
+            if (n < 0xFFFFFFFFu) {
+                WriteUInt32(static_cast<std::uint32_t>(n));
+            } else {
+                WriteUInt32(0xFFFFFFFFu);
+                WriteUInt64(n);
+            }
+        }
+    }
+    for (char16_t u : units) WriteUInt16(static_cast<std::uint16_t>(u));
+}
+
+bool CArchiveReader::Take(void* out, std::size_t n)
+{
+    if (m_failed || m_size - m_pos < n) {
+        m_failed = true;
+        return false;
+    }
+    std::memcpy(out, m_data + m_pos, n);
+    m_pos += n;
+    return true;
+}
+
+bool CArchiveReader::ReadByte(std::uint8_t& v) { return Take(&v, 1); }
+
+bool CArchiveReader::ReadBool(bool& v)
+{
+    std::uint8_t b = 0;
+    if (!ReadByte(b)) return false;
+    v = b != 0;
+    return true;
+}
+
+#define ZENTREL_READ_LE(Type, Name)                   \
+    bool CArchiveReader::Name(Type& v)                \
+    {                                                 \
+        std::uint8_t raw[sizeof(Type)];               \
+        if (!Take(raw, sizeof raw)) return false;     \
+        v = FromLittleEndian<Type>(raw);              \
+        return true;                                  \
+    }
+ZENTREL_READ_LE(std::uint16_t, ReadUInt16)
+ZENTREL_READ_LE(std::uint32_t, ReadUInt32)
+ZENTREL_READ_LE(std::uint64_t, ReadUInt64)
+#undef ZENTREL_READ_LE
+
+bool CArchiveReader::ReadInt32(std::int32_t& v)
+{
+    std::uint32_t u = 0;
+    if (!ReadUInt32(u)) return false;
+    v = static_cast<std::int32_t>(u);
+    return true;
+}
+
+bool CArchiveReader::ReadDouble(double& v)
+{
+    std::uint64_t u = 0;
+    if (!ReadUInt64(u)) return false;
+    v = std::bit_cast<double>(u);
+    return true;
+}
+
+bool CArchiveReader::ReadText(std::string& utf8)
+{
+    // Length ladder: one byte; 0xFF then 16 bits; 0xFFFF then 32 bits; 0xFFFFFFFF then 64
+    // bits. The 16-bit value 0xFFFE right after the first 0xFF tags a wide text, whose
+    // length follows from the beginning of the ladder.
+    bool wide = false;
+    std::uint64_t length = 0;
+    std::uint8_t b = 0;
+    if (!ReadByte(b)) return false;
+    if (b < 0xFF) {
+        length = b;
+    } else {
+        std::uint16_t w = 0;
+        if (!ReadUInt16(w)) return false;
+        if (w == 0xFFFE) {
+            wide = true;
+            if (!ReadByte(b)) return false;
+            if (b < 0xFF) {
+                length = b;
+                w = 0;
+            } else if (!ReadUInt16(w)) {
+                return false;
+            }
+        }
+        if (!(wide && b < 0xFF)) {
+            if (w < 0xFFFF) {
+                length = w;
+            } else {
+                std::uint32_t d = 0;
+                if (!ReadUInt32(d)) return false;
+                if (d < 0xFFFFFFFFu) {
+                    length = d;
+                } else if (!ReadUInt64(length)) {
+                    return false;
+                }
+            }
+        }
+    }
+    const std::uint64_t byteCount = wide ? length * 2 : length;
+    if (length > 0xFFFFFFFFu || byteCount > 0xFFFFFFFFu || byteCount > Remaining()) {
+        m_failed = true;
+        return false;
+    }
+    const std::uint8_t* p = m_data + m_pos;
+    m_pos += static_cast<std::size_t>(byteCount);
+    if (wide) {
+        std::u16string units(static_cast<std::size_t>(length), u'\0');
+        for (std::size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+        utf8 = Utf16ToUtf8(units);
+        return true;
+    }
+    std::string converted;
+    if (!Cp932ToUtf8(std::string_view(reinterpret_cast<const char*>(p),
+                                      static_cast<std::size_t>(byteCount)),
+                     converted)) {
+        m_failed = true;
+        return false;
+    }
+    utf8 = std::move(converted);
+    return true;
+}
+
+bool CArchiveReader::ReadCount(std::size_t& count, std::size_t minBytesPerElement)
+{
+    std::int32_t n = 0;
+    if (!ReadInt32(n)) return false;
+    if (n < 0 || static_cast<std::uint64_t>(n) * minBytesPerElement > Remaining()) {
+        m_failed = true;
+        return false;
+    }
+    count = static_cast<std::size_t>(n);
+    return true;
+}
+
+}  // namespace zplat

@@ -1,0 +1,70 @@
+#pragma once
+// Little-endian byte archive of the project file: one writer that appends values to a
+// buffer and one reader that takes them back from a byte range. The reader never reads past
+// its end: any read that would do so fails, and every later read fails too.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zplat {
+
+class CArchiveWriter {
+public:
+    void WriteByte(std::uint8_t v) { m_bytes.push_back(v); }
+    void WriteBool(bool v) { WriteByte(v ? 1 : 0); }
+    void WriteUInt16(std::uint16_t v);
+    void WriteUInt32(std::uint32_t v);
+    void WriteUInt64(std::uint64_t v);
+    void WriteInt32(std::int32_t v) { WriteUInt32(static_cast<std::uint32_t>(v)); }
+    void WriteDouble(double v);
+    // A UTF-8 text as the wide form: FF FE FF, the length in UTF-16 code units (one byte
+    // below 255; else FF and 16 bits below 65534; else FF FF FF and 32 bits; else
+    // FF FF FF FF FF FF FF and 64 bits), then the code units.
+    void WriteText(std::string_view utf8);
+
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+class CArchiveReader {
+public:
+    CArchiveReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    explicit CArchiveReader(const std::vector<std::uint8_t>& bytes)
+        : CArchiveReader(bytes.data(), bytes.size())
+    {
+    }
+
+    bool ReadByte(std::uint8_t& v);
+    bool ReadBool(bool& v);  // any non-zero byte is true
+    bool ReadUInt16(std::uint16_t& v);
+    bool ReadUInt32(std::uint32_t& v);
+    bool ReadUInt64(std::uint64_t& v);
+    bool ReadInt32(std::int32_t& v);
+    bool ReadDouble(double& v);
+    // A text in the wide form or the narrow CP932 form, returned as UTF-8. Fails when the
+    // length runs past the end or its byte count does not fit in 32 bits, or when narrow
+    // bytes are not CP932.
+    bool ReadText(std::string& utf8);
+    // An int32 element count that is not negative and whose elements, at least
+    // `minBytesPerElement` bytes each, fit in what remains. Check before allocating.
+    bool ReadCount(std::size_t& count, std::size_t minBytesPerElement);
+
+    std::size_t Remaining() const { return m_failed ? 0 : m_size - m_pos; }
+    bool Failed() const { return m_failed; }
+    // Marks the archive as failed (a caller found a value it cannot accept).
+    void Fail() { m_failed = true; }
+
+private:
+    bool Take(void* out, std::size_t n);
+
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+    bool m_failed = false;
+};
+
+}  // namespace zplat
