@@ -136,12 +136,27 @@ TEST(SpectrumFit, OneCorrectionRemovesComponentsOutsideTheTarget)
     std::vector<double> periods, values;
     DesignTarget(periods, values);
     std::vector<double> out;
-    EXPECT_FALSE(FitWaveToTargetSpectrum(1, wave, periods, values, out, 0.05, dt));
+    EXPECT_FALSE(FitWaveToTargetSpectrum(1, wave, periods, values, out, 0.05, dt, ResponseKernel::Plain));
     ASSERT_EQ(out.size(), 4096u);
 
     RealFftPlan plan(4096);
     ForwardRealFft(plan, out);
     const double df = 1.0 / (4096 * dt);
+
+    // Each component k is the input's, scaled by the ratio at (k) df.
+    CTargetSpectrum target;
+    target.AddPeriods(periods);
+    target.AddValues(values);
+    std::vector<double> R, ratios;
+    ComputeResponseAtFrequencies(Padded(wave, 4096), dt, df, df, R, ResponseKernel::Plain);
+    SpectrumRatioError(target, R, df, ratios);
+    RealFftPlan input(4096);
+    ForwardRealFft(input, wave);
+    for (std::size_t k = 1; k < 4096; ++k) {
+        const std::size_t bin = k <= 2048 ? k : 4096 - k;
+        const auto expected = input.Spectrum[k] * ratios[bin - 1];
+        ASSERT_NEAR(std::abs(plan.Spectrum[k] - expected), 0.0, 1e-9) << k;
+    }
     EXPECT_NEAR(std::abs(plan.Spectrum[0]), 0.0, 1e-9);
     std::size_t inside = 0;
     for (std::size_t k = 1; k <= 2048; ++k) {

@@ -19,7 +19,9 @@ std::mutex g_planMutex;
 
 const CSharedPlans& SharedPlans(std::size_t n)
 {
-    static std::map<std::size_t, CSharedPlans> plans;  // kept for the whole process
+    // Kept for the whole process and never torn down, so that no thread still running at
+    // exit can find its plan destroyed.
+    static auto& plans = *new std::map<std::size_t, CSharedPlans>;
     std::lock_guard<std::mutex> lock(g_planMutex);
     auto it = plans.find(n);
     if (it != plans.end())
