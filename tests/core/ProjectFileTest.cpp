@@ -299,6 +299,35 @@ TEST_F(ProjectFileTest, NewProjectBytesByHand)
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), b.end() - static_cast<long>(tail.size())));
 }
 
+TEST_F(ProjectFileTest, TextsAndWaveListsInFileOrder)
+{
+    doc.WorkMode = true;
+    doc.ProjectTitle = "a";
+    doc.ProjectSubtitle = "b";
+    doc.ProjectDate = "d";
+    doc.CompanyName = "e";
+    doc.PhoneNumber = "f";
+    doc.FaxNumber = "g";
+    doc.SiteName = "c";
+    doc.SiteAddress = "h";
+    doc.Waves.Add("A");
+    doc.Waves.Add("B");
+    doc.Waves.Records[0].TimeStep = 0.5;
+    doc.Waves.Records[1].TimeStep = 0.25;
+    const Bytes b = Store(doc);
+    Bytes texts = {0x01};
+    for (char c : std::string("abcdefgh")) texts.insert(texts.end(), {0xFF, 0xFE, 0xFF, 0x01, std::uint8_t(c), 0x00});
+    EXPECT_TRUE(std::equal(texts.begin(), texts.end(), b.begin()));
+    // Six flow bools, the count, both names, then body A (SpectrumComputed, TimeStep 0.5,
+    // an empty sample vector), and later body B with its time step.
+    const Bytes list = {0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFE, 0xFF, 0x01, 'A', 0, 0xFF, 0xFE,
+                        0xFF, 0x01, 'B', 0, 0x00, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F, 0, 0, 0, 0};
+    const auto at = std::search(b.begin(), b.end(), list.begin(), list.end());
+    ASSERT_NE(at, b.end());
+    const Bytes bodyB = {0x00, 0, 0, 0, 0, 0, 0, 0xD0, 0x3F};
+    EXPECT_TRUE(std::equal(bodyB.begin(), bodyB.end(), at + static_cast<long>(list.size()) - 13 + 512));
+}
+
 TEST_F(ProjectFileTest, StoreLoadStoreGivesIdenticalBytesAndEveryMember)
 {
     FillEveryMember(doc);
@@ -414,6 +443,22 @@ TEST_F(ProjectFileTest, FailedLoadLeavesTheOpenProjectAsItWas)
         EXPECT_EQ(shell.MessageIcons[0], EMessageIcon::Error);
         EXPECT_EQ(shell.Calls.size(), 1u);  // the message only: no page was touched
     }
+}
+
+TEST_F(ProjectFileTest, TableGoneAtLoadEndsTheProgramWithoutTouchingTheProject)
+{
+    FillEveryMember(doc);
+    const auto path = dir / "p.zntl";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    doc.SetModifiedFlag(true);
+    const Bytes before = Store(doc);
+    tables.Remove("DamCoef/H20_Ehd_V.csv");
+    shell.Calls.clear();
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_EQ(shell.Calls, (std::vector<std::string>{"Message:DamCoef\\H20_Ehd_V.csvがありません。",
+                                                     "EndProgram:0"}));
+    EXPECT_EQ(Store(doc), before);
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(ProjectFileTest, CorruptFilesLoadOrFailCleanly)

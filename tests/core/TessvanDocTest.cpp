@@ -447,3 +447,21 @@ TEST_F(DocumentTest, DefaultLowerLimitSelectionLeavesNoOtherSelected)
     EXPECT_FALSE(doc.GetSelectedLowerLimitBaseShown());
     EXPECT_EQ(doc.GetSelectedLowerLimitBaseColor(), 0u);
 }
+
+TEST(ShippedTables, NewProjectFromTheProgramFolder)
+{
+    CRecordingShell shell;
+    shell.Initializing = true;
+    CTessvanDoc doc(&shell);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(shell.ExitCodes.empty());
+    EXPECT_EQ(doc.AttenuationTables.size(), 4u);
+    ASSERT_GE(doc.LowerLimitSpectra.Size(), 3u);
+    EXPECT_EQ(doc.GetSelectedLowerLimitSpectrumName(),
+              "H20大規模地震に対するダム耐震性能照査指針（案）・同解説（水平版）");
+    EXPECT_EQ(doc.GetLowerLimitSpectrumName(1),
+              "H20大規模地震に対するダム耐震性能照査指針（案）・同解説（鉛直版）");
+    const std::vector<double> periods = doc.GetSelectedLowerLimitSpectrumPeriods();
+    ASSERT_FALSE(periods.empty());
+    EXPECT_TRUE(std::is_sorted(periods.rbegin(), periods.rend()));
+}
