@@ -74,55 +74,53 @@ double PlainPeak(const double* a, std::size_t n, double dt, const COscillator& o
 }
 
 // The fast loop: kBlock oscillators advanced side by side, laid out so that the compiler
-// keeps the lanes in vector registers. Each lane carries the state less the part that the
-// current sample alone adds, y = x - B12 a[k] and w = v - B22 a[k]; the recurrence then
-// needs one input term per row:
-//   y' = A11 y + A12 w + G1 a[k-1],  G1 = A11 B12 + A12 B22 + B11
-//   w' = A21 y + A22 w + G2 a[k-1],  G2 = A21 B12 + A22 B22 + B21
-//   acceleration = |C1 w' + C2 y' + H a[k]|,  H = C1 B22 + C2 B12
-// The same numbers as PlainPeak to rounding, with a quarter fewer operations.
+// keeps the lanes in vector registers. Each lane carries, instead of (x, v), the state
+//   p = C2 y + C1 w,  q = w,  where y = x - B12 a[k] and w = v - B22 a[k]
+// (the state less the share of the current sample), so that a step needs one input term
+// per row and the absolute acceleration is |p + H a[k]|:
+//   p' = P1 p + P2 q + Pa a[k-1]
+//   q' = Q1 p + Q2 q + Qa a[k-1]
+// The same numbers as PlainPeak to rounding, with seven multiplications per step where
+// the direct form needs ten.
 constexpr int kBlock = 32;
 
 struct CBlock {
-    alignas(64) double A11[kBlock];
-    alignas(64) double A12[kBlock];
-    alignas(64) double A21[kBlock];
-    alignas(64) double A22[kBlock];
-    alignas(64) double G1[kBlock];
-    alignas(64) double G2[kBlock];
+    alignas(64) double P1[kBlock];
+    alignas(64) double P2[kBlock];
+    alignas(64) double Pa[kBlock];
+    alignas(64) double Q1[kBlock];
+    alignas(64) double Q2[kBlock];
+    alignas(64) double Qa[kBlock];
     alignas(64) double H[kBlock];
-    alignas(64) double C1[kBlock];
-    alignas(64) double C2[kBlock];
-    alignas(64) double B12[kBlock];
-    alignas(64) double B22[kBlock];
+    alignas(64) double P0[kBlock];  // p and q at the start per unit of a[0]
+    alignas(64) double Q0[kBlock];
 };
 
-[[gnu::always_inline]] inline void AdvanceBlockBody(const double* a, std::size_t n, double dt,
+[[gnu::always_inline]] inline void AdvanceBlockBody(const double* a, std::size_t n,
                                                     const CBlock& b, double* peaks)
 {
-    alignas(64) double y[kBlock];
-    alignas(64) double w[kBlock];
+    alignas(64) double p[kBlock];
+    alignas(64) double q[kBlock];
     alignas(64) double pk[kBlock];
-    const double v0 = -a[0] * dt;
     for (int j = 0; j < kBlock; ++j) {
-        y[j] = -b.B12[j] * a[0];
-        w[j] = v0 - b.B22[j] * a[0];
+        p[j] = b.P0[j] * a[0];
+        q[j] = b.Q0[j] * a[0];
         pk[j] = 0.0;
     }
     for (std::size_t k = 1; k < n; ++k) {
         const double a0 = a[k - 1];
         const double a1 = a[k];
         for (int j = 0; j < kBlock; ++j) {
-            const double yn = b.A11[j] * y[j] + b.A12[j] * w[j] + b.G1[j] * a0;
-            const double wn = b.A21[j] * y[j] + b.A22[j] * w[j] + b.G2[j] * a0;
-            y[j] = yn;
-            w[j] = wn;
-            const double acc = std::abs(b.C1[j] * wn + b.C2[j] * yn + b.H[j] * a1);
+            const double pn = b.P1[j] * p[j] + b.P2[j] * q[j] + b.Pa[j] * a0;
+            const double qn = b.Q1[j] * p[j] + b.Q2[j] * q[j] + b.Qa[j] * a0;
+            p[j] = pn;
+            q[j] = qn;
+            const double acc = std::abs(pn + b.H[j] * a1);
             pk[j] = acc > pk[j] ? acc : pk[j];
         }
     }
     for (int j = 0; j < kBlock; ++j)
-        peaks[j] = FinishPeak(pk[j], y[j], w[j]);
+        peaks[j] = FinishPeak(pk[j], p[j], q[j]);
 }
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__has_attribute)
@@ -135,24 +133,29 @@ struct CBlock {
 #endif
 
 ZENTREL_VECTOR_CLONES
-void AdvanceBlock(const double* a, std::size_t n, double dt, const CBlock& b, double* peaks)
+void AdvanceBlock(const double* a, std::size_t n, const CBlock& b, double* peaks)
 {
-    AdvanceBlockBody(a, n, dt, b, peaks);
+    AdvanceBlockBody(a, n, b, peaks);
 }
 
-void SetLane(CBlock& b, int j, const COscillator& o)
+void SetLane(CBlock& b, int j, const COscillator& o, double dt)
 {
-    b.A11[j] = o.A11;
-    b.A12[j] = o.A12;
-    b.A21[j] = o.A21;
-    b.A22[j] = o.A22;
-    b.G1[j] = o.A11 * o.B12 + o.A12 * o.B22 + o.B11;
-    b.G2[j] = o.A21 * o.B12 + o.A22 * o.B22 + o.B21;
+    // In (y, w): y' = A11 y + A12 w + G1 a[k-1], w' = A21 y + A22 w + G2 a[k-1].
+    const double G1 = o.A11 * o.B12 + o.A12 * o.B22 + o.B11;
+    const double G2 = o.A21 * o.B12 + o.A22 * o.B22 + o.B21;
+    // The matrix in (p, q), simplified with the closed forms of A11 ... A22:
+    // (C2 A11 + C1 A21) / C2 = A22, C2 A12 + C1 A22 - (C2 A11 + C1 A21) C1 / C2 = -A21,
+    // A22 - A21 C1 / C2 = A11; written so, it suffers no cancellation at low frequencies.
+    b.P1[j] = o.A22;
+    b.P2[j] = -o.A21;
+    b.Pa[j] = o.C2 * G1 + o.C1 * G2;
+    b.Q1[j] = o.A21 / o.C2;
+    b.Q2[j] = o.A11;
+    b.Qa[j] = G2;
     b.H[j] = o.C1 * o.B22 + o.C2 * o.B12;
-    b.C1[j] = o.C1;
-    b.C2[j] = o.C2;
-    b.B12[j] = o.B12;
-    b.B22[j] = o.B22;
+    // Start: x = 0, v = -a[0] dt, so y = -B12 a[0], w = -(dt + B22) a[0].
+    b.Q0[j] = -(dt + o.B22);
+    b.P0[j] = -o.C2 * o.B12 + o.C1 * b.Q0[j];
 }
 
 // Below this many oscillator steps the helper threads cost more than they save.
@@ -189,10 +192,10 @@ void ComputeResponseAtFrequencyRange(const std::vector<double>& a, double dt, do
         for (int j = 0; j < kBlock; ++j) {
             // Lanes past the end repeat the last frequency; their peaks are dropped.
             const std::size_t i = std::min(begin + static_cast<std::size_t>(j), end - 1);
-            SetLane(block, j, MakeOscillator(f1 + static_cast<double>(i) * df, dt));
+            SetLane(block, j, MakeOscillator(f1 + static_cast<double>(i) * df, dt), dt);
         }
         alignas(64) double peaks[kBlock];
-        AdvanceBlock(data, n, dt, block, peaks);
+        AdvanceBlock(data, n, block, peaks);
         std::copy(peaks, peaks + (end - begin), R.begin() + static_cast<std::ptrdiff_t>(begin));
     });
 }
