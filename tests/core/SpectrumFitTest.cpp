@@ -83,6 +83,22 @@ TEST(SpectrumFit, RatiosInterpolateTheTargetWithinItsRange)
     EXPECT_DOUBLE_EQ(ratios[1], 2.0);
     EXPECT_DOUBLE_EQ(e2, 1.0);
 
+    // Many bins across several segments.
+    CTargetSpectrum four;
+    four.AddPeriods({4.0, 2.0, 1.0, 0.5});
+    four.AddValues({10.0, 20.0, 40.0, 60.0});
+    SpectrumRatioError(four, std::vector<double>(10, 10.0), 0.25, ratios);
+    const std::vector<double> expected{1.0, 2.0, 3.0, 4.0, 4.5, 5.0, 5.5, 6.0, 0.0, 0.0};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_DOUBLE_EQ(ratios[i], expected[i]) << i;
+
+    // A target whose periods and values differ in length is not used.
+    CTargetSpectrum uneven;
+    uneven.AddPeriods({4.0, 2.0, 1.0, 0.5});
+    uneven.AddValues({10.0, 20.0});
+    EXPECT_TRUE(std::isnan(SpectrumRatioError(uneven, R, 0.5, ratios)));
+    EXPECT_EQ(ratios, std::vector<double>(5, 0.0));
+
     // Periods given ascending: no frequency is within range, the error is not a number.
     CTargetSpectrum reversed;
     reversed.AddPeriods({0.5, 1.0});

@@ -26,22 +26,24 @@ bool InTargetRange(const CTargetSpectrum& target, double f)
     return !(f < target.Frequencies.front() || f > target.Frequencies.back());
 }
 
-// The target value at f by straight-line interpolation; f lies within the range.
-double TargetAt(const CTargetSpectrum& target, double f)
+// The target value at f by straight-line interpolation; f lies within the range. j is the
+// first index whose frequency is >= f; it never decreases as f grows, so a caller stepping
+// through rising frequencies passes the last one back in as a start.
+double TargetAt(const CTargetSpectrum& target, double f, std::size_t& j)
 {
     const auto& F = target.Frequencies;
     const auto& V = target.Values;
-    std::size_t j = 0;
     while (j < F.size() && !(F[j] >= f))
         ++j;
-    if (j == 0)
-        j = 1;
-    if (j >= F.size())
-        j = F.size() - 1;
-    const double span = F[j] - F[j - 1];
+    std::size_t k = j;
+    if (k == 0)
+        k = 1;
+    if (k >= F.size())
+        k = F.size() - 1;
+    const double span = F[k] - F[k - 1];
     if (span == 0.0)  // two points at one frequency: f is that frequency
-        return V[j - 1];
-    return V[j - 1] + (V[j] - V[j - 1]) / span * (f - F[j - 1]);
+        return V[k - 1];
+    return V[k - 1] + (V[k] - V[k - 1]) / span * (f - F[k - 1]);
 }
 
 }  // namespace
@@ -50,16 +52,20 @@ double SpectrumRatioError(const CTargetSpectrum& target, const std::vector<doubl
                           std::vector<double>& ratios)
 {
     ratios.assign(R.size(), 0.0);
-    const std::size_t points = std::min(target.Frequencies.size(), target.Values.size());
-    if (points < 2)
+    if (target.Frequencies.size() < 2 || target.Frequencies.size() != target.Values.size())
         return std::numeric_limits<double>::quiet_NaN();
     double sum = 0.0;
     std::size_t count = 0;
+    std::size_t j = 0;
+    double previous = -std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < R.size(); ++i) {
         const double f = static_cast<double>(i + 1) * df;
+        if (!(f >= previous))
+            j = 0;  // frequencies not rising (df <= 0): search from the start
+        previous = f;
         if (!InTargetRange(target, f))
             continue;
-        ratios[i] = TargetAt(target, f) / R[i];
+        ratios[i] = TargetAt(target, f, j) / R[i];
         sum += (1.0 - ratios[i]) * (1.0 - ratios[i]);
         ++count;
     }
