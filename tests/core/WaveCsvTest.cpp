@@ -158,6 +158,12 @@ TEST(WaveCsv, WriterRefusesBadInputAndReportsFailedWrites)
     ASSERT_TRUE(WriteWaveCsv(p, "波\xF0\x9F\x98\x80", 0.5, {0, 0.5, 1.0}, {3, 4}));
     EXPECT_EQ(ReadBytes(p), Cp932("波") + "?, 0.5, 1\r\n0, 3\r\n0.5, 4\r\n");
 
+    // A replaced file keeps its permission bits.
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(WriteWaveCsv(p, "P", 1, {0}, {1}));
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
     // Writing through a symbolic link replaces the file it points to and keeps the link.
     fs::create_symlink(tmp / "out.csv", tmp / "link.csv");
     ASSERT_TRUE(WriteWaveCsv((tmp / "link.csv").string(), "L", 1, {0}, {1}));
@@ -182,5 +188,11 @@ TEST(TextFile, LinesEndAtLfWithOneCrDropped)
         std::vector<std::string> lines = {"old"};
         ASSERT_TRUE(zplat::ReadTextLines((tmp / "t.txt").string(), lines));
         EXPECT_EQ(lines, expected);
+    }
+    // Only regular files: a folder or a device that never ends is not read.
+    std::vector<std::string> lines = {"old"};
+    for (const char* path : {"/dev/zero", "/tmp", "/nonexistent/t.txt", ""}) {
+        EXPECT_FALSE(zplat::ReadTextLines(path, lines)) << path;
+        EXPECT_EQ(lines, std::vector<std::string>{"old"});
     }
 }

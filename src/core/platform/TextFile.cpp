@@ -17,8 +17,9 @@ namespace zplat {
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines)
 {
+    // Regular files only: a device or a pipe could be read without end.
     std::error_code ec;
-    if (path.empty() || std::filesystem::is_directory(path, ec)) return false;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -10,7 +10,7 @@ namespace zplat {
 
 // Reads the whole file and splits it into lines. A line ends at LF; a CR before the LF is
 // not part of the line; a last line without LF counts; a final LF adds no empty line.
-// False when the file cannot be opened or read (then `lines` is unchanged).
+// False when the path is not a regular file or cannot be read (then `lines` is unchanged).
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 
 // CP932 line to UTF-8; bytes that are not valid CP932 become U+FFFD instead of failing.
