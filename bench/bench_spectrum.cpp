@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         else if (!std::strncmp(argv[i], "--runs=", 7))
             runs = std::max(1, std::atoi(argv[i] + 7));
     }
-    std::printf("name baseline_ms ours_ms speedup max_rel_diff\n");
+    std::printf("# name baseline_ms ours_ms speedup max_rel_diff\n");
 
     const double dt = 0.01;
     const std::vector<double> wave = MakeWave(20000, dt, 2024);
