@@ -1,0 +1,259 @@
+#include "shell/StartDialogs.h"
+
+#include "shell/Artwork.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+// Dialog units of the layouts below, converted with the usual 8-point dialog font ratios.
+int Dx(double dlu) { return static_cast<int>(dlu * 1.5 + 0.5); }
+int Dy(double dlu) { return static_cast<int>(dlu * 1.625 + 0.5); }
+
+bool IsDialogKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Texts of the description table of the start dialog, (column, row) from 1.
+QString CellText(const char* utf8)
+{
+    QString text = QString::fromUtf8(utf8);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+const QColor kUnchosenFrame(212, 208, 200);
+
+}  // namespace
+
+// ---------------------------------------------------------------------------- splash
+
+CDlgSplash::CDlgSplash(int milliseconds, QWidget* parent)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("DlgSplash"));
+    setFixedSize(500, 400);
+    setModal(true);
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(std::max(0, milliseconds));
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_done = true;
+        done(0);
+    });
+}
+
+void CDlgSplash::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_timer.isActive() && !m_done)
+        m_timer.start();
+}
+
+void CDlgSplash::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), artwork::SplashPicture(size()));
+}
+
+void CDlgSplash::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+void CDlgSplash::closeEvent(QCloseEvent* event)
+{
+    // Only the timer ends the splash.
+    if (!m_done)
+        event->ignore();
+}
+
+// ------------------------------------------------------------------------ start dialog
+
+CDlgTop::CDlgTop(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DlgTop"));
+    setWindowTitle(QStringLiteral("Zentrel"));
+    setWindowIcon(artwork::ProgramIcon());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    m_grid = new QTableWidget(2, 3, this);
+    m_grid->setObjectName(QStringLiteral("DescriptionGrid"));
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setFocusPolicy(Qt::NoFocus);
+    m_grid->setWordWrap(true);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #b9c3d0; }"));
+    const char* cells[2][3] = {
+        {"作成方法", "指針に沿って解析波形を作成", "加速度応答スペクトルへの調整"},
+        {"\r\n\r\n\r\n\r\n機能説明",
+         "本機能は、国営造成農業用ダム耐震性能照査マニュアルに基づいて解析波形の作成する機能です。\r\n\r\n"
+         "原種波形の設定、下限スペクトルの設定、断層パラメータからの距離減衰式による応答加速度スペクトル作成が行えます。\r\n\r\n"
+         "（参考資料）\r\n1）国営造成農業用ダム耐震性能照査マニュアル　H24年\r\n"
+         "2）大規模地震に対するダム耐震性能照査指針(案)・同解説\r\n   H17年\r\n",
+         "本機能は、任意の加速度応答スペクトルに対して、加速度応答スペクトルに適合した波形を作成するものです。\r\n\r\n"
+         "地震波形登録、スペクトル設定をするだけで波形調整ができます。\r\n\r\n"
+         "指針の指定、距離減衰式による加速度応答スペクトルを設定することはできません。\r\n"}};
+    QFont cellFont = font();
+    cellFont.setPixelSize(12);
+    QFont headFont = cellFont;
+    headFont.setBold(true);
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            auto* item = new QTableWidgetItem(CellText(cells[row][col]));
+            const bool head = (row == 0 || col == 0);
+            item->setFont(head ? headFont : cellFont);
+            item->setTextAlignment(row == 0 ? Qt::AlignCenter : (col == 0 ? Qt::AlignHCenter | Qt::AlignTop
+                                                                         : Qt::AlignLeft | Qt::AlignTop));
+            if (head)
+                item->setBackground(QColor(0xe9, 0xef, 0xf7));
+            m_grid->setItem(row, col, item);
+        }
+    }
+    const int gridWidth = Dx(475);
+    m_grid->setColumnWidth(0, 90);
+    const int rest = gridWidth - 90 - 2;
+    m_grid->setColumnWidth(1, rest / 2);
+    m_grid->setColumnWidth(2, rest - rest / 2);
+    m_grid->resizeRowsToContents();
+    m_grid->setRowHeight(0, std::max(m_grid->rowHeight(0), 26));
+    const int gridHeight = m_grid->rowHeight(0) + m_grid->rowHeight(1) + 2;
+    m_grid->setGeometry(Dx(5), Dy(150), gridWidth, gridHeight);
+
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("OkButton"));
+    m_ok->setAutoDefault(false);
+    m_ok->setDefault(false);
+    const int okTop = m_grid->geometry().bottom() + 1 + Dy(2);
+    m_ok->setGeometry(Dx(410), okTop, Dx(70), Dy(20));
+    connect(m_ok, &QPushButton::clicked, this, [this] { done(0); });
+
+    setFixedSize(Dx(487), okTop + Dy(20) + Dy(5));
+}
+
+int CDlgTop::DoModal()
+{
+    const int result = exec();
+    return result == QDialog::Rejected ? 2 : 0;
+}
+
+QRect CDlgTop::LeftPictureRect() const { return {Dx(50), Dy(10), Dx(214), Dy(136)}; }
+QRect CDlgTop::RightPictureRect() const { return {Dx(266), Dy(10), Dx(214), Dy(136)}; }
+
+void CDlgTop::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect left = LeftPictureRect();
+    const QRect right = RightPictureRect();
+    const QColor leftFrame = SelectedMode == 1 ? QColor(255, 0, 0) : kUnchosenFrame;
+    const QColor rightFrame = SelectedMode == 1 ? kUnchosenFrame : QColor(255, 0, 0);
+    auto frame = [&p](const QRect& r, const QColor& c) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        const QRect outer = r.adjusted(-2, -2, 2, 2);
+        p.drawRect(QRect(outer.left(), outer.top(), outer.width(), 2));
+        p.drawRect(QRect(outer.left(), outer.bottom() - 1, outer.width(), 2));
+        p.drawRect(QRect(outer.left(), outer.top(), 2, outer.height()));
+        p.drawRect(QRect(outer.right() - 1, outer.top(), 2, outer.height()));
+    };
+    frame(left, leftFrame);
+    frame(right, rightFrame);
+    p.drawPixmap(left, artwork::ModePicture(1, SelectedMode == 1, left.size()));
+    p.drawPixmap(right, artwork::ModePicture(0, SelectedMode == 0, right.size()));
+}
+
+void CDlgTop::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (LeftPictureRect().contains(pos)) {
+        SelectedMode = 1;
+        update();
+    } else if (RightPictureRect().contains(pos)) {
+        SelectedMode = 0;
+        update();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CDlgTop::keyPressEvent(QKeyEvent* event)
+{
+    if (IsDialogKey(event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------- about
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutDlg"));
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(Dx(283), Dy(261));
+
+    m_pictureRect = QRect(Dx(10), Dy(10), Dx(86), Dy(100));
+    m_logoRect = QRect(Dx(105), Dy(10), Dx(172), Dy(80));
+
+    auto* version = new QLabel(QStringLiteral("Version 1.04"), this);
+    version->setGeometry(Dx(220), Dy(95), Dx(60), Dy(10));
+    auto* line = new QLabel(QStringLiteral("Copyright (C) Orvik. All rights reserved."), this);
+    line->setGeometry(Dx(111), Dy(110), Dx(170), Dy(10));
+
+    auto* group = new QGroupBox(this);
+    group->setObjectName(QStringLiteral("NoticeGroup"));
+    group->setGeometry(Dx(10), Dy(125), Dx(265), Dy(110));
+    auto* warningTitle = new QLabel(QStringLiteral("警告："), group);
+    warningTitle->setGeometry(Dx(8), Dy(8), Dx(250), Dy(10));
+    auto* warning = new QLabel(
+        QStringLiteral("本製品は著作権法により保護されています。本製品の全部または一部を、"
+                       "権利者の許諾なく複製、改変、配布することを禁じます。"),
+        group);
+    warning->setWordWrap(true);
+    warning->setGeometry(Dx(8), Dy(20), Dx(250), Dy(40));
+    auto* notice = new QLabel(
+        QStringLiteral("本製品は、断層データ、取得時のランギングに関して、地震ハザードステーション（J-SHIS）"
+                       "からAPIを用いて取得しております。断層データ、断層取得ランキングの利用に関しては"
+                       "国立研究開発法人防災科学技術研究所の利用約款に従う必要がありますのでご注意ください。"
+                       "また、J-SHISの最新のデータを取得することを保証するものではありません。"),
+        this);
+    notice->setObjectName(QStringLiteral("JshisNotice"));
+    notice->setWordWrap(true);
+    notice->setGeometry(Dx(20), Dy(180), Dx(250), Dy(52));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    ok->setAutoDefault(false);
+    ok->setGeometry(Dx(230), Dy(240), Dx(45), Dy(14));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void CAboutDlg::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(m_pictureRect, artwork::DamPicture(m_pictureRect.size()));
+    p.drawPixmap(m_logoRect, artwork::LogoPicture(m_logoRect.size()));
+}
+
+void CAboutDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (IsDialogKey(event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

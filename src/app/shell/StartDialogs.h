@@ -1,0 +1,70 @@
+#pragma once
+// The three small modal dialogs that frame the program: the splash picture, the start
+// dialog on which the user chooses the work mode of a new project, and the about box.
+
+#include <QDialog>
+#include <QRect>
+#include <QTimer>
+
+class QPushButton;
+class QTableWidget;
+
+// Borderless picture shown at start-up; closes itself after its time (3000 ms).
+class CDlgSplash : public QDialog {
+    Q_OBJECT
+public:
+    explicit CDlgSplash(int milliseconds = 3000, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+// Start dialog: two pictures for the two work modes, a description table and "OK".
+class CDlgTop : public QDialog {
+    Q_OBJECT
+public:
+    explicit CDlgTop(QWidget* parent = nullptr);
+
+    // Runs the dialog: 0 after "OK", 2 when it was closed by the close box.
+    int DoModal();
+
+    // The chosen work mode: 1 "解析波形作成" (left), 0 "加速度応答スペクトルへの調整" (right).
+    int SelectedMode = 1;
+
+    // Client rectangles of the two pictures (a click there chooses the mode).
+    QRect LeftPictureRect() const;
+    QRect RightPictureRect() const;
+    QPushButton* OkButton() const { return m_ok; }
+    QTableWidget* DescriptionGrid() const { return m_grid; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPushButton* m_ok = nullptr;
+    QTableWidget* m_grid = nullptr;
+};
+
+// About box: illustration, logo, version, copyright notices.
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QRect m_pictureRect;
+    QRect m_logoRect;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Base of the sixteen work pages. Every page lives from start-up to exit, hidden until the
+// page switch shows it. A page offers some of the four operations below; the shell calls
+// each only on the pages that have it (see CTessvanApp).
+
+#include <QFrame>
+#include <QString>
+
+class CTessvanDoc;
+
+class CWorkPage : public QFrame {
+    Q_OBJECT
+public:
+    CWorkPage(int pageId, const char* windowName, QWidget* parent = nullptr);
+
+    // The page's constant id (ID_PAGE_...).
+    int PageId() const { return m_pageId; }
+    // The id the page holds now: kFirstPaneId while it is the shown page, else some other
+    // id of the page range. The page switch exchanges it between the old and new page.
+    int WindowId() const { return m_windowId; }
+    void SetWindowId(int id) { m_windowId = id; }
+
+    CTessvanDoc* GetDocument() const { return m_document; }
+    void SetDocument(CTessvanDoc* document) { m_document = document; }
+
+    // One-time set-up after creation and the initial update.
+    virtual void InitPage() {}
+    // Refill the page from the document after a project was created, loaded or reset.
+    virtual void RefreshPage() {}
+    // Fill the page just before it is shown; the result is not used by the switch.
+    virtual bool PreparePage() { return true; }
+    // Fill the page and run what it needs before it is shown; false refuses the switch.
+    virtual bool CanEnterPage() { return true; }
+    // Called once after all pages exist, before InitPage.
+    virtual void OnInitialUpdate() {}
+    // Edit commands of the frame (copy, cut, paste) offered to the shown page;
+    // true when the page handled it.
+    virtual bool OnPageCommand(int commandId);
+
+private:
+    int m_pageId;
+    int m_windowId;
+    CTessvanDoc* m_document = nullptr;
+};
+
+// The frame's first view: an empty form that holds the first pane id until the first
+// page switch takes it; it is never shown again afterwards.
+class CTessvanView : public CWorkPage {
+    Q_OBJECT
+public:
+    explicit CTessvanView(QWidget* parent = nullptr);
+};
