@@ -1,0 +1,308 @@
+#include "shell/MainFrame.h"
+
+#include "document/TessvanDoc.h"
+
+#include "controls/Dialogs.h"
+#include "shell/Artwork.h"
+#include "shell/CommandIds.h"
+#include "shell/PageIds.h"
+#include "shell/PaneFlow.h"
+#include "shell/TessvanApp.h"
+#include "shell/WorkPage.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QSettings>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+// Addresses of the two Help web pages and the name of the information service; settings
+// under "Help" so that an installation can point them elsewhere.
+QString HelpSetting(const char* key)
+{
+    return QSettings().value(QStringLiteral("Help/%1").arg(QLatin1String(key))).toString().trimmed();
+}
+
+void OpenWebPage(const QString& address)
+{
+    // Only web addresses are handed to the desktop; anything else is ignored silently.
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return;
+    QDesktopServices::openUrl(url);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------ page host
+
+CPageHost::CPageHost(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("PageHost")); }
+
+void CPageHost::RecalcLayout()
+{
+    for (QObject* child : children()) {
+        auto* page = qobject_cast<CWorkPage*>(child);
+        if (page != nullptr && page->WindowId() == kFirstPaneId)
+            page->setGeometry(rect());
+    }
+}
+
+void CPageHost::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RecalcLayout();
+}
+
+// ---------------------------------------------------------------------------- frame
+
+CMainFrame::CMainFrame(CTessvanApp* app, QWidget* parent) : QMainWindow(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowIcon(artwork::ProgramIcon());
+    // A fixed frame: no sizing border, no maximise box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setDockOptions(QMainWindow::AnimatedDocks);
+
+    m_pageHost = new CPageHost(this);
+    setCentralWidget(m_pageHost);
+    // The frame's first view holds the first pane id until the first page switch.
+    auto* view = new CTessvanView(m_pageHost);
+    view->SetWindowId(kFirstPaneId);
+    m_pageHost->SetActiveView(view);
+    view->show();
+
+    BuildMenus();
+    BuildToolBar();
+    BuildAccelerators();
+
+    m_flowPane = new CPaneFlow(app, this);
+    m_flowPane->setMinimumWidth(156);
+    addDockWidget(Qt::LeftDockWidgetArea, m_flowPane);
+    resize(1200, 800);
+}
+
+CWorkPage* CMainFrame::GetActiveView() const { return m_pageHost->ActiveView(); }
+void CMainFrame::SetActiveView(CWorkPage* page) { m_pageHost->SetActiveView(page); }
+void CMainFrame::RecalcLayout() { m_pageHost->RecalcLayout(); }
+
+QAction* CMainFrame::CommandAction(int commandId) const { return m_actions.value(commandId, nullptr); }
+
+QAction* CMainFrame::AddCommand(QMenu* menu, const QString& text, int commandId)
+{
+    auto* action = new QAction(text, this);
+    action->setData(commandId);
+    connect(action, &QAction::triggered, this, [this, commandId] { Dispatch(commandId); });
+    if (menu != nullptr)
+        menu->addAction(action);
+    m_actions.insert(commandId, action);
+    return action;
+}
+
+void CMainFrame::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuBar"));
+
+    m_fileMenu = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    AddCommand(m_fileMenu, QStringLiteral("新規作成(&N)"), ID_FILE_NEW)->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    AddCommand(m_fileMenu, QStringLiteral("開く(&O)..."), ID_FILE_OPEN)->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    AddCommand(m_fileMenu, QStringLiteral("上書き保存(&S)"), ID_FILE_SAVE)->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    AddCommand(m_fileMenu, QStringLiteral("名前を付けて保存(&A)..."), ID_FILE_SAVE_AS);
+    m_fileMenu->addSeparator();
+    m_recentAnchor = new QAction(QStringLiteral("最近使ったファイル"), this);
+    m_recentAnchor->setEnabled(false);
+    m_fileMenu->addAction(m_recentAnchor);
+    m_fileMenu->addSeparator();
+    AddCommand(m_fileMenu, QStringLiteral("アプリケーションの終了(&X)"), ID_APP_EXIT);
+
+    QMenu* settings = bar->addMenu(QStringLiteral("設定(&E)"));
+    connect(settings, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    AddCommand(settings, QStringLiteral("断層APIパラメータ設定"), ID_SETTING_FAULT_API);
+    AddCommand(settings, QStringLiteral("波形調整設定"), ID_SETTING_ADJUST);
+    settings->addSeparator();
+    AddCommand(settings, QStringLiteral("地図画像キャッシュのクリア"), ID_SETTING_CLEAR_CACHE);
+    settings->addSeparator();
+    QAction* online = AddCommand(settings, QStringLiteral("オンライン"), ID_SETTING_ONLINE);
+    online->setCheckable(true);
+    online->setChecked(true);
+
+    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    connect(help, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    AddCommand(help, QStringLiteral("取り扱い説明書（PDF）"), ID_HELP_MANUAL);
+    help->addSeparator();
+    AddCommand(help, QStringLiteral("サポートページ"), ID_HELP_SUPPORT);
+    QString serviceName = HelpSetting("InfoServiceName");
+    if (serviceName.isEmpty())
+        serviceName = QStringLiteral("Orvik");
+    AddCommand(help, QStringLiteral("土木情報サービス【%1】").arg(serviceName), ID_HELP_INFO_SERVICE);
+    help->addSeparator();
+    AddCommand(help, QStringLiteral("アップデート確認"), ID_HELP_UPDATE);
+    help->addSeparator();
+    AddCommand(help, QStringLiteral("バージョン情報(&A)..."), ID_APP_ABOUT);
+
+    // Commands whose dialogs are not part of this program yet stay disabled.
+    for (int id : {ID_SETTING_FAULT_API, ID_SETTING_ADJUST, ID_SETTING_CLEAR_CACHE})
+        CommandAction(id)->setProperty("pending", true);
+    UpdateCommandStates();
+}
+
+void CMainFrame::BuildToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("標準"));
+    m_toolBar->setObjectName(QStringLiteral("StandardToolBar"));
+    m_toolBar->setWindowTitle(QStringLiteral("標準"));
+    m_toolBar->setIconSize(QSize(20, 20));
+    m_toolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::RightToolBarArea | Qt::BottomToolBarArea);
+    m_toolBar->setFloatable(false);
+    auto add = [this](artwork::ToolIcon icon, int id, const QString& tip) {
+        QAction* action = CommandAction(id);
+        action->setIcon(artwork::ToolBarIcon(icon));
+        action->setToolTip(tip);
+        m_toolBar->addAction(action);
+    };
+    add(artwork::ToolIcon::New, ID_FILE_NEW, QStringLiteral("新規作成"));
+    add(artwork::ToolIcon::Open, ID_FILE_OPEN, QStringLiteral("開く"));
+    add(artwork::ToolIcon::Save, ID_FILE_SAVE, QStringLiteral("上書き保存"));
+    m_toolBar->addSeparator();
+    add(artwork::ToolIcon::About, ID_APP_ABOUT, QStringLiteral("バージョン情報"));
+}
+
+void CMainFrame::BuildAccelerators()
+{
+    // Edit commands go to the shown page; a text field with the focus keeps its own.
+    struct SKey {
+        const char* Keys;
+        int Id;
+    };
+    const SKey keys[] = {{"Ctrl+C", ID_EDIT_COPY}, {"Ctrl+X", ID_EDIT_CUT}, {"Ctrl+V", ID_EDIT_PASTE},
+                         {"Shift+Ins", ID_EDIT_PASTE}};
+    for (const SKey& k : keys) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(QString::fromLatin1(k.Keys)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        const int id = k.Id;
+        connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+        addAction(action);
+        if (!m_actions.contains(id))
+            m_actions.insert(id, action);
+    }
+}
+
+void CMainFrame::Dispatch(int commandId)
+{
+    switch (commandId) {
+    case ID_SETTING_ONLINE:
+        OnSettingOnline();
+        return;
+    case ID_HELP_SUPPORT:
+        OnHelpSupport();
+        return;
+    case ID_HELP_INFO_SERVICE:
+        OnHelpInfoService();
+        return;
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT:
+    case ID_EDIT_PASTE:
+        if (CWorkPage* page = GetActiveView())
+            page->OnPageCommand(commandId);
+        return;
+    default:
+        break;
+    }
+    if (m_app != nullptr)
+        m_app->OnCommand(commandId);
+    emit CommandRequested(commandId);
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    const CTessvanDoc* doc = m_app != nullptr ? m_app->Document() : nullptr;
+    if (doc != nullptr) {
+        const bool analysis = doc->WorkMode;
+        for (int id : {ID_SETTING_FAULT_API, ID_SETTING_CLEAR_CACHE, ID_SETTING_ONLINE}) {
+            QAction* action = CommandAction(id);
+            action->setEnabled(analysis && !action->property("pending").toBool());
+        }
+        CommandAction(ID_SETTING_ONLINE)->setChecked(OnlineMode);
+    }
+    CommandAction(ID_SETTING_ADJUST)->setEnabled(!CommandAction(ID_SETTING_ADJUST)->property("pending").toBool());
+    CommandAction(ID_HELP_SUPPORT)->setEnabled(!HelpSetting("SupportUrl").isEmpty());
+    CommandAction(ID_HELP_INFO_SERVICE)->setEnabled(!HelpSetting("InfoServiceUrl").isEmpty());
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& paths)
+{
+    for (QAction* action : m_recentActions) {
+        m_fileMenu->removeAction(action);
+        m_actions.remove(action->data().toInt());
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    m_recentAnchor->setVisible(paths.isEmpty());
+    for (int i = 0; i < paths.size() && i < kRecentFileCount; ++i) {
+        const QString label = QStringLiteral("&%1 %2").arg(i + 1 < 10 ? QString::number(i + 1) : QStringLiteral("1&0"),
+                                                             QFileInfo(paths.at(i)).fileName());
+        auto* action = new QAction(label, this);
+        action->setData(ID_FILE_MRU_FILE1 + i);
+        action->setToolTip(paths.at(i));
+        action->setStatusTip(paths.at(i));
+        const int id = ID_FILE_MRU_FILE1 + i;
+        connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+        m_fileMenu->insertAction(m_recentAnchor, action);
+        m_recentActions << action;
+        m_actions.insert(id, action);
+    }
+}
+
+void CMainFrame::OnSettingOnline()
+{
+    if (OnlineMode)
+        OnlineMode = false;
+    else if (m_app != nullptr)
+        OnlineMode = m_app->CheckOnline();
+    CommandAction(ID_SETTING_ONLINE)->setChecked(OnlineMode);
+    if (m_app != nullptr)
+        m_app->UpdateTitle();
+    update();
+}
+
+void CMainFrame::OnHelpSupport() { OpenWebPage(HelpSetting("SupportUrl")); }
+void CMainFrame::OnHelpInfoService() { OpenWebPage(HelpSetting("InfoServiceUrl")); }
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_app != nullptr && !m_app->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    if (m_app != nullptr && !paths.isEmpty())
+        m_app->OnDropFiles(paths);
+}

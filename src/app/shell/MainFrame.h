@@ -1,0 +1,81 @@
+#pragma once
+// The program's single top-level window: menus, the tool bar "標準", the work-flow pane on
+// the left and the page area that shows the current work page. The frame is not resizable.
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+class CPaneFlow;
+class CTessvanApp;
+class CWorkPage;
+class QAction;
+class QMenu;
+class QToolBar;
+
+// Client area of the frame: the work pages are its children; the active one fills it.
+class CPageHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit CPageHost(QWidget* parent = nullptr);
+    CWorkPage* ActiveView() const { return m_active; }
+    void SetActiveView(CWorkPage* page) { m_active = page; }
+    // Gives the whole area to the page that holds the first pane id.
+    void RecalcLayout();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CWorkPage* m_active = nullptr;
+};
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CTessvanApp* app, QWidget* parent = nullptr);
+
+    CPaneFlow* GetPaneFlow() const { return m_flowPane; }
+    CPageHost* PageHost() const { return m_pageHost; }
+    CWorkPage* GetActiveView() const;
+    void SetActiveView(CWorkPage* page);
+    void RecalcLayout();
+
+    // The action of a command id (menu, tool bar or accelerator); null when there is none.
+    QAction* CommandAction(int commandId) const;
+    QToolBar* StandardToolBar() const { return m_toolBar; }
+    // Brings the enabled and checked states of the commands up to date.
+    void UpdateCommandStates();
+    // Rebuilds the recent-project items of the File menu.
+    void SetRecentFiles(const QStringList& paths);
+
+    // Handlers of the frame's own commands.
+    void OnSettingOnline();
+    void OnHelpSupport();
+    void OnHelpInfoService();
+
+signals:
+    // Every command the frame does not handle itself goes to the application.
+    void CommandRequested(int commandId);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QAction* AddCommand(QMenu* menu, const QString& text, int commandId);
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildAccelerators();
+    void Dispatch(int commandId);
+
+    CTessvanApp* m_app;
+    CPageHost* m_pageHost = nullptr;
+    CPaneFlow* m_flowPane = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentAnchor = nullptr;
+    QList<QAction*> m_recentActions;
+    QHash<int, QAction*> m_actions;
+};

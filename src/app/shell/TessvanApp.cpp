@@ -1,0 +1,697 @@
+#include "shell/TessvanApp.h"
+
+#include "document/Helpers.h"
+#include "document/SystemTables.h"
+#include "document/TessvanDoc.h"
+#include "platform/Paths.h"
+
+#include "controls/Dialogs.h"
+#include "shell/CommandIds.h"
+#include "shell/MainFrame.h"
+#include "shell/OnlineProbe.h"
+#include "shell/PaneFlow.h"
+#include "shell/SingleInstance.h"
+#include "shell/StartDialogs.h"
+#include "shell/WorkPage.h"
+
+#include "pages/FrmAdjustSeismicWave.h"
+#include "pages/FrmBaseSpectrum.h"
+#include "pages/FrmDamsiteWave.h"
+#include "pages/FrmLowerSpectrum.h"
+#include "pages/FrmOrigSeismicWave.h"
+#include "pages/FrmRespAdjustSpectrum.h"
+#include "pages/FrmRespOrigSeismicWave.h"
+#include "pages/FrmRespVisualization.h"
+#include "pages/FrmVisualization.h"
+#include "site/FrmField.h"
+#include "site/FrmMakeSeismicWave1.h"
+#include "site/FrmMakeSeismicWave2.h"
+#include "workflow/FrmFlowCheck.h"
+#include "workflow/FrmFlowchart1.h"
+#include "workflow/FrmFlowchart2.h"
+#include "workflow/FrmFlowchart3.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cstdlib>
+
+bool OnlineMode = false;
+
+namespace {
+
+CTessvanApp* g_app = nullptr;
+
+const char* kProjectFilter = "Zentrel files (*.zntl)|*.zntl|All Files (*.*)|*.*||";
+const char* kRecentGroup = "Recent File List";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+zgui::MsgIcon ToIcon(EMessageIcon icon)
+{
+    switch (icon) {
+    case EMessageIcon::Information: return zgui::MsgIcon::Information;
+    case EMessageIcon::Warning: return zgui::MsgIcon::Warning;
+    case EMessageIcon::Error: return zgui::MsgIcon::Error;
+    case EMessageIcon::Question: return zgui::MsgIcon::Question;
+    case EMessageIcon::None: break;
+    }
+    return zgui::MsgIcon::None;
+}
+
+zgui::MsgButtons ToButtons(EMessageButtons buttons)
+{
+    switch (buttons) {
+    case EMessageButtons::OkCancel: return zgui::MsgButtons::OkCancel;
+    case EMessageButtons::YesNo: return zgui::MsgButtons::YesNo;
+    case EMessageButtons::Ok: break;
+    }
+    return zgui::MsgButtons::Ok;
+}
+
+EMessageAnswer ToAnswer(zgui::MsgResult result)
+{
+    switch (result) {
+    case zgui::MsgResult::Cancel: return EMessageAnswer::Cancel;
+    case zgui::MsgResult::Yes: return EMessageAnswer::Yes;
+    case zgui::MsgResult::No: return EMessageAnswer::No;
+    case zgui::MsgResult::Ok: break;
+    }
+    return EMessageAnswer::Ok;
+}
+
+}  // namespace
+
+CTessvanApp* GetTessvanApp() { return g_app; }
+
+CTessvanApp::CTessvanApp(SOptions options) : m_options(std::move(options))
+{
+    g_app = this;
+}
+
+CTessvanApp::~CTessvanApp()
+{
+    m_frame.reset();
+    m_document.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+// ------------------------------------------------------------------------ start-up
+
+bool CTessvanApp::CheckSingleInstance()
+{
+    m_instance = std::make_unique<CSingleInstance>(m_options.InstanceLockPath);
+    if (m_instance->Acquire())
+        return true;
+    m_instance.reset();
+    zgui::ShowMessage(QStringLiteral("既に起動されています。"), zgui::MsgIcon::Error);
+    return false;
+}
+
+bool CTessvanApp::RunSplash()
+{
+    if (m_options.SplashMilliseconds <= 0)
+        return true;
+    CDlgSplash splash(m_options.SplashMilliseconds);
+    splash.exec();
+    return true;
+}
+
+bool CTessvanApp::CheckRequiredTables()
+{
+    const CTableResult result = CheckSystemFiles(ProgramFolder);
+    if (result.ok)
+        return true;
+    zgui::ShowMessage(Q(result.message), zgui::MsgIcon::None, zgui::MsgButtons::Ok);
+    EndProgram(result.exitCode);
+    return false;
+}
+
+bool CTessvanApp::InitInstance()
+{
+    // 1. One instance only.
+    if (!CheckSingleInstance())
+        return false;
+    // 2. From here until the end of start-up the document neither asks for the work mode
+    //    nor touches the pages.
+    Initializing = true;
+
+    // 3-8. Settings and the recent projects.
+    LoadRecentFiles();
+    const QStringList arguments = m_options.Arguments;
+
+    // 9. Splash, 10. update checker, 11. online or offline.
+    RunSplash();
+    StartUpdateCheck(false);
+    OnlineMode = CheckOnline();
+
+    // 12. The program folder.
+    ProgramFolder = zplat::ProgramFolder();
+    if (ProgramFolder.empty()) {
+        zgui::ShowMessage(QStringLiteral("EXEファイルのパスを取得できませんでした。"), zgui::MsgIcon::Error);
+        return false;
+    }
+    // 13. The required system tables.
+    if (!CheckRequiredTables())
+        return false;
+
+    // 14. Any argument after the program path counts as a given file.
+    const bool fileGiven = !arguments.isEmpty();
+    QString file;
+    for (const QString& a : arguments) {
+        if (!a.startsWith(QLatin1Char('-'))) {
+            file = a;
+            break;
+        }
+    }
+
+    // 15. The start dialog, unless an argument was given.
+    int selectedMode = 1;
+    if (!fileGiven) {
+        CDlgTop top;
+        const int result = top.DoModal();
+        if (result == -1) {
+            zgui::ShowMessage(QStringLiteral("トップ画面を表示させることができませんでした。"));
+            return false;
+        }
+        if (result == 2) {
+            EndProgram(0);
+            return false;
+        }
+        selectedMode = top.SelectedMode;
+    }
+
+    // 16. The document and its frame; new project, or open the given one.
+    m_document = std::make_unique<CTessvanDoc>(this);
+    m_frame = std::make_unique<CMainFrame>(this);
+    m_frame->SetRecentFiles(m_recentFiles);
+    if (!ProcessShellCommand(file))
+        return false;
+
+    // 17. Dropped files are opened as projects.
+    m_frame->setAcceptDrops(true);
+    // 18. Title.
+    UpdateTitle();
+    // 19. Flow buttons from a loaded project, or the chosen work mode for a new one.
+    if (fileGiven)
+        m_document->SetFlowButtonsFromProject();
+    else
+        m_document->WorkMode = (selectedMode == 1);
+
+    // 20-22. The pages.
+    CreatePages();
+    // 23.
+    RefreshAllPages();
+    ShowFirstPage();
+    // 24. Place and show the frame.
+    PlaceFrame();
+    // 25.
+    Initializing = false;
+    return true;
+}
+
+bool CTessvanApp::ProcessShellCommand(const QString& file)
+{
+    if (ProcessEnded)
+        return false;
+    if (file.isEmpty())
+        return m_document->OnNewDocument() && !ProcessEnded;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!m_document->OnOpenDocument(path.toStdString()) || ProcessEnded)
+        return false;
+    AddToRecentFiles(path);
+    return true;
+}
+
+void CTessvanApp::CreatePages()
+{
+    CPageHost* host = m_frame->PageHost();
+    Pages[kPageField] = new CFrmField(host);
+    Pages[kPageFlowCheck] = new CFrmFlowCheck(host);
+    Pages[kPageFlowchart1] = new CFrmFlowchart1(host);
+    Pages[kPageFlowchart2] = new CFrmFlowchart2(host);
+    Pages[kPageOrigSeismicWave] = new CFrmOrigSeismicWave(host);
+    Pages[kPageDamsiteWave] = new CFrmDamsiteWave(host);
+    Pages[kPageMakeSeismicWave1] = new CFrmMakeSeismicWave1(host);
+    Pages[kPageMakeSeismicWave2] = new CFrmMakeSeismicWave2(host);
+    Pages[kPageLowerSpectrum] = new CFrmLowerSpectrum(host);
+    Pages[kPageBaseSpectrum] = new CFrmBaseSpectrum(host);
+    Pages[kPageAdjustSeismicWave] = new CFrmAdjustSeismicWave(host);
+    Pages[kPageVisualization] = new CFrmVisualization(host);
+    Pages[kPageFlowchart3] = new CFrmFlowchart3(host);
+    Pages[kPageRespOrigSeismicWave] = new CFrmRespOrigSeismicWave(host);
+    Pages[kPageRespAdjustSpectrum] = new CFrmRespAdjustSpectrum(host);
+    Pages[kPageRespVisualization] = new CFrmRespVisualization(host);
+    for (CWorkPage* page : Pages) {
+        page->SetDocument(m_document.get());
+        page->hide();
+    }
+    for (CWorkPage* page : Pages)
+        page->OnInitialUpdate();
+    for (PageIndex index : {kPageField, kPageFlowchart3, kPageOrigSeismicWave, kPageDamsiteWave,
+                            kPageMakeSeismicWave1, kPageMakeSeismicWave2, kPageLowerSpectrum, kPageBaseSpectrum,
+                            kPageAdjustSeismicWave, kPageVisualization, kPageRespOrigSeismicWave,
+                            kPageRespAdjustSpectrum, kPageRespVisualization})
+        Pages[index]->InitPage();
+}
+
+void CTessvanApp::PlaceFrame()
+{
+    // Centred on the screen that holds the frame (the primary one when none), inside that
+    // screen's available area and never off it.
+    QScreen* screen = m_frame->screen();
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    const QSize size(1200, 800);
+    m_frame->setFixedSize(size);
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        int x = area.x() + (area.width() - size.width()) / 2;
+        int y = area.y() + (area.height() - size.height()) / 2;
+        x = std::max(area.x(), x);
+        y = std::max(area.y(), y);
+        m_frame->move(x, y);
+    }
+    m_frame->show();
+    m_frame->update();
+}
+
+int CTessvanApp::ExitInstance(int exitCode)
+{
+    if (m_instance)
+        m_instance->Release();
+    m_instance.reset();
+    return exitCode;
+}
+
+void CTessvanApp::EndProgram(int exitCode)
+{
+    ProcessEnded = true;
+    ProcessExitCode = exitCode;
+    if (m_options.EndProcess) {
+        m_options.EndProcess(exitCode);
+        return;
+    }
+    std::exit(exitCode);
+}
+
+// --------------------------------------------------------------------------- pages
+
+CPaneFlow* CTessvanApp::GetPaneFlow() const { return m_frame ? m_frame->GetPaneFlow() : nullptr; }
+
+CWorkPage* CTessvanApp::PageById(int pageId) const
+{
+    for (CWorkPage* page : Pages) {
+        if (page != nullptr && page->PageId() == pageId)
+            return page;
+    }
+    return nullptr;
+}
+
+CWorkPage* CTessvanApp::ActiveView() const { return m_frame ? m_frame->GetActiveView() : nullptr; }
+
+CWorkPage* CTessvanApp::SwitchPage(int pageId)
+{
+    // 1. Leaving the flowchart page while its procedure is being confirmed.
+    if (SkipLeaveConfirmation) {
+        SkipLeaveConfirmation = false;
+    } else {
+        auto* flowchart2 = static_cast<CFrmFlowchart2*>(Pages[kPageFlowchart2]);
+        if (flowchart2 != nullptr && flowchart2->IsChecking() &&
+            !zgui::AskYesNo(QStringLiteral("作業手順の確認中ですがよろしいですか？"), zgui::MsgIcon::Warning,
+                            m_frame.get()))
+            return nullptr;
+    }
+
+    // 2. The target page.
+    CWorkPage* target = nullptr;
+    switch (pageId) {
+    case ID_PAGE_FLOW_CHECK:
+        target = m_document->FlowDecided ? Pages[kPageFlowchart3] : Pages[kPageFlowCheck];
+        break;
+    case ID_PAGE_DAMSITE_WAVE:
+    case ID_PAGE_ADJUST_SEISMIC_WAVE:
+    case ID_PAGE_VISUALIZATION:
+    case ID_PAGE_RESP_VISUALIZATION:
+        target = PageById(pageId);
+        if (target == nullptr || !target->CanEnterPage())
+            return nullptr;
+        break;
+    case ID_PAGE_MAKE_SEISMIC_WAVE1:
+    case ID_PAGE_MAKE_SEISMIC_WAVE2:
+    case ID_PAGE_BASE_SPECTRUM:
+    case ID_PAGE_RESP_ADJUST_SPECTRUM:
+        target = PageById(pageId);
+        if (target != nullptr)
+            target->PreparePage();
+        break;
+    case ID_PAGE_FIELD:
+    case ID_PAGE_FLOWCHART1:
+    case ID_PAGE_FLOWCHART2:
+    case ID_PAGE_ORIG_SEISMIC_WAVE:
+    case ID_PAGE_LOWER_SPECTRUM:
+    case ID_PAGE_RESP_ORIG_SEISMIC_WAVE:
+        target = PageById(pageId);
+        break;
+    default:
+        break;
+    }
+    if (target == nullptr) {
+        zgui::ShowMessage(QStringLiteral("予期せぬフォームの呼び出しが発生しました。"));
+        EndProgram(1);
+        return nullptr;
+    }
+
+    // 3. Already shown.
+    CWorkPage* active = m_frame->GetActiveView();
+    if (target == active)
+        return active;
+
+    // 4. Exchange the window ids, hide the old page, show the new one.
+    if (active != nullptr) {
+        const int id = active->WindowId();
+        active->SetWindowId(target->WindowId());
+        target->SetWindowId(id);
+        active->hide();
+    }
+    m_frame->SetActiveView(target);
+    m_frame->RecalcLayout();
+    target->show();
+    target->update();
+    return active;
+}
+
+void CTessvanApp::ShowFirstPage()
+{
+    CPaneFlow* pane = GetPaneFlow();
+    if (pane == nullptr || Pages[kPageField] == nullptr)
+        return;
+    if (m_document->WorkMode) {
+        pane->MakeFlowPanel()->show();
+        pane->RespFlowPanel()->hide();
+        SwitchPage(ID_PAGE_FIELD);
+    } else {
+        pane->MakeFlowPanel()->hide();
+        pane->RespFlowPanel()->show();
+        SwitchPage(ID_PAGE_RESP_ORIG_SEISMIC_WAVE);
+    }
+}
+
+void CTessvanApp::RefreshAllPages()
+{
+    if (Pages[kPageField] == nullptr)
+        return;
+    if (m_document->WorkMode) {
+        for (PageIndex index :
+             {kPageField, kPageOrigSeismicWave, kPageMakeSeismicWave1, kPageMakeSeismicWave2, kPageLowerSpectrum})
+            Pages[index]->RefreshPage();
+    } else {
+        Pages[kPageRespOrigSeismicWave]->RefreshPage();
+    }
+}
+
+// ------------------------------------------------------------------ title, online
+
+void CTessvanApp::UpdateTitle()
+{
+    if (!m_frame || !m_document)
+        return;
+    m_frame->setWindowTitle(Q(MakeWindowTitle(m_document->GetTitle(), OnlineMode)));
+}
+
+bool CTessvanApp::IsOnline() const { return OnlineMode; }
+
+bool CTessvanApp::CheckOnline()
+{
+    if (m_options.OnlineProbe)
+        return m_options.OnlineProbe();
+    return RunOnlineProbes();
+}
+
+void CTessvanApp::StartUpdateCheck(bool fromUser)
+{
+    if (m_options.UpdateChecker) {
+        m_options.UpdateChecker(fromUser);
+        return;
+    }
+    // The update checker is a separate program, looked for beside this one first and then
+    // on the search path; a missing one is not reported.
+    QString program;
+    const QString beside = QString::fromStdString((zplat::ProgramFolder() / "Pellmark").string());
+    if (!zplat::ProgramFolder().empty() && QFileInfo(beside).isExecutable())
+        program = beside;
+    else
+        program = QStandardPaths::findExecutable(QStringLiteral("Pellmark"));
+    if (program.isEmpty())
+        return;
+    QStringList args{QStringLiteral("ZNTL")};
+    if (fromUser)
+        args << QStringLiteral("FromUser");
+    QProcess::startDetached(program, args);
+}
+
+// ------------------------------------------------------------------------ commands
+
+void CTessvanApp::OnCommand(int commandId)
+{
+    if (commandId >= ID_FILE_MRU_FILE1 && commandId < ID_FILE_MRU_FILE1 + 16) {
+        OnOpenRecentFile(commandId);
+        return;
+    }
+    switch (commandId) {
+    case ID_FILE_NEW: OnFileNew(); break;
+    case ID_FILE_OPEN: OnFileOpen(); break;
+    case ID_FILE_SAVE: OnFileSave(); break;
+    case ID_FILE_SAVE_AS: OnFileSaveAs(); break;
+    case ID_APP_EXIT:
+        if (m_frame)
+            m_frame->close();
+        break;
+    case ID_APP_ABOUT: OnAppAbout(); break;
+    case ID_HELP_MANUAL: OnHelpManual(); break;
+    case ID_HELP_UPDATE: StartUpdateCheck(true); break;
+    default: break;
+    }
+}
+
+void CTessvanApp::OnFileNew()
+{
+    if (!SaveModified())
+        return;
+    m_document->OnNewDocument();
+}
+
+void CTessvanApp::OnFileOpen()
+{
+    zgui::SFileRequest request;
+    request.Filter = QString::fromUtf8(kProjectFilter);
+    request.DefaultExt = QStringLiteral(".zntl");
+    if (const auto path = zgui::AskOpenPath(request, m_frame.get()))
+        OpenDocumentFile(*path);
+    UpdateTitle();
+}
+
+void CTessvanApp::OnOpenRecentFile(int commandId)
+{
+    const int index = commandId - ID_FILE_MRU_FILE1;
+    if (index < 0 || index >= m_recentFiles.size() || m_recentFiles.at(index).isEmpty())
+        return;
+    if (OpenDocumentFile(m_recentFiles.at(index)))
+        UpdateTitle();
+    else if (!ProcessEnded)
+        RemoveFromRecentFiles(index);
+}
+
+bool CTessvanApp::OpenDocumentFile(const QString& path)
+{
+    if (!SaveModified())
+        return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!m_document->OnOpenDocument(absolute.toStdString()))
+        return false;
+    AddToRecentFiles(absolute);
+    return true;
+}
+
+void CTessvanApp::OnFileSave()
+{
+    if (m_document->DoSave(m_document->GetPathName()))
+        AddToRecentFiles(Q(m_document->GetPathName()));
+}
+
+void CTessvanApp::OnFileSaveAs()
+{
+    if (m_document->DoSave(std::string()))
+        AddToRecentFiles(Q(m_document->GetPathName()));
+}
+
+bool CTessvanApp::SaveModified()
+{
+    if (!m_document || !m_document->IsModified())
+        return true;
+    const QString text =
+        QStringLiteral("%1 への変更を保存しますか?").arg(Q(m_document->GetTitle()));
+    const zgui::MsgResult answer =
+        zgui::ShowMessage(text, zgui::MsgIcon::Warning, zgui::MsgButtons::YesNoCancel, m_frame.get());
+    if (answer == zgui::MsgResult::Cancel)
+        return false;
+    if (answer == zgui::MsgResult::No)
+        return true;
+    const bool saved = m_document->DoSave(m_document->GetPathName());
+    if (saved)
+        AddToRecentFiles(Q(m_document->GetPathName()));
+    return saved;
+}
+
+void CTessvanApp::OnDropFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    OpenDocumentFile(paths.front());
+    UpdateTitle();
+}
+
+void CTessvanApp::OnAppAbout()
+{
+    CAboutDlg about(m_frame.get());
+    about.exec();
+}
+
+void CTessvanApp::OnHelpManual()
+{
+    const auto manual = zplat::ProgramFolder() / "SystemData" / "manual.pdf";
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(manual.string())));
+}
+
+// ------------------------------------------------------------------ recent projects
+
+void CTessvanApp::LoadRecentFiles()
+{
+    QSettings settings;
+    settings.beginGroup(QString::fromLatin1(kRecentGroup));
+    m_recentFiles.clear();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!path.isEmpty() && !m_recentFiles.contains(path))
+            m_recentFiles << path;
+    }
+}
+
+void CTessvanApp::SaveRecentFiles() const
+{
+    QSettings settings;
+    settings.remove(QString::fromLatin1(kRecentGroup));
+    settings.beginGroup(QString::fromLatin1(kRecentGroup));
+    for (int i = 0; i < m_recentFiles.size(); ++i)
+        settings.setValue(QStringLiteral("File%1").arg(i + 1), m_recentFiles.at(i));
+}
+
+void CTessvanApp::AddToRecentFiles(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    m_recentFiles.removeAll(path);
+    m_recentFiles.prepend(path);
+    while (m_recentFiles.size() > kRecentFileCount)
+        m_recentFiles.removeLast();
+    SaveRecentFiles();
+    if (m_frame)
+        m_frame->SetRecentFiles(m_recentFiles);
+}
+
+void CTessvanApp::RemoveFromRecentFiles(int index)
+{
+    if (index < 0 || index >= m_recentFiles.size())
+        return;
+    m_recentFiles.removeAt(index);
+    SaveRecentFiles();
+    if (m_frame)
+        m_frame->SetRecentFiles(m_recentFiles);
+}
+
+// ----------------------------------------------------------- the document's shell
+
+EStartChoice CTessvanApp::ShowStartDialog()
+{
+    CDlgTop top(m_frame && m_frame->isVisible() ? m_frame.get() : nullptr);
+    const int result = top.DoModal();
+    if (result == -1)
+        return EStartChoice::CannotShow;
+    if (result == 2)
+        return EStartChoice::Cancelled;
+    return top.SelectedMode == 1 ? EStartChoice::AnalysisWaveforms : EStartChoice::AdjustToSpectrum;
+}
+
+void CTessvanApp::EnableStepButtons()
+{
+    if (CPaneFlow* pane = GetPaneFlow())
+        pane->EnableStepButtons();
+}
+
+void CTessvanApp::DisableStepButtons()
+{
+    if (CPaneFlow* pane = GetPaneFlow())
+        pane->DisableStepButtons();
+}
+
+void CTessvanApp::EnableFaultStep()
+{
+    if (CPaneFlow* pane = GetPaneFlow())
+        pane->EnableFaultStep();
+}
+
+void CTessvanApp::DisableFaultStep()
+{
+    if (CPaneFlow* pane = GetPaneFlow())
+        pane->DisableFaultStep();
+}
+
+void CTessvanApp::EnableDamsiteWaveStep()
+{
+    if (CPaneFlow* pane = GetPaneFlow())
+        pane->EnableDamsiteWaveStep();
+}
+
+void CTessvanApp::DisableDamsiteWaveStep()
+{
+    if (CPaneFlow* pane = GetPaneFlow())
+        pane->DisableDamsiteWaveStep();
+}
+
+void CTessvanApp::ResetCurrentStep()
+{
+    if (CPaneFlow* pane = GetPaneFlow())
+        pane->ResetCurrentStep();
+}
+
+void CTessvanApp::SetTitle(const std::string& title)
+{
+    if (m_frame)
+        m_frame->setWindowTitle(Q(title));
+}
+
+EMessageAnswer CTessvanApp::ShowMessage(const std::string& text, EMessageIcon icon, EMessageButtons buttons)
+{
+    return ToAnswer(zgui::ShowMessage(Q(text), ToIcon(icon), ToButtons(buttons), m_frame.get()));
+}
+
+bool CTessvanApp::AskSavePath(const std::string& suggestedName, bool /*saveCopy*/, std::string& path)
+{
+    zgui::SFileRequest request;
+    request.Filter = QString::fromUtf8(kProjectFilter);
+    request.DefaultExt = QStringLiteral("zntl");
+    request.InitialPath = Q(suggestedName);
+    request.OverwritePrompt = true;
+    const auto chosen = zgui::AskSavePath(request, m_frame.get());
+    if (!chosen)
+        return false;
+    path = chosen->toStdString();
+    return true;
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The application object: start-up and shutdown, the page tables and the one page switch,
+// the window title, the commands of the File and Help menus, and the document's view of the
+// windows around it.
+
+#include <QObject>
+#include <QStringList>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "document/DocumentShell.h"
+#include "shell/PageIds.h"
+
+class CTessvanDoc;
+class CMainFrame;
+class CPaneFlow;
+class CWorkPage;
+class CSingleInstance;
+
+// True while the program works online (map tiles and fault search over the network).
+extern bool OnlineMode;
+
+class CTessvanApp : public QObject, public IDocumentShell {
+    Q_OBJECT
+public:
+    struct SOptions {
+        // Command-line arguments after the program path.
+        QStringList Arguments;
+        // Lock file that keeps the program to one instance; empty for the user's default.
+        QString InstanceLockPath;
+        // How long the splash stays; 0 or less shows none.
+        int SplashMilliseconds = 3000;
+        // Decides the online state (may show its warnings); empty for the two probes.
+        std::function<bool()> OnlineProbe;
+        // Ends the process with an exit code; empty for std::exit. A replacement that
+        // returns makes the caller give up what it was doing (tests record the code).
+        std::function<void(int)> EndProcess;
+        // Starts the separate update checker; empty for the real one.
+        std::function<void(bool fromUser)> UpdateChecker;
+    };
+
+    explicit CTessvanApp(SOptions options);
+    ~CTessvanApp() override;
+    CTessvanApp(const CTessvanApp&) = delete;
+    CTessvanApp& operator=(const CTessvanApp&) = delete;
+
+    // The start-up sequence; false when the program must not run (see ExitCodeOnFailure).
+    bool InitInstance();
+    // Releases the single-instance lock; returns `exitCode`.
+    int ExitInstance(int exitCode);
+    static constexpr int kFailedStartExitCode = 1;
+
+    // ---- shared state ----
+    std::array<CWorkPage*, kPageCount> Pages{};
+    bool Initializing = false;
+    std::filesystem::path ProgramFolder;
+    bool SkipLeaveConfirmation = false;
+    bool HighColorToolbar = true;
+    // Set when the process was ended through EndProgram (only seen when EndProcess returns).
+    bool ProcessEnded = false;
+    int ProcessExitCode = 0;
+
+    CTessvanDoc* Document() const { return m_document.get(); }
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    CPaneFlow* GetPaneFlow() const;
+    CWorkPage* PageById(int pageId) const;
+    CWorkPage* ActiveView() const;
+
+    // ---- pages ----
+    // The one page switch; returns the page that was shown before (the target itself when it
+    // was shown already), or null when the switch was refused.
+    CWorkPage* SwitchPage(int pageId);
+    void ShowFirstPage() override;
+    void RefreshAllPages() override;
+
+    // ---- title, online state, commands ----
+    void UpdateTitle();
+    bool CheckOnline();
+    void StartUpdateCheck(bool fromUser);
+    void OnCommand(int commandId);
+    void OnFileNew();
+    void OnFileOpen();
+    void OnOpenRecentFile(int commandId);
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnAppAbout();
+    void OnHelpManual();
+    // Opens a project as the framework does (asks to save the modified one first).
+    bool OpenDocumentFile(const QString& path);
+    // Asks to save a modified project; false when the user cancelled or the save failed.
+    bool SaveModified();
+    // Files dropped on the frame: the first is opened as a project.
+    void OnDropFiles(const QStringList& paths);
+
+    // ---- recent projects ----
+    QStringList RecentFiles() const { return m_recentFiles; }
+    void AddToRecentFiles(const QString& path);
+    void RemoveFromRecentFiles(int index);
+
+    // ---- the document's view of the shell ----
+    bool IsInitializing() const override { return Initializing; }
+    bool IsOnline() const override;
+    EStartChoice ShowStartDialog() override;
+    void EnableStepButtons() override;
+    void DisableStepButtons() override;
+    void EnableFaultStep() override;
+    void DisableFaultStep() override;
+    void EnableDamsiteWaveStep() override;
+    void DisableDamsiteWaveStep() override;
+    void ResetCurrentStep() override;
+    void SetTitle(const std::string& title) override;
+    EMessageAnswer ShowMessage(const std::string& text, EMessageIcon icon, EMessageButtons buttons) override;
+    bool AskSavePath(const std::string& suggestedName, bool saveCopy, std::string& path) override;
+    void EndProgram(int exitCode) override;
+
+private:
+    bool CheckSingleInstance();
+    bool RunSplash();
+    bool CheckRequiredTables();
+    bool ProcessShellCommand(const QString& file);
+    void CreatePages();
+    void PlaceFrame();
+    void LoadRecentFiles();
+    void SaveRecentFiles() const;
+
+    SOptions m_options;
+    std::unique_ptr<CSingleInstance> m_instance;
+    std::unique_ptr<CTessvanDoc> m_document;
+    std::unique_ptr<CMainFrame> m_frame;
+    QStringList m_recentFiles;
+};
+
+// The application object of the running program (null before it exists).
+CTessvanApp* GetTessvanApp();
