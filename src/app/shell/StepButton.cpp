@@ -1,6 +1,7 @@
 #include "shell/StepButton.h"
 
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 

@@ -201,7 +201,7 @@ bool CTessvanApp::InitInstance()
     UpdateTitle();
     // 19. Flow buttons from a loaded project, or the chosen work mode for a new one.
     if (fileGiven)
-        m_document->SetFlowButtonsFromProject();
+        SetFlowButtonsFromProject();
     else
         m_document->WorkMode = (selectedMode == 1);
 
@@ -228,6 +228,25 @@ bool CTessvanApp::ProcessShellCommand(const QString& file)
         return false;
     AddToRecentFiles(path);
     return true;
+}
+
+void CTessvanApp::SetFlowButtonsFromProject()
+{
+    CPaneFlow* pane = GetPaneFlow();
+    if (!m_document->FlowDecided) {
+        pane->DisableStepButtons();
+        return;
+    }
+    pane->EnableStepButtons();
+    if (m_document->FlowUseFaultSpectra)
+        pane->EnableFaultStep();
+    else
+        pane->DisableFaultStep();
+    if (m_document->FlowUseSiteWaves)
+        pane->EnableDamsiteWaveStep();
+    else
+        pane->DisableDamsiteWaveStep();
+    pane->ResetCurrentStep();
 }
 
 void CTessvanApp::CreatePages()

@@ -121,6 +121,7 @@ private:
     bool RunSplash();
     bool CheckRequiredTables();
     bool ProcessShellCommand(const QString& file);
+    void SetFlowButtonsFromProject();
     void CreatePages();
     void PlaceFrame();
     void LoadRecentFiles();

@@ -1,0 +1,581 @@
+// Start-up, the page switch, the flow pane and the frame of the zentrel program, driven
+// under the offscreen platform with scripted message boxes.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+
+#include <fstream>
+
+#include "LoopbackHttpServer.h"
+#include "TestPaths.h"
+#include "gui/GuiTestApp.h"
+#include "gui/ScriptedDialogs.h"
+
+#include "document/SystemTables.h"
+#include "document/TessvanDoc.h"
+#include "platform/Http.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "shell/CommandIds.h"
+#include "shell/MainFrame.h"
+#include "shell/OnlineProbe.h"
+#include "shell/PaneFlow.h"
+#include "shell/SingleInstance.h"
+#include "shell/StartDialogs.h"
+#include "shell/StepButton.h"
+#include "shell/TessvanApp.h"
+#include "shell/WorkPage.h"
+#include "workflow/FrmFlowchart2.h"
+
+namespace fs = std::filesystem;
+using zentrel_test::CScriptedDialogs;
+using zentrel_test::CTempDir;
+
+namespace {
+
+const QString kOffline = QStringLiteral("　(オフライン)");
+
+void WriteCp932(const fs::path& path, const std::string& utf8)
+{
+    fs::create_directories(path.parent_path());
+    std::string bytes;
+    ASSERT_TRUE(zplat::Utf8ToCp932(utf8, bytes));
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string CoefFile(const std::string& formula, const std::string& kind)
+{
+    return formula + "\r\n" + kind +
+           "\r\n表題\r\nT,A,B,C,D,a,b,h,k,e,c,d\r\n"
+           "0.02,1,1.1,1.2,1.3,0.5,-0.04,0.006,0.003,0.00002,0.9,0.0055\r\n"
+           "0.1,1,1.1,1.2,1.3,0.51,-0.04,0.006,0.003,0.00002,1.2,0.0055\r\n";
+}
+
+// A program folder with every required system table, small but valid.
+void MakeProgramFolder(const fs::path& root)
+{
+    WriteCp932(root / "LowSpec" / "h20_h.csv", std::string(kDefaultLowerLimitName) + "\r\n0.02,300\r\n1.0,500\r\n");
+    WriteCp932(root / "LowSpec" / "h20_v.csv", "鉛直\r\n1.0,250\r\n0.02,150\r\n");
+    WriteCp932(root / "LowSpec" / "h17.csv", "H17\n0.1,400\n");
+    WriteCp932(root / "DamCoef" / "H20_Ehd_H.csv", CoefFile(kHorizontalFormulaName, "1"));
+    WriteCp932(root / "DamCoef" / "H20_Ehd_V.csv", CoefFile(kVerticalFormulaName, "1"));
+    WriteCp932(root / "DamCoef" / "H20_MinDis_H.csv", CoefFile(kHorizontalFormulaName, "0"));
+    WriteCp932(root / "DamCoef" / "H20_MinDis_V.csv", CoefFile(kVerticalFormulaName, "0"));
+    WriteCp932(root / "SystemData" / "keiarea.csv", "KEI,1\r\n100,400\r\n");
+    WriteCp932(root / "SystemData" / "FaultData.csv", "");
+}
+
+// Answers the start dialog as soon as it is shown, while the returned timer lives: mode 1 or
+// 0 then "OK", or -1 to close it.
+std::unique_ptr<QTimer> AnswerStartDialog(int mode)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QTimer* t = timer.get();
+    QObject::connect(t, &QTimer::timeout, t, [t, mode] {
+        auto* top = qobject_cast<CDlgTop*>(QApplication::activeModalWidget());
+        if (top == nullptr)
+            return;
+        t->stop();
+        if (mode < 0) {
+            top->reject();
+            return;
+        }
+        const QRect r = mode == 1 ? top->LeftPictureRect() : top->RightPictureRect();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(r.center()), top->mapToGlobal(QPointF(r.center())),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(top, &press);
+        top->OkButton()->click();
+    });
+    timer->start();
+    return timer;
+}
+
+class ShellTest : public zentrel_test::CGuiTest {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_settings.Path().string()));
+        QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zentrel"));
+        MakeProgramFolder(m_program.Path());
+        zplat::SetProgramFolderForTesting(m_program.Path());
+        // Nothing here may reach the real services.
+        const std::string refused = "http://127.0.0.1:" + std::to_string(zentrel_test::CLoopbackHttpServer::UnusedPort());
+        qputenv("ZENTREL_TILE_URL", QByteArray::fromStdString(refused));
+        qputenv("ZENTREL_JSHIS_URL", QByteArray::fromStdString(refused));
+    }
+
+    void TearDown() override
+    {
+        m_app.reset();
+        zplat::SetProgramFolderForTesting({});
+        OnlineMode = false;
+    }
+
+    CTessvanApp::SOptions Options(QStringList args = {}, bool online = false)
+    {
+        CTessvanApp::SOptions options;
+        options.Arguments = std::move(args);
+        options.InstanceLockPath = QString::fromStdString((m_program / "instance.lock").string());
+        options.SplashMilliseconds = 0;
+        options.OnlineProbe = [online] { return online; };
+        options.EndProcess = [](int) {};
+        options.UpdateChecker = [](bool) {};
+        return options;
+    }
+
+    // Starts the program; `mode` answers the start dialog (ignored when arguments are given).
+    bool Start(int mode = 1, QStringList args = {}, bool online = false)
+    {
+        const bool given = !args.isEmpty();
+        m_app = std::make_unique<CTessvanApp>(Options(std::move(args), online));
+        std::unique_ptr<QTimer> answerer;
+        if (!given)
+            answerer = AnswerStartDialog(mode);
+        return m_app->InitInstance();
+    }
+
+    CPaneFlow* Pane() const { return m_app->GetPaneFlow(); }
+    QAbstractButton* MakeStep(int step) const { return Pane()->MakeFlowPanel()->StepButton(step); }
+
+    std::vector<bool> MakeStepsEnabled() const
+    {
+        std::vector<bool> enabled;
+        for (int i = 0; i < 10; ++i)
+            enabled.push_back(MakeStep(i)->isEnabled());
+        return enabled;
+    }
+
+    // Exactly one page (or the frame's first view) holds the first pane id, and it is the
+    // visible, active one.
+    void ExpectOnePageShown(CWorkPage* expected) const
+    {
+        ASSERT_EQ(m_app->ActiveView(), expected);
+        int holders = 0;
+        for (QObject* child : m_app->MainFrame()->PageHost()->children()) {
+            auto* page = qobject_cast<CWorkPage*>(child);
+            if (page == nullptr)
+                continue;
+            if (page->WindowId() == kFirstPaneId) {
+                ++holders;
+                EXPECT_EQ(page, expected);
+            }
+            EXPECT_EQ(page->isVisibleTo(m_app->MainFrame()->PageHost()), page == expected) << page->objectName().toStdString();
+        }
+        EXPECT_EQ(holders, 1);
+    }
+
+    CTempDir m_program;
+    CTempDir m_settings;
+    std::unique_ptr<CTessvanApp> m_app;
+};
+
+// A page that refuses entry (or counts its preparations) in place of a placeholder page.
+class CTestPage : public CWorkPage {
+public:
+    CTestPage(int id, QWidget* parent) : CWorkPage(id, "TestPage", parent) {}
+    bool CanEnterPage() override
+    {
+        ++Entries;
+        return Allow;
+    }
+    bool PreparePage() override
+    {
+        ++Preparations;
+        return false;
+    }
+    bool Allow = true;
+    int Entries = 0;
+    int Preparations = 0;
+};
+
+CTestPage* ReplacePage(CTessvanApp& app, PageIndex index)
+{
+    CWorkPage* old = app.Pages[index];
+    auto* page = new CTestPage(old->PageId(), old->parentWidget());
+    page->SetWindowId(old->WindowId());
+    page->SetDocument(old->GetDocument());
+    app.Pages[index] = page;
+    delete old;
+    return page;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, StartsInEitherWorkModeWithItsPanelFirstPageAndTitle)
+{
+    struct Case {
+        int mode;
+        bool online;
+        PageIndex firstPage;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {1, false, kPageField, "　(オフライン)"},
+        {0, true, kPageRespOrigSeismicWave, " "},
+    };
+    for (const Case& c : cases) {
+        CScriptedDialogs dialogs;
+        ASSERT_TRUE(Start(c.mode, {}, c.online)) << c.mode;
+        EXPECT_TRUE(dialogs.Shown.empty());
+        EXPECT_FALSE(m_app->Initializing);
+        EXPECT_EQ(m_app->Document()->WorkMode, c.mode == 1);
+        EXPECT_EQ(OnlineMode, c.online);
+        EXPECT_EQ(m_app->MainFrame()->windowTitle(),
+                  QStringLiteral("無題 - Zentrel Version1.04") + QString::fromUtf8(c.suffix));
+        ExpectOnePageShown(m_app->Pages[c.firstPage]);
+        EXPECT_EQ(Pane()->MakeFlowPanel()->isVisibleTo(Pane()), c.mode == 1);
+        EXPECT_EQ(Pane()->RespFlowPanel()->isVisibleTo(Pane()), c.mode == 0);
+        EXPECT_TRUE(m_app->MainFrame()->isVisible());
+        EXPECT_EQ(m_app->MainFrame()->size(), QSize(1200, 800));
+        // Never placed off the screen, whatever its size.
+        const QRect area = m_app->MainFrame()->screen()->availableGeometry();
+        EXPECT_GE(m_app->MainFrame()->x(), area.x());
+        EXPECT_GE(m_app->MainFrame()->y(), area.y());
+        // Every page exists once, with its id and window name.
+        for (int i = 0; i < kPageCount; ++i) {
+            ASSERT_NE(m_app->Pages[static_cast<size_t>(i)], nullptr);
+            EXPECT_EQ(m_app->Pages[static_cast<size_t>(i)]->PageId(), kPageTable[static_cast<size_t>(i)].Id);
+            EXPECT_EQ(m_app->Pages[static_cast<size_t>(i)]->objectName().toStdString(),
+                      kPageTable[static_cast<size_t>(i)].WindowName);
+        }
+        m_app.reset();
+    }
+}
+
+TEST_F(ShellTest, MissingOrBrokenSystemTableEndsStartUpWithItsMessageAndExitCode)
+{
+    struct Case {
+        const char* remove;
+        const char* rewrite;  // file rewritten with a broken first line
+        int exitCode;
+        const char* message;  // empty: only checked to be shown
+    };
+    const Case cases[] = {
+        {"LowSpec/h17.csv", nullptr, 0, "LowSpec\\h17.csvがありません。"},
+        {"SystemData/FaultData.csv", nullptr, 0, "FaultData.csvがありません。"},
+        {nullptr, "DamCoef/H20_Ehd_H.csv", 1, ""},
+    };
+    for (const Case& c : cases) {
+        CTempDir program;
+        MakeProgramFolder(program.Path());
+        if (c.remove != nullptr)
+            fs::remove(program / c.remove);
+        if (c.rewrite != nullptr)
+            WriteCp932(program / c.rewrite, "壊れた行\r\nx\r\n");
+        zplat::SetProgramFolderForTesting(program.Path());
+        CScriptedDialogs dialogs;
+        const auto answerer = AnswerStartDialog(1);
+        m_app = std::make_unique<CTessvanApp>(Options());
+        EXPECT_FALSE(m_app->InitInstance());
+        EXPECT_TRUE(m_app->ProcessEnded);
+        EXPECT_EQ(m_app->ProcessExitCode, c.exitCode);
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        if (*c.message != '\0')
+            EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8(c.message));
+        EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::None);
+        EXPECT_TRUE(m_app->MainFrame() == nullptr || !m_app->MainFrame()->isVisible());
+        m_app.reset();
+    }
+}
+
+TEST_F(ShellTest, ClosingTheStartDialogEndsWithExitCodeZero)
+{
+    CScriptedDialogs dialogs;
+    EXPECT_FALSE(Start(-1));
+    EXPECT_TRUE(m_app->ProcessEnded);
+    EXPECT_EQ(m_app->ProcessExitCode, 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+TEST_F(ShellTest, StartDialogPicturesChooseTheModeAndIgnoreEnterAndEscape)
+{
+    CDlgTop top;
+    EXPECT_EQ(top.SelectedMode, 1);
+    QTimer::singleShot(0, &top, [&top] {
+        for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(&top, &press);
+        }
+        EXPECT_TRUE(top.isVisible());
+        const QPointF right(top.RightPictureRect().center());
+        QMouseEvent click(QEvent::MouseButtonPress, right, top.mapToGlobal(right), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&top, &click);
+        top.OkButton()->click();
+    });
+    EXPECT_EQ(top.DoModal(), 0);
+    EXPECT_EQ(top.SelectedMode, 0);
+}
+
+TEST_F(ShellTest, ProjectGivenOnTheCommandLineSkipsTheStartDialogAndSetsTheFlowSteps)
+{
+    // Make a project whose flow is decided, with fault spectra and without site waves.
+    const fs::path project = m_program / "site.zntl";
+    {
+        CScriptedDialogs dialogs;
+        ASSERT_TRUE(Start(1));
+        CTessvanDoc* doc = m_app->Document();
+        doc->FlowDecided = true;
+        doc->FlowUseFaultSpectra = true;
+        doc->FlowUseSiteWaves = false;
+        ASSERT_TRUE(doc->OnSaveDocument(project));
+        m_app.reset();
+    }
+    struct Case {
+        QStringList args;
+        std::vector<bool> enabled;
+        QString titleName;
+    };
+    const Case cases[] = {
+        {{QString::fromStdString(project.string())},
+         {true, true, true, false, true, true, true, true, true, true},
+         QStringLiteral("site.zntl")},
+        // Any argument skips the start dialog, even one that names no project.
+        {{QStringLiteral("--verbose")},
+         {true, true, false, false, false, false, false, false, false, false},
+         QStringLiteral("無題")},
+    };
+    for (const Case& c : cases) {
+        CScriptedDialogs dialogs;
+        ASSERT_TRUE(Start(1, c.args)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(MakeStepsEnabled(), c.enabled);
+        EXPECT_EQ(Pane()->MakeFlowPanel()->CurrentStep, 0);
+        EXPECT_TRUE(IsStepButtonPushed(MakeStep(0)));
+        EXPECT_EQ(m_app->MainFrame()->windowTitle(), c.titleName + QStringLiteral(" - Zentrel Version1.04") + kOffline);
+        m_app.reset();
+    }
+    // The opened project is now the first recent file.
+    QSettings settings;
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(),
+              QString::fromStdString(project.string()));
+}
+
+TEST_F(ShellTest, FlowStepOperationsEnableTheRightButtons)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    // A new project: only the first two steps.
+    EXPECT_EQ(MakeStepsEnabled(), (std::vector<bool>{true, true, false, false, false, false, false, false, false, false}));
+    Pane()->EnableStepButtons();
+    EXPECT_EQ(MakeStepsEnabled(), (std::vector<bool>{true, true, true, false, false, true, true, true, true, true}));
+    Pane()->EnableFaultStep();
+    Pane()->EnableDamsiteWaveStep();
+    Pane()->DisableStepButtons();
+    Pane()->EnableStepButtons();
+    // The optional steps stay as DisableStepButtons left them.
+    EXPECT_EQ(MakeStepsEnabled(), (std::vector<bool>{true, true, true, false, false, true, true, true, true, true}));
+    EXPECT_FALSE(MakeStep(9)->isVisibleTo(Pane()->MakeFlowPanel()));
+    // The response panel's three steps are always enabled.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Pane()->RespFlowPanel()->StepButton(i)->isEnabled());
+}
+
+TEST_F(ShellTest, StepButtonsSwitchPagesAndMoveTheHighlight)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    Pane()->EnableStepButtons();
+    Pane()->EnableDamsiteWaveStep();
+    CTestPage* damsite = ReplacePage(*m_app, kPageDamsiteWave);
+    CTestPage* base = ReplacePage(*m_app, kPageBaseSpectrum);
+    CDlgMakeSeismicWaveFlow* panel = Pane()->MakeFlowPanel();
+
+    MakeStep(2)->click();
+    ExpectOnePageShown(m_app->Pages[kPageOrigSeismicWave]);
+    EXPECT_TRUE(IsStepButtonPushed(MakeStep(2)));
+
+    // A refused entry keeps the page and the highlight.
+    damsite->Allow = false;
+    MakeStep(3)->click();
+    EXPECT_EQ(damsite->Entries, 1);
+    ExpectOnePageShown(m_app->Pages[kPageOrigSeismicWave]);
+    EXPECT_TRUE(IsStepButtonPushed(MakeStep(2)));
+    EXPECT_FALSE(IsStepButtonPushed(MakeStep(3)));
+
+    damsite->Allow = true;
+    MakeStep(3)->click();
+    ExpectOnePageShown(damsite);
+    EXPECT_TRUE(IsStepButtonPushed(MakeStep(3)));
+    EXPECT_EQ(panel->CurrentStep, 3);
+
+    // A preparation runs on every switch, also to the page already shown, and its result
+    // does not matter.
+    MakeStep(6)->click();
+    MakeStep(6)->click();
+    EXPECT_EQ(base->Preparations, 2);
+    ExpectOnePageShown(base);
+
+    // "作業手順の確認" shows the decided-flow page exactly when the flow is decided.
+    for (bool decided : {false, true}) {
+        m_app->Document()->FlowDecided = decided;
+        MakeStep(1)->click();
+        ExpectOnePageShown(m_app->Pages[decided ? kPageFlowchart3 : kPageFlowCheck]);
+    }
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+TEST_F(ShellTest, LeavingTheFlowchartWhileCheckingAsksFirst)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    ASSERT_NE(m_app->SwitchPage(ID_PAGE_FLOWCHART2), nullptr);
+    auto* flowchart2 = static_cast<CFrmFlowchart2*>(m_app->Pages[kPageFlowchart2]);
+    flowchart2->SetChecking(true);
+
+    // No: nothing changes, but the step highlight that moves first stays moved.
+    dialogs.AnswerNo();
+    MakeStep(0)->click();
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, QStringLiteral("作業手順の確認中ですがよろしいですか？"));
+    EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning);
+    EXPECT_EQ(dialogs.Last().Buttons, zgui::MsgButtons::YesNo);
+    ExpectOnePageShown(flowchart2);
+    EXPECT_TRUE(IsStepButtonPushed(MakeStep(0)));
+
+    // The one-shot skip flag: no question, and the flag is used up.
+    m_app->SkipLeaveConfirmation = true;
+    EXPECT_EQ(m_app->SwitchPage(ID_PAGE_FLOWCHART2), flowchart2);
+    EXPECT_FALSE(m_app->SkipLeaveConfirmation);
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+
+    dialogs.AnswerYes();
+    EXPECT_EQ(m_app->SwitchPage(ID_PAGE_FIELD), flowchart2);
+    EXPECT_EQ(dialogs.Shown.size(), 2u);
+    ExpectOnePageShown(m_app->Pages[kPageField]);
+}
+
+TEST_F(ShellTest, UnexpectedPageIdEndsWithExitCodeOne)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    for (int id : {ID_PAGE_FLOWCHART3, 12345}) {
+        m_app->ProcessEnded = false;
+        EXPECT_EQ(m_app->SwitchPage(id), nullptr);
+        EXPECT_TRUE(m_app->ProcessEnded);
+        EXPECT_EQ(m_app->ProcessExitCode, 1);
+        EXPECT_EQ(dialogs.Last().Text, QStringLiteral("予期せぬフォームの呼び出しが発生しました。"));
+        EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::None);
+    }
+    ExpectOnePageShown(m_app->Pages[kPageField]);
+}
+
+TEST_F(ShellTest, OnlineCommandAndSettingStatesFollowTheWorkMode)
+{
+    for (int mode : {1, 0}) {
+        CScriptedDialogs dialogs;
+        ASSERT_TRUE(Start(mode, {}, true));
+        CMainFrame* frame = m_app->MainFrame();
+        frame->UpdateCommandStates();
+        QAction* online = frame->CommandAction(ID_SETTING_ONLINE);
+        EXPECT_EQ(online->isEnabled(), mode == 1);
+        EXPECT_TRUE(online->isChecked());
+        if (mode == 0) {
+            EXPECT_FALSE(frame->CommandAction(ID_SETTING_FAULT_API)->isEnabled());
+            EXPECT_FALSE(frame->CommandAction(ID_SETTING_CLEAR_CACHE)->isEnabled());
+        }
+        m_app.reset();
+    }
+
+    // Turning online off asks nothing; turning it on probes again.
+    CScriptedDialogs dialogs;
+    int probes = 0;
+    bool answer = false;
+    CTessvanApp::SOptions options = Options();
+    options.OnlineProbe = [&] {
+        ++probes;
+        return answer;
+    };
+    m_app = std::make_unique<CTessvanApp>(options);
+    answer = true;
+    const auto answerer = AnswerStartDialog(1);
+    ASSERT_TRUE(m_app->InitInstance());
+    CMainFrame* frame = m_app->MainFrame();
+    EXPECT_EQ(probes, 1);
+    frame->CommandAction(ID_SETTING_ONLINE)->trigger();
+    EXPECT_FALSE(OnlineMode);
+    EXPECT_EQ(probes, 1);
+    EXPECT_TRUE(frame->windowTitle().endsWith(kOffline));
+    answer = false;
+    frame->CommandAction(ID_SETTING_ONLINE)->trigger();
+    EXPECT_EQ(probes, 2);
+    EXPECT_FALSE(OnlineMode);
+    EXPECT_TRUE(frame->windowTitle().endsWith(kOffline));
+    answer = true;
+    frame->CommandAction(ID_SETTING_ONLINE)->trigger();
+    EXPECT_TRUE(OnlineMode);
+    EXPECT_TRUE(frame->CommandAction(ID_SETTING_ONLINE)->isChecked());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("無題 - Zentrel Version1.04 "));
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+TEST_F(ShellTest, OnlineProbesWarnPerServiceAndKeepTheLastAnswer)
+{
+    zentrel_test::CLoopbackHttpServer server;
+    server.ServePath(std::string(kTileProbePath), zentrel_test::CannedAnswer::Html("png", 200));
+    server.ServePath("/map/api/fltsearch", zentrel_test::CannedAnswer::Html("<html>error</html>", 500));
+    const std::string up = server.BaseUrl();
+    const std::string down = "http://127.0.0.1:" + std::to_string(zentrel_test::CLoopbackHttpServer::UnusedPort());
+    zplat::HttpOptions quick = zplat::GetDefaultHttpOptions();
+    const zplat::HttpOptions saved = quick;
+    quick.ConnectAttempts = 1;
+    zplat::SetDefaultHttpOptions(quick);
+
+    struct Case {
+        std::string tiles, jshis;
+        bool online;
+        std::vector<QString> warnings;
+    };
+    const Case cases[] = {
+        {up, up, true, {}},
+        {up, down, false, {QStringLiteral("J-SHIS OffLine")}},
+        {down, down, false, {QStringLiteral("国土地理院 OffLine"), QStringLiteral("J-SHIS OffLine")}},
+    };
+    for (const Case& c : cases) {
+        qputenv("ZENTREL_TILE_URL", QByteArray::fromStdString(c.tiles));
+        qputenv("ZENTREL_JSHIS_URL", QByteArray::fromStdString(c.jshis));
+        CScriptedDialogs dialogs;
+        EXPECT_EQ(RunOnlineProbes(), c.online) << c.tiles << " " << c.jshis;
+        EXPECT_EQ(dialogs.Texts(), c.warnings);
+        for (const auto& shown : dialogs.Shown)
+            EXPECT_EQ(shown.Icon, zgui::MsgIcon::Warning);
+    }
+    zplat::SetDefaultHttpOptions(saved);
+    // The last answer read is kept in the work file, whatever its status.
+    std::ifstream in(zplat::WorkFolder() / kProbeFileName, std::ios::binary);
+    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(body, "<html>error</html>");
+}
+
+TEST_F(ShellTest, SecondInstanceIsRefused)
+{
+    const QString lock = QString::fromStdString((m_program / "instance.lock").string());
+    {
+        CSingleInstance first(lock);
+        ASSERT_TRUE(first.Acquire());
+        CSingleInstance second(lock);
+        EXPECT_FALSE(second.Acquire());
+
+        CScriptedDialogs dialogs;
+        CTessvanApp app(Options());
+        EXPECT_FALSE(app.InitInstance());
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Last().Text, QStringLiteral("既に起動されています。"));
+        EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Error);
+        EXPECT_EQ(app.MainFrame(), nullptr);
+    }
+    // Released with its holder: the next start gets it.
+    CSingleInstance next(lock);
+    EXPECT_TRUE(next.Acquire());
+}
