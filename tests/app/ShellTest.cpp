@@ -7,13 +7,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
 #include <fstream>
 
-#include "LoopbackHttpServer.h"
+#include "core/LoopbackHttpServer.h"
 #include "TestPaths.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
@@ -23,6 +26,7 @@
 #include "platform/Http.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "site/OnlineProbe.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/OnlineProbe.h"
@@ -281,8 +285,9 @@ TEST_F(ShellTest, MissingOrBrokenSystemTableEndsStartUpWithItsMessageAndExitCode
         EXPECT_TRUE(m_app->ProcessEnded);
         EXPECT_EQ(m_app->ProcessExitCode, c.exitCode);
         ASSERT_EQ(dialogs.Shown.size(), 1u);
-        if (*c.message != '\0')
+        if (*c.message != '\0') {
             EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8(c.message));
+        }
         EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::None);
         EXPECT_TRUE(m_app->MainFrame() == nullptr || !m_app->MainFrame()->isVisible());
         m_app.reset();
