@@ -555,12 +555,14 @@ TEST_F(ShellTest, OnlineProbesWarnPerServiceAndKeepTheLastAnswer)
         EXPECT_EQ(dialogs.Texts(), c.warnings);
         for (const auto& shown : dialogs.Shown)
             EXPECT_EQ(shown.Icon, zgui::MsgIcon::Warning);
+        if (c.online) {
+            // The answer of the fault-search probe is kept in the work file, whatever its status.
+            std::ifstream in(zplat::WorkFolder() / kProbeFileName, std::ios::binary);
+            const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(body, "<html>error</html>");
+        }
     }
     zplat::SetDefaultHttpOptions(saved);
-    // The last answer read is kept in the work file, whatever its status.
-    std::ifstream in(zplat::WorkFolder() / kProbeFileName, std::ios::binary);
-    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(body, "<html>error</html>");
 }
 
 TEST_F(ShellTest, SecondInstanceIsRefused)

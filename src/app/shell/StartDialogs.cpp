@@ -138,7 +138,7 @@ CDlgTop::CDlgTop(QWidget* parent) : QDialog(parent)
     m_ok->setDefault(false);
     const int okTop = m_grid->geometry().bottom() + 1 + Dy(2);
     m_ok->setGeometry(Dx(410), okTop, Dx(70), Dy(20));
-    connect(m_ok, &QPushButton::clicked, this, [this] { done(0); });
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
     setFixedSize(Dx(487), okTop + Dy(20) + Dy(5));
 }
@@ -149,8 +149,19 @@ int CDlgTop::DoModal()
     return result == QDialog::Rejected ? 2 : 0;
 }
 
-QRect CDlgTop::LeftPictureRect() const { return {Dx(50), Dy(10), Dx(214), Dy(136)}; }
-QRect CDlgTop::RightPictureRect() const { return {Dx(266), Dy(10), Dx(214), Dy(136)}; }
+// The two pictures side by side, centred over the description table.
+QRect CDlgTop::LeftPictureRect() const
+{
+    const int w = Dx(214);
+    const int gap = 4;
+    return {(width() - 2 * w - gap) / 2, Dy(10), w, Dy(136)};
+}
+
+QRect CDlgTop::RightPictureRect() const
+{
+    const QRect left = LeftPictureRect();
+    return {left.right() + 1 + 4, left.top(), left.width(), left.height()};
+}
 
 void CDlgTop::paintEvent(QPaintEvent*)
 {

@@ -412,6 +412,7 @@ void CTessvanApp::ShowFirstPage()
     CPaneFlow* pane = GetPaneFlow();
     if (pane == nullptr || Pages[kPageField] == nullptr)
         return;
+    m_frame->UpdateCommandStates();
     if (m_document->WorkMode) {
         pane->MakeFlowPanel()->show();
         pane->RespFlowPanel()->hide();
