@@ -1,0 +1,27 @@
+#pragma once
+// Single-cell reads and writes of a grid with the empty-value conventions every table shares:
+// -9e32 a blank number cell, INT_MIN a blank integer cell (and +Infinity, handed in as the
+// default, a blank sample). Each access sets the grid's current row, then its column.
+#include <QString>
+
+#include "controls/Spread.h"
+#include "platform/Values.h"
+
+QString GetCellText(CSpread7& grid, int col, int row);
+// kBlankDouble for an exactly empty text, else the leading decimal number (0 when none).
+double GetCellDouble(CSpread7& grid, int col, int row);
+// As GetCellDouble, with `defaultValue` for an empty text.
+double GetCellDoubleOrDefault(CSpread7& grid, int col, int row, double defaultValue);
+// Column 1: commas removed, then kBlankInt for an empty text, else the leading integer.
+int GetCellInt(CSpread7& grid, int row);
+
+void SetCellText(CSpread7& grid, int col, int row, const QString& text);
+// `blank` for a value exactly kBlankDouble, else the value with `decimals` digits after the point.
+void SetCellDouble(CSpread7& grid, int col, int row, int decimals, const QString& blank, double value);
+// Column 1: `blank` for kBlankInt, else the decimal integer.
+void SetCellInt(CSpread7& grid, int row, int value, const QString& blank);
+// "1" when `ticked` is 1, "0" for any other value.
+void SetCellCheck(CSpread7& grid, int col, int row, int ticked);
+void SetCellBackColor(CSpread7& grid, int col, int row, COLORREF color);
+// The first selected block, whole rows and columns expanded, each pair ordered.
+void GetSelectedBlock(CSpread7& grid, int& colMin, int& rowMin, int& colMax, int& rowMax);

@@ -1,0 +1,195 @@
+#pragma once
+// The spreadsheet grid of every table in the program: text, number, check and list cells,
+// locked cells, cell colours, a header of one or more rows (and columns) with spans, a corner
+// text, spans in the body, clipboard copy/cut/paste as tab-separated text, and row insertion
+// and deletion. Columns and rows count from 1; column 0 (or -1000) is the row header, row 0
+// (or -1000) the column header.
+//
+// Notifications reach the owner only for what the user does (typing, clicking, moving the
+// active cell, the clipboard methods); the program's own writes are silent.
+#include <QStringList>
+#include <QTableView>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Values.h"
+
+class CSpreadModel;
+class CSpreadHeader;
+
+// A rectangle of cells; -1 in both columns (or both rows) means whole rows (or columns).
+struct SSpreadBlock {
+    int Col = 0;
+    int Row = 0;
+    int Col2 = 0;
+    int Row2 = 0;
+};
+
+class CSpread7 : public QTableView {
+    Q_OBJECT
+public:
+    // Cell types (the grid's own numbering).
+    static constexpr int TypeText = 1;
+    static constexpr int TypeStatic = 5;
+    static constexpr int TypeList = 8;
+    static constexpr int TypeCheck = 10;
+    static constexpr int TypeNumber = 13;
+    static constexpr int kHeader = -1000;
+
+    explicit CSpread7(QWidget* parent = nullptr);
+    ~CSpread7() override;
+
+    // Size.
+    void SetMaxRows(int rows);
+    int MaxRows() const;
+    void SetMaxCols(int cols);
+    int MaxCols() const;
+    // Last row that holds any text (0 when none).
+    int DataRowCount() const;
+
+    // The current cell of the property-style access: a cell access sets the row, then the column.
+    void SetRow(int row) { m_row = row; }
+    void SetCol(int col) { m_col = col; }
+    int Row() const { return m_row; }
+    int Col() const { return m_col; }
+    QString GetText() const { return Text(m_col, m_row); }
+    // "1" or "0" for a check cell, else the text.
+    QString GetValue() const { return Value(m_col, m_row); }
+    void SetText(const QString& text) { SetText(m_col, m_row, text); }
+    void SetValue(const QString& value) { SetValue(m_col, m_row, value); }
+
+    // Cells. Writing a number cell stores the number shown with the cell's decimals (an empty
+    // or non-numeric text leaves it blank); writing a list cell chooses the item of that text.
+    QString Text(int col, int row) const;
+    void SetText(int col, int row, const QString& text);
+    QString Value(int col, int row) const;
+    void SetValue(int col, int row, const QString& value);
+    int ListIndex(int col, int row) const;  // -1 when the text is none of the items
+    void SetListIndex(int col, int row, int index);
+
+    // Formats, on one cell or on a block (-1 for whole rows or columns). A format set on whole
+    // columns also holds for rows added later.
+    void SetCellType(const SSpreadBlock& block, int type);
+    void SetCellType(int col, int row, int type) { SetCellType(SSpreadBlock{col, row, col, row}, type); }
+    void SetNumberFormat(const SSpreadBlock& block, double lowest, double highest, int decimals);
+    void SetListItems(const SSpreadBlock& block, const QStringList& items);
+    void SetBackColor(const SSpreadBlock& block, COLORREF color);
+    void SetBackColor(int col, int row, COLORREF color) { SetBackColor(SSpreadBlock{col, row, col, row}, color); }
+    void SetForeColor(const SSpreadBlock& block, COLORREF color);
+    void SetLock(const SSpreadBlock& block, bool locked);
+    void SetLock(int col, int row, bool locked) { SetLock(SSpreadBlock{col, row, col, row}, locked); }
+    int CellType(int col, int row) const;
+    COLORREF BackColor(int col, int row) const;  // the colour the cell shows
+    COLORREF ForeColor(int col, int row) const;
+    bool Locked(int col, int row) const;
+    int Decimals(int col, int row) const;
+
+    // Colours of the grid.
+    void SetLockBackColor(COLORREF color);  // locked cells show this background
+    void SetGrayAreaBackColor(COLORREF color);  // the area beyond the cells
+    COLORREF GrayAreaBackColor() const { return m_grayArea; }
+
+    // Headers. `level` counts header rows (columns) from 1 at the top (left).
+    void SetColHeaderRows(int levels);
+    void SetRowHeaderCols(int levels);
+    void SetColHeaderText(int col, const QString& text, int level = 1);
+    void SetRowHeaderText(int row, const QString& text, int level = 1);
+    QString ColHeaderText(int col, int level = 1) const;
+    QString RowHeaderText(int row, int level = 1) const;
+    void SpanColHeader(int col, int level, int cols, int levels);
+    void SpanRowHeader(int row, int level, int rows, int levels);
+    void SetCornerText(const QString& text);
+    QString CornerText() const { return m_corner; }
+    void SetColHeaderVisible(bool visible);
+    void SetRowHeaderVisible(bool visible);
+    void SetColWidth(int col, int pixels);
+    void SetRowHeight(int row, int pixels);
+    // Body span (col, row, cols, rows).
+    void AddCellSpan(int col, int row, int cols, int rows);
+
+    // Redraw off while filling; on again repaints once.
+    void SetRedraw(bool redraw);
+    bool Redraw() const { return m_redraw; }
+
+    // The cell editor. Set false from the editor-opened notification to refuse the editor, or at
+    // any time to close it (keeping what was typed); true opens it on the active cell.
+    void SetEditMode(bool edit);
+    bool EditMode() const;
+
+    // Active cell (1-based) without notification.
+    void Activate(int col, int row);
+    int ActiveCol() const;
+    int ActiveRow() const;
+
+    // First selected block, -1 for whole rows or columns; the active cell when nothing is selected.
+    SSpreadBlock SelectedBlock() const;
+    void SetSelection(int col, int row, int col2, int row2);
+
+    // Rows. The row count stays: insertion pushes the last rows out, deletion adds empty rows
+    // at the end.
+    void InsertRows(int row, int count);
+    void DeleteRows(int row, int count);
+    // Clears the cells of the parameter grid before a refill: every unlocked cell's text.
+    void ClearUnlockedTexts();
+
+    // Clipboard: the selected block as tab-separated lines; cut copies and then empties the
+    // unlocked cells; paste writes from the active cell on, dropping what falls outside the
+    // grid and skipping locked cells. Cut and paste notify a change for every changed cell.
+    void ClipboardCopy();
+    void ClipboardCut();
+    void ClipboardPaste();
+    // The same on a given text (what the clipboard methods use).
+    QString CopyText() const;
+    void PasteText(const QString& text);
+
+signals:
+    // A check cell clicked by the user: its new state (1 ticked, 0 not).
+    void ButtonClicked(int col, int row, int buttonDown);
+    // The user changed the content of a cell.
+    void Change(int col, int row);
+    // The user clicked a cell (0 for a header row or column).
+    void Click(int col, int row);
+    // The cell editor opens (mode 1) or closes (mode 0, `changeMade` when the text changed).
+    void EditModeChanged(int col, int row, int mode, bool changeMade);
+    // The user is about to move the active cell; set *cancel to keep it.
+    void LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    friend class CSpreadModel;
+    friend class CSpreadDelegate;
+    friend class CSpreadSelectionModel;
+
+    // Writes the user's text into a cell by the rules of its type; true when it changed.
+    bool UserWrite(int col, int row, const QString& text);
+    void ToggleCheck(int col, int row);
+    void SelectHeaderRange(bool rows, int from, int to);
+    bool UserActing() const { return m_userActing > 0; }
+
+    CSpreadModel* m_model;
+    CSpreadHeader* m_colHeader;
+    CSpreadHeader* m_rowHeader;
+    int m_row = 1;
+    int m_col = 1;
+    bool m_redraw = true;
+    COLORREF m_grayArea;
+    QString m_corner;
+    int m_userActing = 0;
+    bool m_editVeto = false;
+    bool m_editChanged = false;
+    bool m_inOpenNotification = false;
+    QPersistentModelIndex m_editing;
+    QString m_textBeforeEdit;
+    QPersistentModelIndex m_pressed;
+    int m_headerAnchor = -1;
+};

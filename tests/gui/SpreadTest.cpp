@@ -1,0 +1,371 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "controls/CellHelpers.h"
+#include "controls/Spread.h"
+#include "gui/GuiTestApp.h"
+
+namespace {
+
+// Every notification of a grid, in order, as text.
+struct CEventLog {
+    explicit CEventLog(CSpread7& g)
+    {
+        QObject::connect(&g, &CSpread7::ButtonClicked, [this](int c, int r, int s) { Add("check", c, r, s); });
+        QObject::connect(&g, &CSpread7::Change, [this](int c, int r) { Add("change", c, r); });
+        QObject::connect(&g, &CSpread7::Click, [this](int c, int r) { Add("click", c, r); });
+        QObject::connect(&g, &CSpread7::EditModeChanged,
+                         [this](int c, int r, int m, bool ch) { Add("edit", c, r, m, ch ? 1 : 0); });
+        QObject::connect(&g, &CSpread7::LeaveCell,
+                         [this](int c, int r, int nc, int nr, bool* cancel) {
+                             Add("leave", c, r, nc, nr);
+                             *cancel = CancelMoves;
+                         });
+    }
+    void Add(const char* name, int a, int b, int c = INT_MIN, int d = INT_MIN)
+    {
+        QString s = QString::fromLatin1(name) + QStringLiteral(" %1,%2").arg(a).arg(b);
+        if (c != INT_MIN) s += QStringLiteral(" %1").arg(c);
+        if (d != INT_MIN) s += QStringLiteral(" %1").arg(d);
+        Events << s;
+    }
+    QStringList Events;
+    bool CancelMoves = false;
+};
+
+class SpreadTest : public zentrel_test::CGuiTest {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        grid = new CSpread7(window.get());
+        layout->addWidget(grid);
+        window->resize(500, 400);
+        grid->SetMaxCols(3);
+        grid->SetMaxRows(5);
+        grid->SetNumberFormat(SSpreadBlock{2, -1, 2, -1}, -1000.0, 1000.0, 3);
+        grid->SetCellType(SSpreadBlock{3, -1, 3, -1}, CSpread7::TypeCheck);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        grid->setFocus();
+    }
+
+    QPoint CellCentre(int col, int row)
+    {
+        return grid->visualRect(grid->model()->index(row - 1, col - 1)).center();
+    }
+    void ClickCell(int col, int row)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(col, row));
+    }
+    void TypeInto(int col, int row, const QString& text)
+    {
+        grid->Activate(col, row);
+        QTest::keyClicks(grid, text.left(1));  // the first key opens the editor
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, text.mid(1));
+        ASSERT_NE(editor, grid) << "the editor has the focus";
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the editor commits after its own key handling
+    }
+
+    std::unique_ptr<QWidget> window;
+    CSpread7* grid = nullptr;
+};
+
+TEST_F(SpreadTest, ProgramWritesAreSilentAndUserActionsNotify)
+{
+    CEventLog log(*grid);
+    SetCellText(*grid, 1, 1, QStringLiteral("名前"));
+    SetCellDouble(*grid, 2, 1, 4, QString(), 1.5);
+    SetCellCheck(*grid, 3, 1, 1);
+    SetCellBackColor(*grid, 1, 2, MakeRgb(255, 0, 0));
+    grid->InsertRows(1, 1);
+    grid->DeleteRows(1, 1);
+    grid->Activate(2, 3);
+    grid->SetSelection(1, 1, 2, 2);
+    grid->Activate(1, 1);
+    EXPECT_TRUE(log.Events.isEmpty()) << log.Events.join(u'|').toStdString();
+    EXPECT_EQ(GetCellText(*grid, 2, 1), QStringLiteral("1.500")) << "number cells show their own decimals";
+
+    TypeInto(1, 2, QStringLiteral("abc"));
+    EXPECT_EQ(GetCellText(*grid, 1, 2), QStringLiteral("abc"));
+    ClickCell(3, 2);  // first click makes it active and ticks it
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(log.Events, (QStringList{QStringLiteral("edit 1,2 1 0"), QStringLiteral("edit 1,2 0 1"),
+                                       QStringLiteral("change 1,2"), QStringLiteral("leave 1,2 3 2"),
+                                       QStringLiteral("check 3,2 1"), QStringLiteral("click 3,2"),
+                                       QStringLiteral("leave 3,2 3 3")}));
+    EXPECT_EQ(grid->Value(3, 2), QStringLiteral("1"));
+
+    // An edit that changes nothing closes without a change notice.
+    log.Events.clear();
+    grid->Activate(1, 2);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(log.Events, (QStringList{QStringLiteral("edit 1,2 1 0"), QStringLiteral("edit 1,2 0 0")}));
+}
+
+TEST_F(SpreadTest, OwnerCanRefuseTheEditorAndTheMove)
+{
+    CEventLog log(*grid);
+    QObject::connect(grid, &CSpread7::EditModeChanged, grid, [this](int, int, int mode, bool) {
+        if (mode == 1) grid->SetEditMode(false);
+    });
+    SetCellText(*grid, 1, 1, QStringLiteral("keep"));
+    grid->Activate(1, 1);
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_EQ(GetCellText(*grid, 1, 1), QStringLiteral("keep"));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
+    EXPECT_FALSE(grid->EditMode());
+    EXPECT_FALSE(log.Events.contains(QStringLiteral("change 1,1")));
+
+    log.CancelMoves = true;
+    QTest::keyClick(grid, Qt::Key_Down);
+    ClickCell(2, 3);
+    EXPECT_EQ(grid->ActiveRow(), 1);
+    EXPECT_EQ(grid->ActiveCol(), 1);
+    EXPECT_TRUE(log.Events.contains(QStringLiteral("leave 1,1 1 2")));
+}
+
+TEST_F(SpreadTest, LockedCellsAndNumberLimitsHoldAgainstTheUser)
+{
+    CEventLog log(*grid);
+    grid->SetLock(1, 1, true);
+    grid->SetLockBackColor(MakeRgb(207, 207, 207));
+    grid->SetLock(3, 1, true);
+    SetCellText(*grid, 1, 1, QStringLiteral("固定"));
+    TypeInto(2, 1, QStringLiteral("5000"));  // beyond 1000
+    TypeInto(2, 2, QStringLiteral("-2.5"));
+    grid->Activate(1, 1);
+    QTest::keyClicks(grid, QStringLiteral("z"));
+    ClickCell(3, 1);
+    ClickCell(3, 1);
+    EXPECT_EQ(GetCellText(*grid, 1, 1), QStringLiteral("固定"));
+    EXPECT_EQ(GetCellText(*grid, 2, 1), QString());
+    EXPECT_EQ(GetCellText(*grid, 2, 2), QStringLiteral("-2.500"));
+    EXPECT_EQ(grid->Value(3, 1), QStringLiteral("0"));
+    EXPECT_EQ(grid->BackColor(1, 1), MakeRgb(207, 207, 207));
+    EXPECT_EQ(grid->BackColor(1, 2), MakeRgb(255, 255, 255));
+    EXPECT_EQ(log.Events.filter(QStringLiteral("change")), QStringList{QStringLiteral("change 2,2")});
+    EXPECT_TRUE(log.Events.filter(QStringLiteral("check")).isEmpty());
+}
+
+TEST_F(SpreadTest, EnterStaysInTheGridInsideADialog)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* g = new CSpread7(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addWidget(g);
+    layout->addWidget(ok);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    g->setFocus();
+    g->Activate(1, 1);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_EQ(g->ActiveRow(), 2);
+    QTest::keyClicks(g, QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_EQ(g->Text(1, 2), QStringLiteral("7"));
+    dialog.reject();
+}
+
+TEST_F(SpreadTest, InsertAndDeleteKeepTheRowCount)
+{
+    for (int r = 1; r <= 5; ++r) SetCellText(*grid, 1, r, QString::number(r));
+    grid->InsertRows(2, 2);
+    QStringList col;
+    for (int r = 1; r <= 5; ++r) col << GetCellText(*grid, 1, r);
+    EXPECT_EQ(col, (QStringList{"1", "", "", "2", "3"}));
+    EXPECT_EQ(grid->MaxRows(), 5);
+    grid->DeleteRows(1, 3);
+    col.clear();
+    for (int r = 1; r <= 5; ++r) col << GetCellText(*grid, 1, r);
+    EXPECT_EQ(col, (QStringList{"2", "3", "", "", ""}));
+    EXPECT_EQ(grid->DataRowCount(), 2);
+    grid->SetMaxRows(grid->DataRowCount());
+    EXPECT_EQ(grid->MaxRows(), 2);
+}
+
+TEST_F(SpreadTest, PasteWritesTabSeparatedLinesFromTheActiveCell)
+{
+    CEventLog log(*grid);
+    grid->SetLock(1, 2, true);
+    SetCellText(*grid, 1, 2, QStringLiteral("locked"));
+    grid->Activate(1, 1);
+    // Lines beyond the last row and cells beyond the last column are dropped; a number cell
+    // takes only numbers; \r\n, \n and a missing last line feed all work.
+    grid->PasteText(QStringLiteral("a\t1.25\t1\r\nb\tx\t0\nc\t2\t1\textra\nd\t3\ne\t4\nf\t5\ng\t6"));
+    EXPECT_EQ(grid->Text(1, 1), QStringLiteral("a"));
+    EXPECT_EQ(grid->Text(2, 1), QStringLiteral("1.250"));
+    EXPECT_EQ(grid->Value(3, 1), QStringLiteral("1"));
+    EXPECT_EQ(grid->Text(1, 2), QStringLiteral("locked"));
+    EXPECT_EQ(grid->Text(2, 2), QString());
+    EXPECT_EQ(grid->Text(2, 3), QStringLiteral("2.000"));
+    EXPECT_EQ(grid->Text(1, 5), QStringLiteral("e"));
+    EXPECT_EQ(grid->DataRowCount(), 5);
+    EXPECT_TRUE(log.Events.contains(QStringLiteral("change 2,5")));
+    EXPECT_FALSE(log.Events.contains(QStringLiteral("change 1,2")));
+
+    // Room made first, as the data pages do, takes every line.
+    grid->SetMaxRows(5 + 100000);
+    QString many;
+    for (int i = 0; i < 100010; ++i) many += QStringLiteral("r\t%1\n").arg(i);
+    grid->Activate(1, 1);
+    grid->PasteText(many);
+    EXPECT_EQ(grid->DataRowCount(), 100005);
+    EXPECT_EQ(grid->Text(1, 100005), QStringLiteral("r"));
+    EXPECT_EQ(grid->Text(2, 1000), QStringLiteral("999.000"));
+    EXPECT_EQ(grid->Text(2, 1002), QString()) << "beyond the cell's highest number";
+
+    // Copy gives the selected block back as tab-separated lines; cut empties it.
+    grid->SetMaxRows(3);
+    grid->SetSelection(1, 1, 2, 2);
+    EXPECT_EQ(grid->CopyText(), QStringLiteral("r\t0.000\r\nlocked\t1.000\r\n"));
+    grid->ClipboardCut();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("r\t0.000\r\nlocked\t1.000\r\n"));
+    EXPECT_EQ(grid->Text(1, 1), QString());
+    EXPECT_EQ(grid->Text(1, 2), QStringLiteral("locked"));
+    EXPECT_EQ(grid->Text(2, 2), QString());
+}
+
+TEST_F(SpreadTest, CellHelpersReadAndWriteByTheEmptyValueRules)
+{
+    grid->SetCellType(SSpreadBlock{2, -1, 2, -1}, CSpread7::TypeText);
+    struct Read {
+        const char* text;
+        double asDouble;
+        int asInt;
+    };
+    const Read reads[] = {
+        {"", kBlankDouble, kBlankInt},
+        {"   ", 0.0, 0},
+        {"1,234.5", 1.0, 1234},
+        {"1,234", 1.0, 1234},
+        {",", 0.0, kBlankInt},
+        {" -12.5e1x", -125.0, -12},
+        {"abc", 0.0, 0},
+        {"99999999999", 99999999999.0, INT_MAX},
+    };
+    for (const Read& c : reads) {
+        SetCellText(*grid, 1, 1, QString::fromUtf8(c.text));
+        EXPECT_EQ(GetCellDouble(*grid, 1, 1), c.asDouble) << c.text;
+        EXPECT_EQ(GetCellInt(*grid, 1), c.asInt) << c.text;
+    }
+    SetCellText(*grid, 1, 1, QString());
+    EXPECT_TRUE(std::isinf(GetCellDoubleOrDefault(*grid, 1, 1, kBlankSample)));
+
+    struct Write {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Write writes[] = {
+        {kBlankDouble, 4, ""},
+        {1.23456, 2, "1.23"},
+        {-0.5, 0, "-0"},
+        {2.0, 6, "2.000000"},
+    };
+    for (const Write& c : writes) {
+        SetCellDouble(*grid, 2, 1, c.decimals, QString(), c.value);
+        EXPECT_EQ(GetCellText(*grid, 2, 1), QString::fromUtf8(c.text)) << c.value;
+    }
+    // A value next to the blank one is a number.
+    SetCellDouble(*grid, 2, 1, 0, QString(), -9.00000000000001e32);
+    EXPECT_TRUE(GetCellText(*grid, 2, 1).startsWith(QStringLiteral("-90000000000000")));
+    SetCellInt(*grid, 2, kBlankInt, QString());
+    EXPECT_EQ(GetCellText(*grid, 1, 2), QString());
+    SetCellInt(*grid, 2, -42, QString());
+    EXPECT_EQ(GetCellInt(*grid, 2), -42);
+    for (auto [ticked, value] : {std::pair{1, "1"}, std::pair{2, "0"}, std::pair{0, "0"}}) {
+        SetCellCheck(*grid, 3, 1, ticked);
+        EXPECT_EQ(grid->GetValue(), QString::fromLatin1(value)) << ticked;
+    }
+    SetCellBackColor(*grid, 2, 3, 0x00332211u);
+    EXPECT_EQ(grid->BackColor(2, 3), 0x00332211u);
+}
+
+TEST_F(SpreadTest, SelectedBlockExpandsWholeRowsAndColumns)
+{
+    struct Case {
+        SSpreadBlock select;
+        int colMin, rowMin, colMax, rowMax;
+    };
+    const Case cases[] = {
+        {{-1, 3, -1, 5}, 1, 3, 3, 5},
+        {{2, -1, 3, -1}, 2, 1, 3, 5},
+        {{-1, -1, -1, -1}, 1, 1, 3, 5},
+        {{3, 4, 2, 2}, 2, 2, 3, 4},
+    };
+    for (const Case& c : cases) {
+        grid->SetSelection(c.select.Col, c.select.Row, c.select.Col2, c.select.Row2);
+        int c1, r1, c2, r2;
+        GetSelectedBlock(*grid, c1, r1, c2, r2);
+        EXPECT_EQ((std::vector<int>{c1, r1, c2, r2}), (std::vector<int>{c.colMin, c.rowMin, c.colMax, c.rowMax}));
+    }
+    // Rows chosen with the mouse on the row header.
+    QHeaderView* rows = grid->verticalHeader();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(5, rows->sectionViewportPosition(1) + rows->sectionSize(1) / 2));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, rows->sectionViewportPosition(3) + rows->sectionSize(3) / 2));
+    const SSpreadBlock b = grid->SelectedBlock();
+    EXPECT_EQ((std::vector<int>{b.Col, b.Row, b.Col2, b.Row2}), (std::vector<int>{-1, 2, -1, 4}));
+}
+
+TEST_F(SpreadTest, ListCellsHeadersAndCorner)
+{
+    CEventLog log(*grid);
+    grid->SetListItems(SSpreadBlock{1, -1, 1, -1}, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    grid->SetListIndex(1, 1, 2);
+    EXPECT_EQ(grid->Text(1, 1), QStringLiteral("C"));
+    SetCellText(*grid, 1, 2, QStringLiteral("B"));
+    EXPECT_EQ(grid->ListIndex(1, 2), 1);
+    EXPECT_EQ(grid->ListIndex(1, 3), -1);
+
+    // The user picks another item: the editor notices and a change.
+    grid->Activate(1, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(0);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->Text(1, 1), QStringLiteral("A"));
+    EXPECT_EQ(log.Events, (QStringList{QStringLiteral("edit 1,1 1 0"), QStringLiteral("edit 1,1 0 1"),
+                                       QStringLiteral("change 1,1")}));
+
+    grid->SetColHeaderRows(2);
+    grid->SetColHeaderText(3, QStringLiteral("経度(東経)"), 2);
+    grid->SetColHeaderText(2, QStringLiteral("座標系原点の経緯度"), 1);
+    grid->SpanColHeader(2, 1, 2, 1);
+    grid->SetCornerText(QStringLiteral("グラフ"));
+    EXPECT_EQ(grid->ColHeaderText(3, 2), QStringLiteral("経度(東経)"));
+    EXPECT_EQ(grid->Text(0, 0), QStringLiteral("グラフ"));
+    EXPECT_EQ(grid->RowHeaderText(4), QStringLiteral("4"));
+    EXPECT_GT(grid->horizontalHeader()->sizeHint().height(), QFontMetrics(grid->font()).height() * 2);
+    grid->grab();  // paints headers, spans and the corner without complaint
+}
+
+}  // namespace
