@@ -1,0 +1,69 @@
+#include "controls/CsvDialogs.h"
+
+#include <QFileInfo>
+
+#include "controls/Dialogs.h"
+#include "document/WaveCsv.h"
+
+namespace {
+
+zgui::SFileRequest OpenRequest()
+{
+    zgui::SFileRequest r;
+    r.Filter = QStringLiteral("CSVファイル (*.csv)|*.csv|All Files (*.*)|*.*||");
+    r.DefaultExt = QStringLiteral(".csv");
+    return r;
+}
+
+zgui::SFileRequest SaveRequest()
+{
+    zgui::SFileRequest r;
+    r.Filter = QStringLiteral("CSVファイル (*.csv)|*.csv||");
+    r.DefaultExt = QStringLiteral(".csv");
+    r.OverwritePrompt = true;
+    return r;
+}
+
+}  // namespace
+
+bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vector<double>& samples)
+{
+    const std::optional<QString> path = zgui::AskOpenPath(OpenRequest(), parent);
+    if (!path) return false;
+    std::string message;
+    if (!ReadWaveCsv(path->toStdString(), name, timeStep, samples, &message)) {
+        if (message.empty()) message = path->toStdString() + "を開けません。（読み取りオープン）";
+        zgui::ShowMessage(QString::fromStdString(message), zgui::MsgIcon::None, zgui::MsgButtons::Ok, parent);
+        return false;
+    }
+    return true;
+}
+
+std::string AskCsvSavePath(QWidget* parent)
+{
+    const std::optional<QString> path = zgui::AskSavePath(SaveRequest(), parent);
+    return path ? path->toStdString() : std::string();
+}
+
+void SplitOutputPath(const std::string& path, std::string& basePath, std::string& extension)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    if (!hasExt) {
+        basePath = path;
+        extension.clear();
+        return;
+    }
+    basePath = path.substr(0, dot);
+    extension = path.substr(dot);
+}
+
+void AskCsvOutputPath(std::string& basePath, std::string& extension, QWidget* parent)
+{
+    basePath.clear();
+    extension.clear();
+    const std::string path = AskCsvSavePath(parent);
+    if (path.empty()) return;
+    SplitOutputPath(path, basePath, extension);
+}
