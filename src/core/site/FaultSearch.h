@@ -1,0 +1,51 @@
+#pragma once
+// The fault search: the active faults around the dam site and the two distances of each of
+// their segments. Runs on a worker thread on the copies held in its job and writes only the
+// job; the page applies the outcome to the document after the worker has ended.
+//   mode 0: the J-SHIS ranking around the site, then each fault's model and segments;
+//   mode 1: the faults of the fault table within the search range, nearest first, each with
+//           its model and the segments the table lists.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/FaultRecord.h"
+#include "document/SystemTables.h"
+#include "platform/Values.h"
+#include "site/JobMessage.h"
+#include "site/JshisQuery.h"
+
+enum class FaultSearchOutcome {
+    ZoneInvalid,     // the document's faults stay as they are
+    SearchFailed,    // the document ends with no faults
+    NoFaultInRange,  // the document ends with no faults
+    Done,            // the document's faults are replaced by the job's
+};
+
+struct FaultSearchJob {
+    // Filled by the page.
+    std::string PlaneRectZoneName;
+    double SiteLatitude = 0.0;   // degrees
+    double SiteLongitude = 0.0;  // degrees
+    CJshisQuery Query;
+    int FaultSearchMode = 0;  // 0 ranking, 1 search range
+    double FaultSearchRange = kBlankDouble;  // km
+    std::vector<CFaultDataRow> FaultDataRows;
+    // Filled by the worker.
+    std::vector<CFaultRecord> Faults;
+    JobMessages Messages;
+    FaultSearchOutcome Outcome = FaultSearchOutcome::SearchFailed;
+    bool Succeeded = false;
+};
+
+// The worker's body: runs the search and calls `done` (when given) as its very last act, on
+// every path.
+void FaultFetchThreadProc(FaultSearchJob& job, const std::function<void()>& done = {});
+
+// Site-to-segment distances of one fault (zone 1..19, site in km): centre depths, shortest
+// and equivalent hypocentral distances, and one empty entry per segment in each curve list.
+void ComputeFaultDistances(CFaultRecord& fault, int zone, double siteEasting, double siteNorthing);
+
+// Keeps the segments whose positions are listed (ascending, as the fault table gives them)
+// and removes the others, walking from the last segment down.
+void SelectFaultSegments(CFaultRecord& fault, const std::vector<int>& segmentIndexes);

@@ -1,0 +1,80 @@
+#pragma once
+// Client of the J-SHIS fault API: the fault search around a site ("fltsearch") and the
+// activity model with the fault-plane segments of one fault ("fltinfo", GeoJSON). Every
+// answer is downloaded into "j-shis.json" in the work folder and read back from there.
+// Nothing here touches the document or a window: records are filled for the caller and
+// every message is appended to the caller's list. Runs on the fault-search worker.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "site/JobMessage.h"
+
+class CFaultRecord;
+
+class CJshisQuery {
+public:
+    double Latitude = 0.0;   // degrees
+    double Longitude = 0.0;  // degrees
+    int IntensityThresholdIndex = 0;   // 0 "震度5弱" .. 3 "震度6強"
+    double EvaluationParameter = 0.0;  // -1.0 .. 1.0
+    int ScenarioIndex = 0;             // 0 "C", 1 "S"
+    int SearchVersionIndex = 0;        // 0..13
+    int ModelVersionIndex = 0;         // 0..13
+    int CaseIndex = 0;                 // 0 "AVR", 1 "MAX"
+    int PeriodIndex = 0;               // 0 "P_T30", 1 "P_T50"
+    int IjmaValue = 0;
+    std::string ScenarioCode;
+    std::string SearchVersionCode;
+    std::string CaseCode;
+    std::string PeriodCode;
+    std::string ModelVersionCode;
+
+    // Each sets its derived field from its index, or appends its error message and returns
+    // false for an index outside the table.
+    bool CheckIntensityThreshold(JobMessages& messages);
+    bool CheckSearchVersion(JobMessages& messages);
+    bool CheckModelVersion(JobMessages& messages);
+    bool CheckCase(JobMessages& messages);
+    bool CheckPeriod(JobMessages& messages);
+
+    // Display texts of the parameters; empty for an index outside its table.
+    std::string GetIntensityThresholdText() const;
+    std::string GetEvaluationParamText() const;  // six decimals
+    std::string GetModeText() const;
+    std::string GetSearchVersionText() const;
+    std::string GetModelVersionText() const;
+    std::string GetCaseText() const;
+    std::string GetPeriodText() const;
+
+    // Checks the parameters, runs the fault search and appends one record per fault of the
+    // answer. On any failure: false, its message appended, `faults` unchanged.
+    bool SearchFaults(std::vector<CFaultRecord>& faults, JobMessages& messages);
+
+    // The model and segments of one fault into `fault`. The caller sets `usable` to true
+    // first; it comes back false when the fault cannot be used at all (a code holding "ASG",
+    // a segment that is not a polygon), without a message. Other failures append a message
+    // and store no segment.
+    bool FetchFaultModel(const std::string& code, CFaultRecord& fault, bool& usable, JobMessages& messages);
+
+    // Request URLs (base address of the service included), built from the checked fields.
+    std::string SearchUrl() const;
+    std::string FaultModelUrl(const std::string& code) const;
+};
+
+// The version code ("Y2014" ...) and display text of a map-version index; empty outside 0..13.
+std::string JshisVersionCode(int index);
+std::string JshisVersionText(int index);
+
+// Downloads the URL into the working file. A network failure gives false without a message;
+// a working file that cannot be written gives false with a message.
+bool DownloadJshisAnswer(const std::string& url, JobMessages& messages);
+// Reads the whole working file into `text`; false with a message when it cannot be opened.
+// The URL serves only the message.
+bool ReadJshisAnswer(const std::string& url, std::string& text, JobMessages& messages);
+// Download, then (only when that succeeded) read.
+bool FetchJshisAnswer(const std::string& url, std::string& text, JobMessages& messages);
+
+// UTF-8 text to the Japanese code page (CP932 bytes): a character CP932 lacks, or a byte
+// that is not UTF-8, becomes "?".
+std::string Utf8ToAnsi(std::string_view utf8);
