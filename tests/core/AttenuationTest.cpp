@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "compute/Attenuation.h"
+#include "core/DocumentFixture.h"
 #include "document/FaultRecord.h"
 #include "document/SystemTables.h"
+#include "document/TessvanDoc.h"
 
 namespace {
 
@@ -209,4 +211,42 @@ TEST(Attenuation, FaultRecordsGetEmptySpectraWhereTheInputsCannotGiveOne)
     std::vector<CFaultRecord> oddList = {odd};
     EXPECT_TRUE(ComputeAttenuationSpectra(oddList, name, tables));
     EXPECT_TRUE(oddList[0].ShortestSpectrumPeriods.empty());
+}
+
+TEST(Attenuation, DocumentUsesItsSelectedFormulaAndStopsOnABrokenTable)
+{
+    const std::string h = "(水平)H20ダム距離減衰", v = "(鉛直)H20ダム距離減衰";
+    const Row horizontal{0.5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Row vertical{0.5, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    zentrel_test::CRecordingShell shell;
+    CTessvanDoc doc(&shell);
+    doc.AttenuationTables = {MakeTable(h, 0, {horizontal}), MakeTable(h, 1, {horizontal}), MakeTable(v, 0, {vertical}),
+                             MakeTable(v, 1, {vertical})};
+    doc.AttenuationFormulaName = v;
+    CFaultRecord fault;
+    fault.Magnitude = "7";
+    fault.SegmentCount = 1;
+    fault.SegmentEarthquakeTypes = {"A"};
+    fault.SegmentCenterDepths = {10};
+    fault.SegmentShortestDistances = {10};
+    fault.SegmentEquivalentDistances = {40};
+    doc.FaultRecords = {fault};
+    doc.SetModifiedFlag(false);
+    ASSERT_TRUE(ComputeAttenuationSpectra(doc));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(doc.FaultRecords[0].ShortestSpectrumValues.size(), 1u);
+    ASSERT_EQ(doc.FaultRecords[0].EquivalentSpectrumValues.size(), 1u);
+    ASSERT_EQ(doc.FaultRecords[0].ShortestSpectrumValues[0].size(), 1u);
+    ASSERT_EQ(doc.FaultRecords[0].EquivalentSpectrumValues[0].size(), 1u);
+    EXPECT_NEAR(doc.FaultRecords[0].ShortestSpectrumValues[0][0], 4.0 / 10.0, 1e-12);  // the vertical tables
+    EXPECT_NEAR(doc.FaultRecords[0].EquivalentSpectrumValues[0][0], 4.0 / 40.0, 1e-12);
+    EXPECT_TRUE(shell.ExitCodes.empty());
+
+    doc.AttenuationTables.push_back(MakeTable(v, 3, {vertical}));
+    doc.FaultRecords = {fault};
+    EXPECT_FALSE(ComputeAttenuationSpectra(doc));
+    EXPECT_EQ(shell.Messages, std::vector<std::string>{"ダム距離減衰式の係数取得においてエラーが発生しました。"});
+    EXPECT_EQ(shell.MessageIcons, std::vector<EMessageIcon>{EMessageIcon::None});
+    EXPECT_EQ(shell.ExitCodes, std::vector<int>{1});
+    EXPECT_TRUE(doc.FaultRecords[0].ShortestSpectrumValues.empty());
 }

@@ -6,6 +6,7 @@
 #include "compute/FaultGeometry.h"
 #include "document/FaultRecord.h"
 #include "document/SystemTables.h"
+#include "document/TessvanDoc.h"
 
 namespace {
 
@@ -165,5 +166,22 @@ bool ComputeAttenuationSpectra(std::vector<CFaultRecord>& faults, const std::str
     AttenuationCoefficients kind1, kind0;
     if (!FindAttenuationCoefficients(formulaName, tables, kind1, kind0)) return false;
     for (CFaultRecord& fault : faults) ComputeFaultAttenuationSpectra(fault, kind0, kind1);
+    return true;
+}
+
+bool ComputeAttenuationSpectra(CTessvanDoc& doc)
+{
+    if (!ComputeAttenuationSpectra(doc.FaultRecords, doc.AttenuationFormulaName, doc.AttenuationTables)) {
+        if (IDocumentShell* shell = doc.Shell()) {
+            shell->ShowMessage(kAttenuationCoefficientError, EMessageIcon::None, EMessageButtons::Ok);
+            shell->EndProgram(1);
+        }
+        return false;
+    }
+    for (const CFaultRecord& fault : doc.FaultRecords)
+        if (fault.SegmentCount > 0) {
+            doc.SetModifiedFlag(true);
+            break;
+        }
     return true;
 }

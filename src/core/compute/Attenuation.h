@@ -10,6 +10,7 @@
 
 class CAttenuationTable;
 class CFaultRecord;
+class CTessvanDoc;
 
 // The twelve coefficient columns of one table, in file order.
 struct AttenuationCoefficients {
@@ -51,3 +52,9 @@ void ComputeFaultAttenuationSpectra(CFaultRecord& fault, const AttenuationCoeffi
 // FindAttenuationCoefficients fails.
 bool ComputeAttenuationSpectra(std::vector<CFaultRecord>& faults, const std::string& formulaName,
                                const std::vector<CAttenuationTable>& tables);
+
+// Both spectra of every segment of every fault of the document with its selected formula
+// (AttenuationFormulaName); the document is marked modified when a spectrum was stored.
+// A matching table of another kind shows kAttenuationCoefficientError (no icon) through the
+// document's shell and ends the program with exit code 1; false, nothing stored.
+bool ComputeAttenuationSpectra(CTessvanDoc& doc);

@@ -4,9 +4,11 @@
 #include <thread>
 
 #include "platform/Http.h"
+#include "platform/Paths.h"
 
 bool DownloadProbeFile(const std::string& url, const std::filesystem::path& workFolder)
 {
+    if (workFolder.empty()) return false;
     return zplat::HttpGetToFile(url, workFolder / kProbeFileName).Ok();
 }
 
@@ -18,3 +20,5 @@ OnlineProbeResult CheckOnline(const std::filesystem::path& workFolder)
     result.Jshis = DownloadProbeFile(zplat::JshisBaseUrl() + std::string(kJshisProbePath), workFolder);
     return result;
 }
+
+OnlineProbeResult CheckOnline() { return CheckOnline(zplat::WorkFolder()); }

@@ -27,3 +27,5 @@ bool DownloadProbeFile(const std::string& url, const std::filesystem::path& work
 // Without a network (no name resolution, no route) it answers within a second; a host that
 // swallows every packet costs each probe its connect attempts (3 x 5 s + 2 x 1 s).
 OnlineProbeResult CheckOnline(const std::filesystem::path& workFolder);
+// The same with "RecvTemp" in the program's work folder (zplat::WorkFolder()).
+OnlineProbeResult CheckOnline();
