@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/JshisFixtures.h"
+#include "document/TessvanDoc.h"
 #include "site/FaultSearch.h"
 #include "site/Projection.h"
 
@@ -311,4 +312,71 @@ TEST(FaultSearch, SegmentSelectionWalksFromTheLastSegment)
         EXPECT_EQ(f.SegmentCount, static_cast<int>(c.remaining.size()));
         EXPECT_EQ(f.SegmentShortestDistances.size(), c.remaining.size());
     }
+}
+
+TEST(FaultSearch, JobFromTheDocumentAndOutcomeBackIntoIt)
+{
+    CJshisTestEnvironment env;
+    CTessvanDoc doc;
+    doc.PlaneRectZoneName = "VII (7)";
+    doc.SiteLatitudeDegrees = 36;
+    doc.SiteLatitudeMinutes = 30;
+    doc.SiteLatitudeSeconds = 0;
+    doc.SiteLongitudeDegrees = 136;
+    doc.SiteLongitudeMinutes = 29;
+    doc.SiteLongitudeSeconds = 60;
+    doc.IntensityThresholdIndex = 2;
+    doc.EvaluationParameter = 0.6;
+    doc.ScenarioIndex = 0;
+    doc.SearchVersionIndex = 13;
+    doc.ModelVersionIndex = 13;
+    doc.CaseIndex = 0;
+    doc.PeriodIndex = 0;
+    doc.FaultDataRows = {Row("R", 0, kSiteLat, kSiteLon)};
+    CFaultRecord old;
+    old.Name = "before";
+    doc.FaultRecords = {old};
+
+    FaultSearchJob job = MakeFaultSearchJob(doc, 0, kBlankDouble);
+    EXPECT_DOUBLE_EQ(job.SiteLatitude, 36.5);
+    EXPECT_DOUBLE_EQ(job.SiteLongitude, 136.5);
+    EXPECT_EQ(job.FaultDataRows.size(), 1u);
+    EXPECT_EQ(job.FaultSearchRange, kBlankDouble);
+
+    // Zone invalid: the faults stay. Failed search: emptied. Done: replaced.
+    doc.PlaneRectZoneName = "";
+    job = MakeFaultSearchJob(doc, 0, kBlankDouble);
+    FaultFetchThreadProc(job);
+    doc.SetModifiedFlag(false);
+    ApplyFaultSearchOutcome(doc, job);
+    ASSERT_EQ(doc.FaultRecords.size(), 1u);
+    EXPECT_EQ(doc.FaultRecords[0].Name, "before");
+    EXPECT_FALSE(doc.IsModified());
+
+    doc.PlaneRectZoneName = "VII (7)";
+    env.Server().Serve(kSearchTarget, CannedAnswer::Json(R"({"status":"Error"})"));
+    job = MakeFaultSearchJob(doc, 0, kBlankDouble);
+    FaultFetchThreadProc(job);
+    EXPECT_EQ(job.Outcome, FaultSearchOutcome::SearchFailed);
+    ApplyFaultSearchOutcome(doc, job);
+    EXPECT_TRUE(doc.FaultRecords.empty());
+    EXPECT_TRUE(doc.IsModified());
+
+    env.Server().SetFallback(CannedAnswer::Json(ModelAnswer({SegmentAtSite()})));
+    doc.FaultRecords = {old};
+    job = MakeFaultSearchJob(doc, 1, 1.0);
+    FaultFetchThreadProc(job);
+    EXPECT_EQ(job.Outcome, FaultSearchOutcome::Done);
+    doc.SetModifiedFlag(false);
+    ApplyFaultSearchOutcome(doc, job);
+    ASSERT_EQ(doc.FaultRecords.size(), 1u);
+    EXPECT_EQ(doc.FaultRecords[0].Code, "R");
+    EXPECT_EQ(doc.FaultRecords[0].SegmentCount, 1);
+    EXPECT_TRUE(doc.IsModified());
+
+    job = MakeFaultSearchJob(doc, 1, kBlankDouble);
+    FaultFetchThreadProc(job);
+    EXPECT_EQ(job.Outcome, FaultSearchOutcome::NoFaultInRange);
+    ApplyFaultSearchOutcome(doc, job);
+    EXPECT_TRUE(doc.FaultRecords.empty());
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "compute/FaultGeometry.h"
+#include "document/TessvanDoc.h"
 #include "platform/Numbers.h"
 #include "site/Projection.h"
 
@@ -173,4 +174,42 @@ void FaultFetchThreadProc(FaultSearchJob& job, const std::function<void()>& done
     }
     if (!job.Succeeded) job.Faults.clear();
     if (done) done();
+}
+
+FaultSearchJob MakeFaultSearchJob(const CTessvanDoc& doc, int mode, double range)
+{
+    FaultSearchJob job;
+    job.PlaneRectZoneName = doc.PlaneRectZoneName;
+    job.SiteLatitude = doc.SiteLatitudeDegrees + doc.SiteLatitudeMinutes / 60.0 + doc.SiteLatitudeSeconds / 3600.0;
+    job.SiteLongitude = doc.SiteLongitudeDegrees + doc.SiteLongitudeMinutes / 60.0 + doc.SiteLongitudeSeconds / 3600.0;
+    job.Query.Latitude = job.SiteLatitude;
+    job.Query.Longitude = job.SiteLongitude;
+    job.Query.IntensityThresholdIndex = doc.IntensityThresholdIndex;
+    job.Query.EvaluationParameter = doc.EvaluationParameter;
+    job.Query.ScenarioIndex = doc.ScenarioIndex;
+    job.Query.SearchVersionIndex = doc.SearchVersionIndex;
+    job.Query.ModelVersionIndex = doc.ModelVersionIndex;
+    job.Query.CaseIndex = doc.CaseIndex;
+    job.Query.PeriodIndex = doc.PeriodIndex;
+    job.FaultSearchMode = mode;
+    job.FaultSearchRange = range;
+    job.FaultDataRows = doc.FaultDataRows;
+    return job;
+}
+
+void ApplyFaultSearchOutcome(CTessvanDoc& doc, FaultSearchJob& job)
+{
+    switch (job.Outcome) {
+    case FaultSearchOutcome::ZoneInvalid:
+        break;
+    case FaultSearchOutcome::SearchFailed:
+    case FaultSearchOutcome::NoFaultInRange:
+        doc.ClearFaultRecords();
+        break;
+    case FaultSearchOutcome::Done:
+        doc.FaultRecords = std::move(job.Faults);
+        job.Faults.clear();
+        doc.SetModifiedFlag(true);
+        break;
+    }
 }

@@ -15,6 +15,8 @@
 #include "site/JobMessage.h"
 #include "site/JshisQuery.h"
 
+class CTessvanDoc;
+
 enum class FaultSearchOutcome {
     ZoneInvalid,     // the document's faults stay as they are
     SearchFailed,    // the document ends with no faults
@@ -49,3 +51,13 @@ void ComputeFaultDistances(CFaultRecord& fault, int zone, double siteEasting, do
 // Keeps the segments whose positions are listed (ascending, as the fault table gives them)
 // and removes the others, walking from the last segment down.
 void SelectFaultSegments(CFaultRecord& fault, const std::vector<int>& segmentIndexes);
+
+// The job of one search from the document: zone, site position in decimal degrees, the
+// J-SHIS parameters, the mode and range given by the page (kBlankDouble for an empty range
+// edit) and a copy of the fault table.
+FaultSearchJob MakeFaultSearchJob(const CTessvanDoc& doc, int mode, double range);
+
+// What the page does with the outcome once the worker has ended: ZoneInvalid leaves the
+// document's faults, SearchFailed and NoFaultInRange empty them, Done replaces them by the
+// job's (the document marked modified).
+void ApplyFaultSearchOutcome(CTessvanDoc& doc, FaultSearchJob& job);
