@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -246,6 +248,42 @@ TEST_F(ExpEditTest, PastedTextIsCheckedOnLeavingAndInputMethodDigitsOnly)
     EXPECT_EQ(edit->text(), QStringLiteral("7"));
     edit->Modified = false;
     Leave();
+}
+
+TEST_F(ExpEditTest, ClickOnAButtonWithAWrongEntryShowsTheBoxAndDoesNotPressTheButton)
+{
+    // The real message box, closed by a click on its OK button.
+    edit->Mode = CExpEdit::ModeInteger;
+    edit->MaxValue = 10;
+    auto* apply = new QPushButton(QStringLiteral("適用"), window.get());
+    window->layout()->addWidget(apply);
+    QSignalSpy clicked(apply, &QPushButton::clicked);
+    Enter(QStringLiteral("5"));
+    Type(QStringLiteral("99"));
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->buttons().front()->click();
+        }
+    });
+    closer.start(20);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QApplication::processEvents();
+    closer.stop();
+    // The offscreen platform does not give the window back its activation by itself.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(shown, QStringLiteral("数値が範囲外です。\n\n（ ～ 10 までの範囲で入力してください。）"));
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(edit->text(), QStringLiteral("5"));
+    EXPECT_TRUE(edit->hasFocus());
+
+    // With a good entry the same click goes through.
+    Type(QStringLiteral("7"));
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 TEST_F(ExpEditTest, ValidationRulesAndAccessors)

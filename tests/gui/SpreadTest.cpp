@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -141,6 +142,38 @@ TEST_F(SpreadTest, OwnerCanRefuseTheEditorAndTheMove)
     EXPECT_EQ(grid->ActiveRow(), 1);
     EXPECT_EQ(grid->ActiveCol(), 1);
     EXPECT_TRUE(log.Events.contains(QStringLiteral("leave 1,1 1 2")));
+}
+
+TEST_F(SpreadTest, KeysWithoutTextNeitherOpenTheEditorNorNotify)
+{
+    CEventLog log(*grid);
+    grid->Activate(1, 1);
+    for (auto [key, mods] : {std::pair{Qt::Key_Delete, Qt::NoModifier}, std::pair{Qt::Key_Insert, Qt::NoModifier},
+                             std::pair{Qt::Key_Insert, Qt::ControlModifier}, std::pair{Qt::Key_Shift, Qt::ShiftModifier},
+                             std::pair{Qt::Key_C, Qt::ControlModifier}, std::pair{Qt::Key_V, Qt::ControlModifier},
+                             std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
+        QTest::keyClick(grid, key, mods);
+        EXPECT_FALSE(grid->EditMode()) << key;
+    }
+    EXPECT_TRUE(log.Events.isEmpty()) << log.Events.join(u'|').toStdString();
+}
+
+TEST_F(SpreadTest, InputMethodTextOpensTheEditorAndEntersTheCell)
+{
+    CEventLog log(*grid);
+    grid->Activate(1, 3);
+    QInputMethodEvent preedit(QStringLiteral("じしん"), {});
+    QApplication::sendEvent(grid, &preedit);
+    ASSERT_TRUE(grid->EditMode());
+    QWidget* target = QApplication::focusWidget() == grid ? static_cast<QWidget*>(grid) : QApplication::focusWidget();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("地震"));
+    QApplication::sendEvent(target, &commit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->Text(1, 3), QStringLiteral("地震"));
+    EXPECT_EQ(log.Events, (QStringList{QStringLiteral("edit 1,3 1 0"), QStringLiteral("edit 1,3 0 1"),
+                                       QStringLiteral("change 1,3")}));
 }
 
 TEST_F(SpreadTest, LockedCellsAndNumberLimitsHoldAgainstTheUser)

@@ -318,9 +318,10 @@ void CExpEdit::focusOutEvent(QFocusEvent* event)
         const int error = Validate(text());
         if (error != 0) {
             m_checking = true;
-            if (event->reason() == Qt::MouseFocusReason) new CPressSwallower();
             zgui::ShowMessage(ErrorMessage(error), zgui::MsgIcon::Warning, zgui::MsgButtons::Ok, this,
                               QStringLiteral("入力確認"));
+            // The click that moved the focus is still on its way to its target: drop it.
+            if (event->reason() == Qt::MouseFocusReason) new CPressSwallower();
             setText(TextOnFocus);
             m_checking = false;
             QLineEdit::focusOutEvent(event);
