@@ -226,6 +226,37 @@ TEST_F(SpreadTest, EnterStaysInTheGridInsideADialog)
     dialog.reject();
 }
 
+TEST_F(SpreadTest, BlockModeAppliesFormatsToTheBlock)
+{
+    const COLORREF yellow = MakeRgb(255, 255, 207);
+    grid->SetRow(2);
+    grid->SetCol(1);
+    grid->SetRow2(4);
+    grid->SetCol2(2);
+    grid->SetBlockMode(true);
+    grid->SetBackColor(yellow);
+    grid->SetLock(true);
+    grid->SetBlockMode(false);
+    grid->SetLock(false);  // the current cell (1, 2) only
+    struct Case {
+        int col, row;
+        bool yellow, locked;
+    };
+    const Case cases[] = {{1, 1, false, false}, {1, 2, true, false}, {2, 2, true, true},
+                          {2, 4, true, true}, {3, 3, false, false}, {1, 5, false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(grid->BackColor(c.col, c.row) == yellow, c.yellow) << c.col << "," << c.row;
+        EXPECT_EQ(grid->Locked(c.col, c.row), c.locked) << c.col << "," << c.row;
+    }
+    // Whole columns through -1, and rows added later take the column's format.
+    grid->SetRow(-1);
+    grid->SetCol(3);
+    grid->SetLock(true);
+    grid->SetMaxRows(8);
+    EXPECT_TRUE(grid->Locked(3, 8));
+    EXPECT_FALSE(grid->Locked(2, 8));
+}
+
 TEST_F(SpreadTest, InsertAndDeleteKeepTheRowCount)
 {
     for (int r = 1; r <= 5; ++r) SetCellText(*grid, 1, r, QString::number(r));

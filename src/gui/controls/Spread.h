@@ -58,6 +58,20 @@ public:
     QString GetValue() const { return Value(m_col, m_row); }
     void SetText(const QString& text) { SetText(m_col, m_row, text); }
     void SetValue(const QString& value) { SetValue(m_col, m_row, value); }
+    // Block mode: while on, the format setters below act on the block from (Col, Row) to
+    // (Col2, Row2); otherwise on the current cell. -1 stands for whole rows or columns.
+    void SetRow2(int row) { m_row2 = row; }
+    void SetCol2(int col) { m_col2 = col; }
+    void SetBlockMode(bool on) { m_blockMode = on; }
+    bool BlockMode() const { return m_blockMode; }
+    SSpreadBlock CurrentBlock() const
+    {
+        return m_blockMode ? SSpreadBlock{m_col, m_row, m_col2, m_row2} : SSpreadBlock{m_col, m_row, m_col, m_row};
+    }
+    void SetLock(bool locked) { SetLock(CurrentBlock(), locked); }
+    void SetBackColor(COLORREF color) { SetBackColor(CurrentBlock(), color); }
+    void SetForeColor(COLORREF color) { SetForeColor(CurrentBlock(), color); }
+    void SetCellType(int type) { SetCellType(CurrentBlock(), type); }
 
     // Cells. Writing a number cell stores the number shown with the cell's decimals (an empty
     // or non-numeric text leaves it blank); writing a list cell chooses the item of that text.
@@ -181,6 +195,9 @@ private:
     CSpreadHeader* m_rowHeader;
     int m_row = 1;
     int m_col = 1;
+    int m_row2 = 1;
+    int m_col2 = 1;
+    bool m_blockMode = false;
     bool m_redraw = true;
     COLORREF m_grayArea;
     QString m_corner;
