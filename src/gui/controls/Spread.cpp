@@ -209,6 +209,21 @@ public:
             tint.setAlpha(70);
             p->fillRect(opt.rect, tint);
         }
+        // The active cell carries a frame.
+        struct SActiveFrame {
+            QPainter* p;
+            QRect r;
+            bool on;
+            ~SActiveFrame()
+            {
+                if (!on) return;
+                p->save();
+                p->setPen(QPen(QColor(0, 0, 0), 2));
+                p->setBrush(Qt::NoBrush);
+                p->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+                p->restore();
+            }
+        } frame{p, opt.rect, m_grid->currentIndex() == index};
         if (f.Type == CSpread7::TypeCheck) {
             const int side = std::min({opt.rect.width(), opt.rect.height(), 13}) ;
             const QRect box(opt.rect.center().x() - side / 2, opt.rect.center().y() - side / 2, side, side);
