@@ -364,6 +364,7 @@ TEST_F(SpreadTest, CellHelpersReadAndWriteByTheEmptyValueRules)
     EXPECT_EQ(GetCellText(*grid, 1, 2), QString());
     SetCellInt(*grid, 2, -42, QString());
     EXPECT_EQ(GetCellInt(*grid, 2), -42);
+    EXPECT_EQ(GetCellText(*grid, 3, 4), QStringLiteral("0")) << "a check cell never written reads 0";
     for (auto [ticked, value] : {std::pair{1, "1"}, std::pair{2, "0"}, std::pair{0, "0"}}) {
         SetCellCheck(*grid, 3, 1, ticked);
         EXPECT_EQ(grid->GetValue(), QString::fromLatin1(value)) << ticked;

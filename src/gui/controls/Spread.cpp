@@ -367,7 +367,11 @@ QString CSpread7::Text(int col, int row) const
     if (IsHeader(row) && IsHeader(col)) return m_corner;
     if (IsHeader(row)) return ColHeaderText(col, m_colHeader->Levels);
     if (IsHeader(col)) return RowHeaderText(row, m_rowHeader->Levels);
-    return m_model->RawText(row - 1, col - 1);
+    const QString& raw = m_model->RawText(row - 1, col - 1);
+    // A check cell reads "1" or "0", never empty.
+    if (m_model->Format(row - 1, col - 1).Type == TypeCheck)
+        return raw == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0");
+    return raw;
 }
 
 void CSpread7::SetText(int col, int row, const QString& text)
@@ -404,8 +408,6 @@ void CSpread7::SetText(int col, int row, const QString& text)
 
 QString CSpread7::Value(int col, int row) const
 {
-    if (CellType(col, row) == TypeCheck)
-        return Text(col, row) == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0");
     return Text(col, row);
 }
 
