@@ -734,13 +734,6 @@ void CSpread7::DeleteRows(int row, int count)
     m_model->DeleteRows(row - 1, count);
 }
 
-void CSpread7::ClearUnlockedTexts()
-{
-    for (int r = 0; r < MaxRows(); ++r)
-        for (int c = 0; c < MaxCols(); ++c)
-            if (!m_model->Format(r, c).Locked) m_model->SetRawText(r, c, QString());
-}
-
 QString CSpread7::CopyText() const
 {
     SSpreadBlock b = SelectedBlock();

@@ -144,8 +144,6 @@ public:
     // at the end.
     void InsertRows(int row, int count);
     void DeleteRows(int row, int count);
-    // Clears the cells of the parameter grid before a refill: every unlocked cell's text.
-    void ClearUnlockedTexts();
 
     // Clipboard: the selected block as tab-separated lines; cut copies and then empties the
     // unlocked cells; paste writes from the active cell on, dropping what falls outside the
