@@ -259,6 +259,13 @@ TEST_F(SpreadTest, BlockModeAppliesFormatsToTheBlock)
 
 TEST_F(SpreadTest, InsertAndDeleteKeepTheRowCount)
 {
+    CSpread7 fresh;
+    EXPECT_EQ(fresh.ActiveCol(), 1) << "a new grid has an active cell for paste and row commands";
+    EXPECT_EQ(fresh.ActiveRow(), 1);
+    fresh.SetMaxRows(0);
+    fresh.SetMaxRows(3);
+    EXPECT_EQ(fresh.ActiveRow(), 1);
+
     for (int r = 1; r <= 5; ++r) SetCellText(*grid, 1, r, QString::number(r));
     grid->InsertRows(2, 2);
     QStringList col;

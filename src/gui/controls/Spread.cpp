@@ -340,6 +340,14 @@ CSpread7::~CSpread7() = default;
 void CSpread7::SetMaxRows(int rows)
 {
     m_model->SetRows(rows);
+    EnsureActiveCell();
+}
+
+void CSpread7::EnsureActiveCell()
+{
+    // As in any spreadsheet, some cell is always active: (1, 1) to begin with.
+    if (!currentIndex().isValid() && MaxRows() > 0 && MaxCols() > 0)
+        selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 int CSpread7::MaxRows() const
@@ -350,6 +358,7 @@ int CSpread7::MaxRows() const
 void CSpread7::SetMaxCols(int cols)
 {
     m_model->SetCols(cols);
+    EnsureActiveCell();
 }
 
 int CSpread7::MaxCols() const

@@ -186,6 +186,7 @@ private:
     bool UserWrite(int col, int row, const QString& text);
     void ToggleCheck(int col, int row);
     void SelectHeaderRange(bool rows, int from, int to);
+    void EnsureActiveCell();
     bool UserActing() const { return m_userActing > 0; }
 
     CSpreadModel* m_model;
