@@ -586,3 +586,81 @@ TEST_F(ShellTest, SecondInstanceIsRefused)
     CSingleInstance next(lock);
     EXPECT_TRUE(next.Acquire());
 }
+
+TEST_F(ShellTest, OpenAndRecentProjectsSetTheTitleAndKeepTheList)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    CTessvanDoc* doc = m_app->Document();
+    const fs::path first = m_program / "first.zntl";
+    const fs::path second = m_program / "second.zntl";
+    ASSERT_TRUE(doc->OnSaveDocument(first));
+    ASSERT_TRUE(doc->OnSaveDocument(second));
+    CMainFrame* frame = m_app->MainFrame();
+    const QString untitled = QStringLiteral("無題 - Zentrel Version1.04") + kOffline;
+
+    // A cancelled open dialog leaves the title as it was.
+    {
+        const auto answerer = AnswerStartDialog(1);
+        frame->CommandAction(ID_FILE_NEW)->trigger();
+    }
+    EXPECT_EQ(frame->windowTitle(), untitled);
+    dialogs.CancelFile();
+    frame->CommandAction(ID_FILE_OPEN)->trigger();
+    EXPECT_EQ(frame->windowTitle(), untitled);
+    EXPECT_EQ(dialogs.FilesAsked.back().Request.Filter, QStringLiteral("Zentrel files (*.zntl)|*.zntl|All Files (*.*)|*.*||"));
+
+    for (const fs::path& p : {first, second}) {
+        dialogs.ChooseFile(QString::fromStdString(p.string()));
+        frame->CommandAction(ID_FILE_OPEN)->trigger();
+        EXPECT_EQ(frame->windowTitle(),
+                  QString::fromStdString(p.filename().string()) + QStringLiteral(" - Zentrel Version1.04") + kOffline);
+    }
+    EXPECT_EQ(m_app->RecentFiles(),
+              (QStringList{QString::fromStdString(second.string()), QString::fromStdString(first.string())}));
+
+    // The second entry opens from the menu; once its file is gone it leaves the list.
+    frame->CommandAction(ID_FILE_MRU_FILE1 + 1)->trigger();
+    EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("first.zntl - ")));
+    EXPECT_EQ(m_app->RecentFiles().front(), QString::fromStdString(first.string()));
+    fs::remove(second);
+    const size_t shown = dialogs.Shown.size();
+    frame->CommandAction(ID_FILE_MRU_FILE1 + 1)->trigger();
+    EXPECT_GT(dialogs.Shown.size(), shown);  // the document says why it could not open it
+    EXPECT_EQ(m_app->RecentFiles(), QStringList{QString::fromStdString(first.string())});
+    EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("first.zntl - ")));
+}
+
+TEST_F(ShellTest, ClosingAModifiedProjectAsksToSaveAndCancelKeepsTheFrame)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    CMainFrame* frame = m_app->MainFrame();
+    m_app->Document()->SetModifiedFlag(true);
+    dialogs.Answer(zgui::MsgResult::Cancel);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Buttons, zgui::MsgButtons::YesNoCancel);
+    dialogs.AnswerNo();
+    EXPECT_TRUE(frame->close());
+}
+
+TEST_F(ShellTest, ClearingTheMapCacheAsksFirst)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    const fs::path cache = zplat::WorkFolder() / "_cache";
+    for (bool yes : {false, true}) {
+        fs::create_directories(cache / "15" / "28817");
+        std::ofstream(cache / "15" / "28817" / "12802.png") << "png";
+        m_app->MainFrame()->UpdateCommandStates();
+        QAction* clear = m_app->MainFrame()->CommandAction(ID_SETTING_CLEAR_CACHE);
+        ASSERT_TRUE(clear->isEnabled());
+        dialogs.Answer(yes ? zgui::MsgResult::Yes : zgui::MsgResult::No);
+        clear->trigger();
+        EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Question);
+        EXPECT_TRUE(dialogs.Last().Text.startsWith(QStringLiteral("地図画像キャッシュをクリアします。\n")));
+        EXPECT_EQ(fs::exists(cache), !yes);
+    }
+}

@@ -3,6 +3,7 @@
 #include "shell/Artwork.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -215,49 +216,65 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("AboutDlg"));
     setWindowTitle(QStringLiteral("バージョン情報"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Dx(283), Dy(261));
 
-    m_pictureRect = QRect(Dx(10), Dy(10), Dx(86), Dy(100));
-    m_logoRect = QRect(Dx(105), Dy(10), Dx(172), Dy(80));
-
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("AboutPicture"));
+    picture->setPixmap(artwork::DamPicture(QSize(Dx(86), Dy(100))));
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("AboutLogo"));
+    logo->setPixmap(artwork::LogoPicture(QSize(Dx(172), Dy(80))));
     auto* version = new QLabel(QStringLiteral("Version 1.04"), this);
-    version->setGeometry(Dx(220), Dy(95), Dx(60), Dy(10));
+    version->setAlignment(Qt::AlignRight);
     auto* line = new QLabel(QStringLiteral("Copyright (C) Orvik. All rights reserved."), this);
-    line->setGeometry(Dx(111), Dy(110), Dx(170), Dy(10));
+    line->setAlignment(Qt::AlignRight);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(logo);
+    side->addWidget(version);
+    side->addWidget(line);
+    side->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addSpacing(8);
+    top->addLayout(side, 1);
 
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("NoticeGroup"));
-    group->setGeometry(Dx(10), Dy(125), Dx(265), Dy(110));
     auto* warningTitle = new QLabel(QStringLiteral("警告："), group);
-    warningTitle->setGeometry(Dx(8), Dy(8), Dx(250), Dy(10));
-    auto* warning = new QLabel(
-        QStringLiteral("本製品は著作権法により保護されています。本製品の全部または一部を、"
-                       "権利者の許諾なく複製、改変、配布することを禁じます。"),
-        group);
+    auto* warning = new QLabel(QStringLiteral("本製品は著作権法により保護されています。本製品の全部または一部を、"
+                                              "権利者の許諾なく複製、改変、配布することを禁じます。"),
+                               group);
     warning->setWordWrap(true);
-    warning->setGeometry(Dx(8), Dy(20), Dx(250), Dy(40));
     auto* notice = new QLabel(
         QStringLiteral("本製品は、断層データ、取得時のランギングに関して、地震ハザードステーション（J-SHIS）"
                        "からAPIを用いて取得しております。断層データ、断層取得ランキングの利用に関しては"
                        "国立研究開発法人防災科学技術研究所の利用約款に従う必要がありますのでご注意ください。"
                        "また、J-SHISの最新のデータを取得することを保証するものではありません。"),
-        this);
+        group);
     notice->setObjectName(QStringLiteral("JshisNotice"));
     notice->setWordWrap(true);
-    notice->setGeometry(Dx(20), Dy(180), Dx(250), Dy(52));
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(warningTitle);
+    groupLayout->addWidget(warning);
+    groupLayout->addSpacing(6);
+    groupLayout->addWidget(notice);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OkButton"));
     ok->setAutoDefault(false);
-    ok->setGeometry(Dx(230), Dy(240), Dx(45), Dy(14));
+    ok->setMinimumWidth(Dx(50));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-}
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
 
-void CAboutDlg::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.drawPixmap(m_pictureRect, artwork::DamPicture(m_pictureRect.size()));
-    p.drawPixmap(m_logoRect, artwork::LogoPicture(m_logoRect.size()));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(Dx(7), Dy(7), Dx(7), Dy(5));
+    layout->addLayout(top);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    const int w = Dx(283);
+    setFixedSize(w, layout->hasHeightForWidth() ? layout->heightForWidth(w) : sizeHint().height());
 }
 
 void CAboutDlg::keyPressEvent(QKeyEvent* event)

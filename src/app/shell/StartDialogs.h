@@ -61,10 +61,5 @@ public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QRect m_pictureRect;
-    QRect m_logoRect;
 };

@@ -497,6 +497,7 @@ void CTessvanApp::OnCommand(int commandId)
     case ID_APP_ABOUT: OnAppAbout(); break;
     case ID_HELP_MANUAL: OnHelpManual(); break;
     case ID_HELP_UPDATE: StartUpdateCheck(true); break;
+    case ID_SETTING_CLEAR_CACHE: OnClearMapCache(); break;
     default: break;
     }
 }
@@ -582,6 +583,21 @@ void CTessvanApp::OnAppAbout()
 {
     CAboutDlg about(m_frame.get());
     about.exec();
+}
+
+void CTessvanApp::OnClearMapCache()
+{
+    if (!zgui::AskYesNo(QStringLiteral("地図画像キャッシュをクリアします。\n以下の影響がありますがよろしいですか。\n\n"
+                                       "・地図画像を国土地理院から再度取得します。"),
+                        zgui::MsgIcon::Question, m_frame.get()))
+        return;
+    const auto folder = zplat::WorkFolder();
+    if (folder.empty())
+        return;
+    std::vector<std::string> messages;
+    DeleteSpecifiedDir((folder / "_cache").string(), &messages);
+    for (const std::string& text : messages)
+        zgui::ShowMessage(Q(text), zgui::MsgIcon::None, zgui::MsgButtons::Ok, m_frame.get());
 }
 
 void CTessvanApp::OnHelpManual()

@@ -88,6 +88,7 @@ public:
     void OnFileSaveAs();
     void OnAppAbout();
     void OnHelpManual();
+    void OnClearMapCache();
     // Opens a project as the framework does (asks to save the modified one first).
     bool OpenDocumentFile(const QString& path);
     // Asks to save a modified project; false when the user cancelled or the save failed.
