@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -663,4 +664,19 @@ TEST_F(ShellTest, ClearingTheMapCacheAsksFirst)
         EXPECT_TRUE(dialogs.Last().Text.startsWith(QStringLiteral("地図画像キャッシュをクリアします。\n")));
         EXPECT_EQ(fs::exists(cache), !yes);
     }
+}
+
+TEST_F(ShellTest, SplashClosesItselfAndNotByKeys)
+{
+    CDlgSplash splash(300);
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(20, &splash, [&splash] {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&splash, &escape);
+        splash.close();
+        EXPECT_TRUE(splash.isVisible());
+    });
+    EXPECT_EQ(splash.exec(), 0);
+    EXPECT_GE(clock.elapsed(), 290);
 }
