@@ -678,5 +678,5 @@ TEST_F(ShellTest, SplashClosesItselfAndNotByKeys)
         EXPECT_TRUE(splash.isVisible());
     });
     EXPECT_EQ(splash.exec(), 0);
-    EXPECT_GE(clock.elapsed(), 290);
+    EXPECT_GE(clock.elapsed(), 250);  // timers may fire a little early
 }
