@@ -87,7 +87,7 @@ CMainFrame::CMainFrame(CTessvanApp* app, QWidget* parent) : QMainWindow(parent),
     BuildAccelerators();
 
     m_flowPane = new CPaneFlow(app, this);
-    m_flowPane->setMinimumWidth(156);
+    m_flowPane->setFixedWidth(160);
     addDockWidget(Qt::LeftDockWidgetArea, m_flowPane);
     resize(1200, 800);
 }
