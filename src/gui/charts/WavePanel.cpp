@@ -1,0 +1,285 @@
+#include "charts/WavePanel.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QRadioButton>
+
+#include <cmath>
+
+#include "charts/ColorChooser.h"
+#include "controls/CellHelpers.h"
+#include "controls/Dialogs.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+const COLORREF kGridArea = MakeRgb(219, 255, 255);
+const COLORREF kTimeColumn = MakeRgb(255, 255, 207);
+const COLORREF kWhite = MakeRgb(255, 255, 255);
+const COLORREF kDisabled = MakeRgb(160, 160, 160);
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+// Redraw of a grid off while the panel fills it, back on (one repaint) at the end.
+class CRedrawOff {
+public:
+    explicit CRedrawOff(CSpread7& grid) : m_Grid(grid), m_Was(grid.Redraw()) { grid.SetRedraw(false); }
+    ~CRedrawOff() { m_Grid.SetRedraw(m_Was); }
+    CRedrawOff(const CRedrawOff&) = delete;
+    CRedrawOff& operator=(const CRedrawOff&) = delete;
+
+private:
+    CSpread7& m_Grid;
+    bool m_Was;
+};
+
+}  // namespace
+
+class CWavePanel::CBusyScope {
+public:
+    explicit CBusyScope(bool& busy) : m_Busy(busy) { m_Busy = true; }
+    ~CBusyScope() { m_Busy = false; }
+    CBusyScope(const CBusyScope&) = delete;
+    CBusyScope& operator=(const CBusyScope&) = delete;
+
+private:
+    bool& m_Busy;
+};
+
+bool ConfirmDeleteWave(const std::string& name)
+{
+    const QString text = U("「") + QString::fromStdString(name) + U("」を削除しますがよろしいですか？");
+    return zgui::ShowMessage(text, zgui::MsgIcon::None, zgui::MsgButtons::YesNo) == zgui::MsgResult::Yes;
+}
+
+void CWavePanel::SetDataGrid(CSpread7* grid)
+{
+    m_DataGrid = grid;
+    if (!grid) return;
+    grid->SetMaxCols(2);
+    grid->SetColHeaderText(1, U("時間(sec)"));
+    grid->SetColHeaderText(2, U("加速度(gal)"));
+    grid->SetCellType(SSpreadBlock{1, -1, 1, -1}, CSpread7::TypeText);
+    grid->SetLock(SSpreadBlock{1, -1, 1, -1}, true);
+    grid->SetCellType(SSpreadBlock{2, -1, 2, -1}, CSpread7::TypeNumber);
+    grid->SetNumberFormat(SSpreadBlock{2, -1, 2, -1}, -99999999.0, 99999999.0, 6);
+    ColourGrids(grid->isEnabled());
+}
+
+void CWavePanel::SetPeakGrid(CSpread7* grid)
+{
+    m_PeakGrid = grid;
+    if (!grid) return;
+    grid->SetMaxCols(2);
+    grid->SetMaxRows(2);
+    grid->SetColHeaderText(1, U("最大"));
+    grid->SetColHeaderText(2, U("最小"));
+    grid->SetRowHeaderText(1, U("加速度(gal)"));
+    grid->SetRowHeaderText(2, U("時間(sec)"));
+    grid->SetCellType(SSpreadBlock{1, 1, 2, 2}, CSpread7::TypeText);
+    grid->SetLock(SSpreadBlock{1, 1, 2, 2}, true);
+    ColourGrids(grid->isEnabled());
+}
+
+void CWavePanel::ColourGrids(bool enable)
+{
+    if (m_DataGrid) {
+        CSpread7& g = *m_DataGrid;
+        g.SetGrayAreaBackColor(enable ? kGridArea : kDisabled);
+        g.SetLockBackColor(enable ? kTimeColumn : kDisabled);
+        g.SetBackColor(SSpreadBlock{1, -1, 1, -1}, enable ? kTimeColumn : kDisabled);
+        g.SetBackColor(SSpreadBlock{2, -1, 2, -1}, enable ? kWhite : kDisabled);
+    }
+    if (m_PeakGrid) {
+        CSpread7& g = *m_PeakGrid;
+        g.SetGrayAreaBackColor(enable ? kGridArea : kDisabled);
+        g.SetLockBackColor(enable ? kTimeColumn : kDisabled);
+        g.SetBackColor(SSpreadBlock{1, 1, 2, 2}, enable ? kTimeColumn : kDisabled);
+    }
+}
+
+void CWavePanel::EnableControls(bool enable, bool& state)
+{
+    state = enable;
+    const QWidget* controls[] = {WaveSelector, TimeEdit, ChartRadios[0], ChartRadios[1],
+                                 ChartRadios[2], DeleteButton, GetCopyButton(),
+                                 GetSettingsButton(), m_DataGrid, m_PeakGrid};
+    for (const QWidget* w : controls)
+        if (w) const_cast<QWidget*>(w)->setEnabled(enable);
+    ColourGrids(enable);
+}
+
+void CWavePanel::ClearWave(bool& state)
+{
+    EnableControls(false, state);
+    if (m_DataGrid) {
+        CBusyScope busy(Busy);
+        m_DataGrid->SetMaxRows(0);
+    }
+    ClearPeakValues();
+}
+
+int CWavePanel::ShowAddWaveDialog(const std::vector<std::string>& names, const std::string& baseName)
+{
+    if (!m_AddDialog) m_AddDialog = std::make_unique<CDlgSeismicWaveAdd>();
+    m_AddDialog->SetExistingNames(names);
+    m_AddDialog->SetName(baseName + std::to_string(names.size() + 1));
+    return m_AddDialog->DoModal();
+}
+
+std::string CWavePanel::GetNewWaveName() const
+{
+    return m_AddDialog ? m_AddDialog->GetName() : std::string();
+}
+
+bool CWavePanel::ValidateTimeStep()
+{
+    if (!TimeEdit || !TimeEdit->GetText().isEmpty()) return true;
+    zgui::ShowWarning(U("時間間隔の入力エラーです。"), GetOwner());
+    TimeEdit->setText(TimeEdit->GetTextOnFocus());
+    TimeEdit->setFocus();
+    return false;
+}
+
+void CWavePanel::ClearPeakValues()
+{
+    if (!m_PeakGrid) return;
+    for (int c = 1; c <= 2; ++c)
+        for (int r = 1; r <= 2; ++r) SetCellText(*m_PeakGrid, c, r, QString());
+}
+
+void CWavePanel::ShowPeakValues(double maximum, double maximumTime, double minimum, double minimumTime)
+{
+    if (!m_PeakGrid) return;
+    // A wave without a usable sample has no peaks: the cells stay blank rather than "nan".
+    auto put = [&](int col, int row, double v) {
+        if (std::isfinite(v))
+            SetCellDouble(*m_PeakGrid, col, row, 5, QString(), v);
+        else
+            SetCellText(*m_PeakGrid, col, row, QString());
+    };
+    put(1, 1, maximum);
+    put(1, 2, maximumTime);
+    put(2, 1, minimum);
+    put(2, 2, minimumTime);
+}
+
+bool CWavePanel::IsPointInGrid(const QPoint& screenPoint) const
+{
+    if (!m_DataGrid || !m_DataGrid->isEnabled()) return false;
+    const QRect onScreen(m_DataGrid->mapToGlobal(QPoint(0, 0)), m_DataGrid->size());
+    return onScreen.contains(screenPoint);
+}
+
+void CWavePanel::FillTimeColumn()
+{
+    if (!m_DataGrid) return;
+    CSpread7& g = *m_DataGrid;
+    const double step = TimeEdit ? TimeEdit->GetDouble() : 0.0;
+    // An empty (or unreadable) edit gives no step: the times stay blank until one is entered.
+    const bool known = std::isfinite(step) && step != kBlankDouble;
+    CRedrawOff quiet(g);
+    const int rows = g.MaxRows();
+    for (int r = 1; r <= rows; ++r) {
+        if (known)
+            g.SetText(1, r, QString::fromStdString(zplat::FormatFixed((r - 1) * step + 0.0, 5)));
+        else
+            g.SetText(1, r, QString());
+    }
+}
+
+void CWavePanel::SetSamples(const std::vector<double>& samples)
+{
+    if (!m_DataGrid) return;
+    CSpread7& g = *m_DataGrid;
+    CRedrawOff quiet(g);
+    g.SetMaxRows(static_cast<int>(samples.size()));
+    FillTimeColumn();
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double v = samples[i];
+        g.SetText(2, static_cast<int>(i) + 1,
+                  IsBlankSample(v) ? QString() : QString::fromStdString(zplat::FormatFixed(v, 6)));
+    }
+}
+
+std::vector<double> CWavePanel::GetSamples() const
+{
+    std::vector<double> samples;
+    if (!m_DataGrid) return samples;
+    CSpread7& g = *m_DataGrid;
+    const int rows = g.MaxRows();
+    samples.reserve(static_cast<std::size_t>(std::max(0, rows)));
+    for (int r = 1; r <= rows; ++r) samples.push_back(GetCellDoubleOrDefault(g, 2, r, kBlankSample));
+    return samples;
+}
+
+void CWavePanel::InsertRows(std::vector<double>& samples)
+{
+    if (!m_DataGrid) return;
+    CBusyScope busy(Busy);
+    CSpread7& g = *m_DataGrid;
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    GetSelectedBlock(g, c1, r1, c2, r2);
+    const int count = r2 - r1 + 1;
+    if (r1 < 1 || count < 1) {
+        samples = GetSamples();
+        return;
+    }
+    g.SetMaxRows(g.MaxRows() + count);
+    g.InsertRows(r1, count);
+    samples = GetSamples();
+    FillTimeColumn();
+}
+
+void CWavePanel::AppendRow(std::vector<double>& samples)
+{
+    if (!m_DataGrid) return;
+    CBusyScope busy(Busy);
+    CSpread7& g = *m_DataGrid;
+    g.SetMaxRows(g.MaxRows() + 1);
+    samples = GetSamples();
+    FillTimeColumn();
+    g.Activate(2, g.MaxRows());
+}
+
+void CWavePanel::DeleteRows(std::vector<double>& samples)
+{
+    if (!m_DataGrid) return;
+    CBusyScope busy(Busy);
+    CSpread7& g = *m_DataGrid;
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    GetSelectedBlock(g, c1, r1, c2, r2);
+    if (r1 >= 1 && r2 >= r1) g.DeleteRows(r1, r2 - r1 + 1);
+    g.SetMaxRows(g.DataRowCount());
+    if (g.MaxRows() > 0) {
+        samples = GetSamples();
+        FillTimeColumn();
+        return;
+    }
+    // Nothing left: one row holding 0.
+    g.SetMaxRows(1);
+    samples = {0.0};
+    SetSamples(samples);
+    g.Activate(2, 1);
+}
+
+void CWavePanel::PasteRows(std::vector<double>& samples)
+{
+    if (!m_DataGrid) return;
+    CBusyScope busy(Busy);
+    CSpread7& g = *m_DataGrid;
+    g.SetMaxRows(g.MaxRows() + 100000);
+    g.ClipboardPaste();
+    g.SetMaxRows(g.DataRowCount());
+    samples = GetSamples();
+    FillTimeColumn();
+}
+
+bool CWavePanel::ChooseCellColor(CSpread7& grid)
+{
+    const std::optional<COLORREF> chosen = ChooseColor(GetOwner(), grid.BackColor(1, 1));
+    if (!chosen) return false;
+    SetCellBackColor(grid, 1, 1, *chosen);
+    RedrawChart();
+    return true;
+}

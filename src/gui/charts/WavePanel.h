@@ -1,0 +1,89 @@
+#pragma once
+// The chart panel with the controls through which a page shows and edits one acceleration
+// waveform: wave selector, time-interval edit, the two-column data grid of the samples, the
+// 2 x 2 grid of peak values, the chart-kind radio buttons and the new-wave dialog. The panel
+// never touches the document: every operation that changes the samples hands them back to
+// the page, which stores them.
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charts/ChartPanel.h"
+#include "charts/DlgSeismicWaveAdd.h"
+#include "controls/ExpEdit.h"
+#include "controls/Spread.h"
+
+class QAbstractButton;
+class QComboBox;
+class QRadioButton;
+
+// Asks "「name」を削除しますがよろしいですか？" (Yes/No, no icon); true for Yes.
+bool ConfirmDeleteWave(const std::string& name);
+
+class CWavePanel : public CChartPanel {
+public:
+    CWavePanel() = default;
+
+    // Control slots, bound by the page; an empty slot is skipped. The two grids are given
+    // their columns, headers, cell types and colours when bound.
+    void SetDataGrid(CSpread7* grid);
+    void SetPeakGrid(CSpread7* grid);
+    CSpread7* GetDataGrid() const { return m_DataGrid; }
+    CSpread7* GetPeakGrid() const { return m_PeakGrid; }
+    QPointer<QComboBox> WaveSelector;
+    QPointer<QAbstractButton> DeleteButton;
+    QPointer<CExpEdit> TimeEdit;
+    QPointer<QRadioButton> ChartRadios[3];  // time history, response spectrum, Fourier
+    QPointer<QWidget> ChartCaption;
+
+    // Set while the panel itself changes the data grid's rows; the page's cell-change
+    // handler returns at once while it is set.
+    bool Busy = false;
+
+    // Enables or disables every bound control and the chart buttons, colours the grids and
+    // writes the flag.
+    void EnableControls(bool enable, bool& state);
+    // Disables the controls, removes every row of the data grid and blanks the peak grid.
+    void ClearWave(bool& state);
+
+    // The new-wave dialog proposing base name + (number of names + 1): 1 for OK, 2 for Cancel.
+    int ShowAddWaveDialog(const std::vector<std::string>& names, const std::string& baseName);
+    // The name accepted by the last OK of the new-wave dialog.
+    std::string GetNewWaveName() const;
+    CDlgSeismicWaveAdd* AddWaveDialog() const { return m_AddDialog.get(); }
+
+    // False, with "時間間隔の入力エラーです。", the edit's earlier text put back and the focus
+    // in the edit, when the time edit is empty.
+    bool ValidateTimeStep();
+
+    void ClearPeakValues();
+    void ShowPeakValues(double maximum, double maximumTime, double minimum, double minimumTime);
+    // Whether a screen point lies on the enabled data grid (context menus).
+    bool IsPointInGrid(const QPoint& screenPoint) const;
+
+    // Column 1 of every row: (row - 1) x the time edit's step, 5 decimals; blank while the
+    // edit holds no step.
+    void FillTimeColumn();
+    void SetSamples(const std::vector<double>& samples);
+    std::vector<double> GetSamples() const;
+
+    // Row commands on the selected block; each hands back the samples as they now stand.
+    void InsertRows(std::vector<double>& samples);
+    void AppendRow(std::vector<double>& samples);
+    void DeleteRows(std::vector<double>& samples);
+    void PasteRows(std::vector<double>& samples);
+
+    // Colour cell (1, 1) of a result page's grid: the colour dialog on its background; on OK
+    // the colour is set, the chart redrawn and true returned.
+    bool ChooseCellColor(CSpread7& grid);
+
+private:
+    class CBusyScope;
+    void ColourGrids(bool enable);
+
+    QPointer<CSpread7> m_DataGrid;
+    QPointer<CSpread7> m_PeakGrid;
+    std::unique_ptr<CDlgSeismicWaveAdd> m_AddDialog;
+};
