@@ -1,7 +1,8 @@
 // Repaint time of the charts: a 40 000-sample time history, a 20 000-point response spectrum
 // (logarithmic and linear period axes), the Fourier chart of the 40 000-sample wave (first
 // paint with the transform, then repaints) and four result time histories, each drawn into
-// an 800 x 500 image as the page's paint handler does.
+// an 800 x 500 image as the page's paint handler does; and the wave grid filled with the
+// 40 000 samples and read back.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -14,7 +15,7 @@
 #include <random>
 #include <vector>
 
-#include "charts/ChartPanel.h"
+#include "charts/WavePanel.h"
 
 namespace {
 
@@ -88,6 +89,17 @@ int main(int argc, char** argv)
     const double results = Milliseconds(
         paint([&](QPainter& dc) { panel.DrawVisualization(0, dc, series); }), repeats);
 
+    // The wave panel's grid filled with the 40 000 samples and read back (page refresh).
+    CWavePanel wavePanel;
+    CSpread7 grid(&page);
+    CExpEdit step(&page);
+    step.setText(QStringLiteral("0.005"));
+    wavePanel.SetDataGrid(&grid);
+    wavePanel.TimeEdit = &step;
+    const double fill = Milliseconds([&] { wavePanel.SetSamples(panel.WaveSamples); }, 5);
+    std::vector<double> back;
+    const double read = Milliseconds([&] { back = wavePanel.GetSamples(); }, 5);
+
     std::printf("chart repaint, 800 x 500, mean of %d paints\n", repeats);
     std::printf("  time history, 40000 samples            %8.2f ms\n", time);
     std::printf("  Fourier chart, first paint (with FFT)   %8.2f ms\n", firstFourier);
@@ -95,5 +107,6 @@ int main(int argc, char** argv)
     std::printf("  response spectrum, 20000 points, log    %8.2f ms\n", spectrumLog);
     std::printf("  response spectrum, 20000 points, linear %8.2f ms\n", spectrumLin);
     std::printf("  4 result time histories of 40000        %8.2f ms\n", results);
+    std::printf("wave grid, 40000 samples: fill %.1f ms, read back %.1f ms\n", fill, read);
     return 0;
 }
