@@ -3,6 +3,11 @@
 // page's chart frame (whose rectangle is the chart area) and the copy and drawing-settings
 // buttons, keeps a working copy of the chart's settings block, one painter of each kind and
 // one wave, and offers the drawing entry points that the page calls from its paint handler.
+//
+// Painting: the page paints the chart on itself, at the frame's place, so the frame must be a
+// plain child widget that draws nothing (no auto-filled background). A page may instead bind
+// the frame as both owner and chart window and paint in the frame's own paint handler; the
+// chart rectangle is then the frame's whole area.
 #include <QColor>
 #include <QPointer>
 #include <QRect>
