@@ -199,9 +199,16 @@ public:
         ++Preparations;
         return false;
     }
+    bool OnPageCommand(int commandId) override
+    {
+        Commands.push_back(commandId);
+        return commandId == TakenCommand;
+    }
     bool Allow = true;
     int Entries = 0;
     int Preparations = 0;
+    int TakenCommand = 0;
+    std::vector<int> Commands;
 };
 
 CTestPage* ReplacePage(CTessvanApp& app, PageIndex index)
@@ -679,4 +686,27 @@ TEST_F(ShellTest, SplashClosesItselfAndNotByKeys)
     });
     EXPECT_EQ(splash.exec(), 0);
     EXPECT_GE(clock.elapsed(), 250);  // timers may fire a little early
+}
+
+TEST_F(ShellTest, CommandsGoToTheShownPageFirst)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    CTestPage* page = ReplacePage(*m_app, kPageLowerSpectrum);
+    Pane()->EnableStepButtons();
+    MakeStep(5)->click();
+    ExpectOnePageShown(page);
+    CMainFrame* frame = m_app->MainFrame();
+
+    // A page that takes over New: the application's own New (which would ask for the work
+    // mode) does not run.
+    page->TakenCommand = ID_FILE_NEW;
+    const auto answerer = AnswerStartDialog(0);  // only reached when the page let New through
+    frame->CommandAction(ID_FILE_NEW)->trigger();
+    frame->CommandAction(ID_EDIT_COPY)->trigger();
+    frame->CommandAction(ID_EDIT_PASTE)->trigger();
+    EXPECT_EQ(page->Commands, (std::vector<int>{ID_FILE_NEW, ID_EDIT_COPY, ID_EDIT_PASTE}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    ExpectOnePageShown(page);
 }

@@ -201,6 +201,10 @@ void CMainFrame::BuildAccelerators()
 
 void CMainFrame::Dispatch(int commandId)
 {
+    // The shown page sees every command first (a page may take over New or Open, and the
+    // edit commands are the page's own); then the frame, then the application.
+    if (CWorkPage* page = GetActiveView(); page != nullptr && page->OnPageCommand(commandId))
+        return;
     switch (commandId) {
     case ID_SETTING_ONLINE:
         OnSettingOnline();
@@ -214,8 +218,6 @@ void CMainFrame::Dispatch(int commandId)
     case ID_EDIT_COPY:
     case ID_EDIT_CUT:
     case ID_EDIT_PASTE:
-        if (CWorkPage* page = GetActiveView())
-            page->OnPageCommand(commandId);
         return;
     default:
         break;

@@ -33,8 +33,9 @@ public:
     virtual bool CanEnterPage() { return true; }
     // Called once after all pages exist, before InitPage.
     virtual void OnInitialUpdate() {}
-    // Edit commands of the frame (copy, cut, paste) offered to the shown page;
-    // true when the page handled it.
+    // Every command of the menus, the tool bar and the accelerators is offered to the shown
+    // page first (copy, cut and paste are the pages' own; a page may take over New or Open);
+    // true when the page handled it and nothing else should.
     virtual bool OnPageCommand(int commandId);
 
 private:
