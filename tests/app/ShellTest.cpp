@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +29,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "site/OnlineProbe.h"
+#include "controls/ExpButton.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/OnlineProbe.h"
@@ -390,6 +392,16 @@ TEST_F(ShellTest, FlowStepOperationsEnableTheRightButtons)
     // The optional steps stay as DisableStepButtons left them.
     EXPECT_EQ(MakeStepsEnabled(), (std::vector<bool>{true, true, true, false, false, true, true, true, true, true}));
     EXPECT_FALSE(MakeStep(9)->isVisibleTo(Pane()->MakeFlowPanel()));
+    // Under the mouse: the hand cursor and the other face, back to normal when it leaves.
+    auto* step0 = qobject_cast<CExpButton*>(MakeStep(0));
+    ASSERT_NE(step0, nullptr);
+    EXPECT_EQ(step0->cursor().shape(), Qt::PointingHandCursor);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(step0, &enter);
+    EXPECT_TRUE(step0->Hot);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(step0, &leave);
+    EXPECT_FALSE(step0->Hot);
     // The response panel's three steps are always enabled.
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(Pane()->RespFlowPanel()->StepButton(i)->isEnabled());
@@ -429,6 +441,19 @@ TEST_F(ShellTest, StepButtonsSwitchPagesAndMoveTheHighlight)
     MakeStep(6)->click();
     EXPECT_EQ(base->Preparations, 2);
     ExpectOnePageShown(base);
+    // A double click is two clicks.
+    {
+        QAbstractButton* step6 = MakeStep(6);
+        const QPointF at(step6->rect().center());
+        const QPointF global = step6->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(step6, &event);
+        }
+    }
+    EXPECT_EQ(base->Preparations, 4);
 
     // "作業手順の確認" shows the decided-flow page exactly when the flow is decided.
     for (bool decided : {false, true}) {
