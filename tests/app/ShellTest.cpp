@@ -10,6 +10,9 @@
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -734,4 +737,26 @@ TEST_F(ShellTest, CommandsGoToTheShownPageFirst)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(dialogs.Shown.empty());
     ExpectOnePageShown(page);
+}
+
+TEST_F(ShellTest, ADroppedProjectIsOpenedAndNamedInTheTitle)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    const fs::path project = m_program / "dropped.zntl";
+    ASSERT_TRUE(m_app->Document()->OnSaveDocument(project));
+    {
+        const auto answerer = AnswerStartDialog(1);
+        m_app->MainFrame()->CommandAction(ID_FILE_NEW)->trigger();
+    }
+    ASSERT_TRUE(m_app->MainFrame()->acceptDrops());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(project.string()))});
+    QDragEnterEvent enter(QPoint(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_app->MainFrame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_app->MainFrame(), &drop);
+    EXPECT_EQ(m_app->MainFrame()->windowTitle(), QStringLiteral("dropped.zntl - Zentrel Version1.04") + kOffline);
+    EXPECT_EQ(m_app->Document()->GetPathName(), project.string());
 }

@@ -67,6 +67,12 @@ public:
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CPaneFlow* GetPaneFlow() const;
     CWorkPage* PageById(int pageId) const;
+    // The page of the table at `index` as its own class.
+    template <class T>
+    T* Page(PageIndex index) const
+    {
+        return static_cast<T*>(Pages[static_cast<size_t>(index)]);
+    }
     CWorkPage* ActiveView() const;
 
     // ---- pages ----
