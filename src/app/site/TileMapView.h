@@ -1,0 +1,103 @@
+#pragma once
+// The map of the site and fault pages: standard-map tiles of the GSI tile service around a
+// centre point, drawn into a page's map area with a centre cross-hair, a scale bar and
+// optional translucent outlines; a fixed picture instead while the program is offline.
+//
+// The view is a plain object that the page paints through. Tiles come from memory, else
+// from the disk cache "_cache" in the work folder, else from a background download: a paint
+// never waits for the network; it draws what it has and TileArrived() asks the page for
+// another paint when a tile comes in. A tile that could not be fetched or decoded stays
+// empty for the view's life.
+#include <QImage>
+#include <QObject>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Values.h"
+#include "site/TileMath.h"
+
+class QPainter;
+class QWidget;
+class CTileDownloader;
+struct STileId;
+
+struct CMapOverlay {
+    std::vector<std::pair<double, double>> Points;  // (longitude, latitude), degrees
+    COLORREF Color = MakeRgb(255, 0, 0);
+    int PenWidth = 3;
+};
+
+class CTileMapView : public QObject {
+    Q_OBJECT
+public:
+    explicit CTileMapView(QObject* parent = nullptr);
+    ~CTileMapView() override;
+
+    // Decoded tiles by MakeTileKey; a null image for a tile that failed.
+    std::map<std::string, QImage> TileCache;
+    bool Dragging = false;
+    int TileSize = 256;
+    QImage BackBitmap;
+    int Zoom = 6;
+    double CenterLongitude = 137.0;
+    double CenterLatitude = 36.0;
+    double Scale = 1.0;
+    SMapRect ClientRect;
+    bool Online = true;
+    double DragAnchorLongitude = 0.0;
+    double DragAnchorLatitude = 0.0;
+    // Program folder: SystemData/OffLine.bmp lies there.
+    std::filesystem::path AppFolder;
+    // Root of the tile cache "_cache" (the work folder).
+    std::filesystem::path CacheFolder;
+    std::vector<CMapOverlay> Overlays;
+    int OverlayAlpha = 100;
+
+    // Draws the map over `client` (the target window's client rectangle) of `target`.
+    void Paint(QPainter& target, const QRect& client, bool drawOverlays);
+    void Paint(QPainter& target, const QWidget* targetWindow, bool drawOverlays);
+
+    // Wheel zoom about client pixel (x, y).
+    void ZoomAt(short delta, int x, int y);
+    void BeginDrag(int x, int y);
+    // Moves the centre so that the drag anchor stays under (x, y); returns the new centre.
+    void DragTo(int x, int y, double& longitude, double& latitude);
+    void EndDrag(int x, int y);
+
+    // Appends a closed outline of five points, red, 3 pixels wide.
+    void AddOverlayPolygon(const std::array<std::pair<double, double>, 5>& points);
+    void ClearOverlays() { Overlays.clear(); }
+
+    // The tile of the memory cache, else of the disk cache (loaded now); otherwise a null
+    // image, and the tile is handed to the downloader.
+    QImage GetTile(int zoom, int x, int y);
+    // Tiles requested and not yet answered.
+    int PendingDownloads() const { return static_cast<int>(m_inFlight.size()); }
+
+    SMapViewport Viewport() const;
+    // Longitude and latitude under client pixel (x, y) of the last paint.
+    void ClientToLonLat(int x, int y, double& longitude, double& latitude) const;
+
+signals:
+    // A tile came in; the map should be painted again.
+    void TileArrived();
+
+private:
+    void RequestTiles(std::vector<STileId> tiles);
+    const QImage& LoadOfflineImage();
+    void DrawOverlays(QImage& frame) const;
+    void DrawScaleBar(QPainter& target) const;
+    void OnTileDone(const std::string& key, const QImage& image);
+
+    std::unique_ptr<CTileDownloader> m_downloader;
+    std::set<std::string> m_inFlight;
+    QImage m_offline;
+    bool m_offlineTried = false;
+};

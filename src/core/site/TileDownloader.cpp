@@ -1,0 +1,85 @@
+#include "site/TileDownloader.h"
+
+#include <algorithm>
+
+#include "platform/Http.h"
+#include "platform/TextFile.h"
+#include "site/TileMath.h"
+
+namespace {
+
+zplat::HttpOptions TileHttpOptions()
+{
+    zplat::HttpOptions options = zplat::GetDefaultHttpOptions();
+    options.ConnectAttempts = 1;
+    options.MaxBodyBytes = 8u * 1024u * 1024u;
+    return options;
+}
+
+}  // namespace
+
+CTileDownloader::CTileDownloader(std::filesystem::path root, std::string baseUrl, Done done, int workers)
+    : m_root(std::move(root)), m_baseUrl(std::move(baseUrl)), m_done(std::move(done))
+{
+    for (int i = 0; i < std::max(1, workers); ++i) m_threads.emplace_back([this] { Run(); });
+}
+
+CTileDownloader::~CTileDownloader()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_waiting.clear();
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads) t.join();
+}
+
+void CTileDownloader::Request(const std::vector<STileId>& tiles)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+            if (m_running.count(*it)) continue;
+            const auto old = std::find(m_waiting.begin(), m_waiting.end(), *it);
+            if (old != m_waiting.end()) m_waiting.erase(old);
+            m_waiting.push_front(*it);
+        }
+    }
+    m_wake.notify_all();
+}
+
+int CTileDownloader::Pending() const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_waiting.size() + m_running.size());
+}
+
+bool CTileDownloader::DownloadTile(const std::filesystem::path& root, const std::string& baseUrl, const STileId& tile)
+{
+    std::string body;
+    const zplat::HttpResult result = zplat::HttpGetToMemory(MakeTileUrl(baseUrl, tile.Zoom, tile.X, tile.Y), body, TileHttpOptions());
+    if (!result.Ok() || result.ResponseCode < 200 || result.ResponseCode > 299 || body.empty()) return false;
+    if (!CreateTileCacheFolder(root, tile.Zoom, tile.X)) return false;
+    return zplat::WriteFileAtomically(MakeTileCachePath(root, tile.Zoom, tile.X, tile.Y).string(), body);
+}
+
+void CTileDownloader::Run()
+{
+    for (;;) {
+        STileId tile;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
+            if (m_stop) return;
+            tile = m_waiting.front();
+            m_waiting.pop_front();
+            m_running.insert(tile);
+        }
+        const bool stored = DownloadTile(m_root, m_baseUrl, tile);
+        const std::filesystem::path file = MakeTileCachePath(m_root, tile.Zoom, tile.X, tile.Y);
+        if (m_done) m_done(tile, stored, file);
+        std::lock_guard lock(m_mutex);
+        m_running.erase(tile);
+    }
+}

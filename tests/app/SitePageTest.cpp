@@ -1,0 +1,510 @@
+// The site page, its map view and the zone dialog, under the offscreen platform with
+// scripted message boxes and map tiles from a loopback server.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "core/DocumentFixture.h"
+#include "core/LoopbackHttpServer.h"
+#include "core/ScopedEnv.h"
+#include "gui/GuiTestApp.h"
+#include "gui/ScriptedDialogs.h"
+
+#include "controls/CellHelpers.h"
+#include "controls/ExpButton.h"
+#include "controls/Spread.h"
+#include "document/TessvanDoc.h"
+#include "platform/Paths.h"
+#include "shell/CommandIds.h"
+#include "shell/TessvanApp.h"
+#include "site/DlgSelectRectangularPlane.h"
+#include "site/FrmField.h"
+#include "site/TileMapView.h"
+
+namespace fs = std::filesystem;
+using zentrel_test::CannedAnswer;
+using zentrel_test::CLoopbackHttpServer;
+using zentrel_test::CScopedEnv;
+using zentrel_test::CScriptedDialogs;
+
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+std::string PngBytes(const QColor& colour)
+{
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A program folder with the tables, a zone file of two squares (zones I and II) and the
+// offline picture; the tile service is a loopback server.
+class SitePageTest : public zentrel_test::CGuiTest {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        m_folder.Write("SystemData/keiarea.csv", "KEI,1\r\n10,490\r\n110,490\r\n110,390\r\n10,390\r\n"
+                                                 "KEI,2\r\n200,490\r\n300,490\r\n300,390\r\n200,390\r\n");
+        fs::copy_file(zentrel_test::ProgramDir() / "SystemData" / "OffLine.bmp",
+                      m_folder.Path() / "SystemData" / "OffLine.bmp");
+        fs::copy_file(zentrel_test::ProgramDir() / "SystemData" / "zonemap.png",
+                      m_folder.Path() / "SystemData" / "zonemap.png");
+        m_shell.Initializing = true;
+        m_doc = std::make_unique<CTessvanDoc>(&m_shell);
+        ASSERT_TRUE(m_doc->OnNewDocument());
+        m_doc->WorkMode = true;
+        m_doc->SetModifiedFlag(false);
+        OnlineMode = true;
+    }
+    void TearDown() override { OnlineMode = false; }
+
+    std::unique_ptr<CFrmField> MakePage()
+    {
+        auto page = std::make_unique<CFrmField>();
+        page->SetDocument(m_doc.get());
+        page->InitPage();
+        page->RefreshPage();
+        page->resize(1000, 720);
+        page->show();
+        // A first paint fixes the map's client rectangle.
+        page->MapArea()->grab();
+        return page;
+    }
+
+    void AddFault()
+    {
+        m_doc->AddFaultRecord();
+        m_doc->SetFaultName(0, "F");
+        m_doc->SetModifiedFlag(false);
+    }
+
+    std::array<double, 6> Position() const
+    {
+        return {m_doc->SiteLatitudeDegrees,  m_doc->SiteLatitudeMinutes,  m_doc->SiteLatitudeSeconds,
+                m_doc->SiteLongitudeDegrees, m_doc->SiteLongitudeMinutes, m_doc->SiteLongitudeSeconds};
+    }
+
+    CLoopbackHttpServer m_server;
+    CScopedEnv m_tiles{"ZENTREL_TILE_URL", m_server.BaseUrl().c_str()};
+    zentrel_test::CTableFolder m_folder;
+    zentrel_test::CRecordingShell m_shell;
+    std::unique_ptr<CTessvanDoc> m_doc;
+    CScriptedDialogs m_dialogs;
+};
+
+// Runs `act` on the modal dialog of type T as soon as it shows, while the timer lives.
+template <class T>
+std::unique_ptr<QTimer> OnModal(std::function<void(T*)> act)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QTimer* t = timer.get();
+    QObject::connect(t, &QTimer::timeout, t, [t, act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        t->stop();
+        act(dialog);
+    });
+    timer->start();
+    return timer;
+}
+
+TEST_F(SitePageTest, RefreshFillsTheGridsAndEditsGoToTheDocument)
+{
+    m_doc->ProjectTitle = "ダム耐震";
+    m_doc->CommentLines[9] = "最後";
+    auto page = MakePage();
+    EXPECT_EQ(page->ProjectGrid()->Text(1, 1), Q("ダム耐震"));
+    EXPECT_EQ(page->CommentGrid()->Text(1, 10), Q("最後"));
+    EXPECT_EQ(page->PositionGrid()->Text(3, 1), QStringLiteral("20.6600"));
+    EXPECT_EQ(page->PositionGrid()->Text(2, 2), QStringLiteral("46"));
+    EXPECT_EQ(page->ZoneGrid()->Text(1, 1), QStringLiteral("I (1)"));
+    EXPECT_NEAR(page->MapView.CenterLatitude, 38.0 + 15.0 / 60 + 20.66 / 3600, 1e-12);
+    EXPECT_EQ(page->MapView.Zoom, 5);
+
+    // Typing into the grids (the paste path notifies like typing does).
+    page->PositionGrid()->Activate(1, 1);
+    page->PositionGrid()->PasteText(QStringLiteral("35\t41\t22.5"));
+    EXPECT_EQ(m_doc->SiteLatitudeDegrees, 35);
+    EXPECT_EQ(m_doc->SiteLatitudeMinutes, 41);
+    EXPECT_EQ(m_doc->SiteLatitudeSeconds, 22.5);
+    EXPECT_NEAR(page->MapView.CenterLatitude, 35.6895833, 1e-7);
+    EXPECT_TRUE(m_doc->IsModified());
+
+    page->SiteGrid()->Activate(1, 2);
+    page->SiteGrid()->PasteText(Q("北海道"));
+    EXPECT_EQ(m_doc->SiteAddress, "北海道");
+    page->CommentGrid()->Activate(1, 3);
+    page->CommentGrid()->PasteText(Q("一\n二"));
+    ASSERT_EQ(m_doc->CommentLines.size(), 10u);
+    EXPECT_EQ(m_doc->CommentLines[2], "一");
+    EXPECT_EQ(m_doc->CommentLines[3], "二");
+    page->ProjectGrid()->Activate(1, 6);
+    page->ProjectGrid()->PasteText(QStringLiteral("03-0000"));
+    EXPECT_EQ(m_doc->FaxNumber, "03-0000");
+    EXPECT_EQ(m_doc->ProjectTitle, "ダム耐震");
+    EXPECT_EQ(m_dialogs.Shown.size(), 0u);
+}
+
+TEST_F(SitePageTest, MovingTheSiteWithFaultsAsksFirst)
+{
+    auto page = MakePage();
+    AddFault();
+    const auto before = Position();
+
+    // No: the edit is undone and the faults stay.
+    m_dialogs.AnswerNo();
+    page->PositionGrid()->Activate(1, 2);
+    page->PositionGrid()->PasteText(QStringLiteral("140"));
+    ASSERT_EQ(m_dialogs.Shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.Last().Text, CFrmField::BuildSiteChangeQuestion());
+    EXPECT_EQ(m_dialogs.Last().Icon, zgui::MsgIcon::Warning);
+    EXPECT_EQ(m_dialogs.Last().Buttons, zgui::MsgButtons::YesNo);
+    EXPECT_EQ(Position(), before);
+    EXPECT_EQ(page->PositionGrid()->Text(1, 2), QStringLiteral("137"));
+    EXPECT_EQ(m_doc->GetFaultCount(), 1);
+
+    // Yes: faults gone, the new position stored.
+    m_doc->BaseSpectrumName = "base";
+    m_dialogs.AnswerYes();
+    page->PositionGrid()->PasteText(QStringLiteral("140"));
+    EXPECT_EQ(m_doc->GetFaultCount(), 0);
+    EXPECT_EQ(m_doc->BaseSpectrumName, "");
+    EXPECT_EQ(m_doc->SiteLongitudeDegrees, 140);
+    EXPECT_NEAR(page->MapView.CenterLongitude, 140 + 46.0 / 60 + 37.0 / 3600, 1e-12);
+    EXPECT_EQ(m_dialogs.UnscriptedQuestions, 0);
+}
+
+TEST_F(SitePageTest, DraggingTheMapMovesTheSite)
+{
+    auto page = MakePage();
+    QWidget* map = page->MapArea();
+    const QPoint centre(map->width() / 2, map->height() / 2);
+    double anchorLon = 0, anchorLat = 0;
+    page->MapView.ClientToLonLat(centre.x(), centre.y(), anchorLon, anchorLat);
+
+    QTest::mousePress(map, Qt::LeftButton, Qt::NoModifier, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(-40, 30)), map->mapToGlobal(QPointF(centre + QPoint(-40, 30))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map, &move);
+    EXPECT_TRUE(page->SiteDragging);
+    // The grid follows at once, the document at the release.
+    const double shownSeconds = GetCellDouble(*page->PositionGrid(), 3, 1);
+    EXPECT_EQ(m_doc->SiteLatitudeSeconds, 20.66);
+    QTest::mouseRelease(map, Qt::LeftButton, Qt::NoModifier, centre + QPoint(-40, 30));
+    EXPECT_FALSE(page->SiteDragging);
+    EXPECT_DOUBLE_EQ(m_doc->SiteLatitudeSeconds, shownSeconds);
+    // The map moved north-east by the drag; the anchor lies under the cursor.
+    const double lat = DmsToDegrees(m_doc->SiteLatitudeDegrees, m_doc->SiteLatitudeMinutes, m_doc->SiteLatitudeSeconds);
+    const double lon = DmsToDegrees(m_doc->SiteLongitudeDegrees, m_doc->SiteLongitudeMinutes, m_doc->SiteLongitudeSeconds);
+    EXPECT_GT(lon, anchorLon);
+    EXPECT_GT(lat, anchorLat);
+    double underLon = 0, underLat = 0;
+    page->MapView.ClientToLonLat(centre.x() - 40, centre.y() + 30, underLon, underLat);
+    EXPECT_NEAR(underLon, anchorLon, 1e-9);
+    EXPECT_NEAR(lon, page->MapView.CenterLongitude, 1.0 / 3600 / 1000);
+    // Seconds are truncated to thousandths.
+    EXPECT_DOUBLE_EQ(m_doc->SiteLatitudeSeconds * 1000, std::trunc(m_doc->SiteLatitudeSeconds * 1000));
+    EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_TRUE(m_dialogs.Shown.empty());
+}
+
+TEST_F(SitePageTest, DragWithFaultsAsksOnTheFirstMoveAndNoKeepsEverything)
+{
+    auto page = MakePage();
+    AddFault();
+    const auto before = Position();
+    QWidget* map = page->MapArea();
+    const QPoint centre(map->width() / 2, map->height() / 2);
+    m_dialogs.AnswerNo();
+    QTest::mousePress(map, Qt::LeftButton, Qt::NoModifier, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(50, 0)), map->mapToGlobal(QPointF(centre + QPoint(50, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map, &move);
+    QApplication::sendEvent(map, &move);
+    QTest::mouseRelease(map, Qt::LeftButton, Qt::NoModifier, centre + QPoint(50, 0));
+    EXPECT_EQ(m_dialogs.Shown.size(), 1u);
+    EXPECT_EQ(Position(), before);
+    EXPECT_EQ(page->PositionGrid()->Text(2, 2), QStringLiteral("46"));
+    EXPECT_EQ(m_doc->GetFaultCount(), 1);
+    EXPECT_FALSE(page->SiteDragging);
+}
+
+TEST_F(SitePageTest, WheelZoomStoresOnlyLevelsFourToSixteen)
+{
+    struct Case {
+        int zoom;
+        double scale;
+        int delta;
+        int wantZoom;
+        double wantScale;
+    };
+    const Case cases[] = {
+        {16, 1.4641, 120, 16, 1.4641},  // would reach 17: nothing stored
+        {4, 0.8, -120, 4, 0.8},         // would reach 3
+        {6, 1.0, 120, 6, 1.1},
+        {6, 1.4641, 120, 7, 0.805255},
+    };
+    for (const Case& c : cases) {
+        m_doc->MapZoom = c.zoom;
+        m_doc->MapScale = c.scale;
+        auto page = MakePage();
+        const double lon = page->MapView.CenterLongitude;
+        QWidget* map = page->MapArea();
+        const QPointF at(30, 30);  // the map zooms about its centre wherever the cursor is
+        QWheelEvent wheel(at, map->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map, &wheel);
+        EXPECT_EQ(m_doc->MapZoom, c.wantZoom) << c.zoom;
+        EXPECT_NEAR(m_doc->MapScale, c.wantScale, 1e-9) << c.zoom;
+        EXPECT_NEAR(page->MapView.CenterLongitude, lon, 1e-9);
+        map->grab();
+        EXPECT_EQ(page->MapView.Zoom, c.wantZoom);
+    }
+}
+
+TEST_F(SitePageTest, ZoneButtonAsksThenRunsTheDialog)
+{
+    auto page = MakePage();
+    AddFault();
+    // Yes clears the faults even when the dialog is then cancelled.
+    m_dialogs.AnswerYes();
+    auto cancel = OnModal<CDlgSelectRectangularPlane>([](CDlgSelectRectangularPlane* d) { d->reject(); });
+    page->ZoneButton()->click();
+    EXPECT_EQ(m_doc->GetFaultCount(), 0);
+    EXPECT_EQ(m_doc->PlaneRectZoneName, "I (1)");
+
+    // A click in the second square of the zone file chooses zone II.
+    int shownIndex = -2;
+    auto choose = OnModal<CDlgSelectRectangularPlane>([&shownIndex](CDlgSelectRectangularPlane* d) {
+        shownIndex = d->SelectedZoneIndex;
+        QTest::mouseClick(d->MapPicture(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 50));
+        d->OkButton()->click();
+    });
+    page->ZoneButton()->click();
+    EXPECT_EQ(shownIndex, 0);
+    EXPECT_EQ(m_doc->PlaneRectZoneName, "II (2)");
+    EXPECT_EQ(page->ZoneGrid()->Text(1, 1), QStringLiteral("II (2)"));
+
+    // An unknown zone text opens the dialog with none chosen; OK without a choice stores I.
+    m_doc->PlaneRectZoneName = "ii (2)";
+    auto none = OnModal<CDlgSelectRectangularPlane>([&shownIndex](CDlgSelectRectangularPlane* d) {
+        shownIndex = d->SelectedZoneIndex;
+        d->OkButton()->click();
+    });
+    page->ZoneButton()->click();
+    EXPECT_EQ(shownIndex, -1);
+    EXPECT_EQ(m_doc->PlaneRectZoneName, "I (1)");
+    EXPECT_EQ(m_dialogs.Shown.size(), 1u);
+}
+
+TEST_F(SitePageTest, ZoneCellEditorWithFaultsAsks)
+{
+    auto page = MakePage();
+    AddFault();
+    m_dialogs.AnswerNo();
+    page->ZoneGrid()->setFocus();
+    page->ZoneGrid()->Activate(1, 1);
+    QTest::keyClick(page->ZoneGrid(), Qt::Key_F2);
+    EXPECT_FALSE(page->ZoneGrid()->EditMode());
+    EXPECT_EQ(m_doc->GetFaultCount(), 1);
+    EXPECT_FALSE(m_doc->IsModified());
+    m_dialogs.AnswerYes();
+    QTest::keyClick(page->ZoneGrid(), Qt::Key_F2);
+    EXPECT_EQ(m_doc->GetFaultCount(), 0);
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
+TEST_F(SitePageTest, ClipboardCommandsFollowTheFocus)
+{
+    auto page = MakePage();
+    page->activateWindow();
+    m_doc->CommentLines[0] = "c1";
+    m_doc->SiteLatitudeDegrees = 33;
+    page->RefreshPage();
+    page->CommentGrid()->Activate(1, 1);
+    page->CommentGrid()->SetSelection(1, 1, 1, 1);
+    page->PositionGrid()->Activate(1, 1);
+    page->PositionGrid()->SetSelection(1, 1, 1, 1);
+
+    // Cut with the focus on the position grid does nothing.
+    page->PositionGrid()->setFocus();
+    ASSERT_TRUE(page->OnPageCommand(ID_EDIT_CUT));
+    EXPECT_EQ(page->PositionGrid()->Text(1, 1), QStringLiteral("33"));
+    EXPECT_EQ(m_doc->CommentLines[0], "c1");
+    // With the focus on the zone grid it cuts from the comment grid.
+    page->ZoneGrid()->setFocus();
+    ASSERT_TRUE(page->OnPageCommand(ID_EDIT_CUT));
+    EXPECT_EQ(page->CommentGrid()->Text(1, 1), QString());
+    EXPECT_EQ(m_doc->CommentLines[0], "");
+    // Paste on the zone grid does nothing.
+    ASSERT_TRUE(page->OnPageCommand(ID_EDIT_PASTE));
+    EXPECT_EQ(page->ZoneGrid()->Text(1, 1), QStringLiteral("I (1)"));
+    EXPECT_FALSE(page->OnPageCommand(ID_FILE_NEW));
+}
+
+TEST_F(SitePageTest, MapDownloadsTilesInTheBackgroundAndCachesThem)
+{
+    const std::string green = PngBytes(QColor(0, 200, 0));
+    m_server.SetFallback(CannedAnswer{200, "", {{"Content-Type", "image/png"}}, green, {}, 0});
+    m_server.Serve("/xyz/std/6/56/25.png", CannedAnswer::Html("<html>busy</html>", 503));
+    CTileMapView view;
+    view.Zoom = 6;
+    view.CenterLongitude = 137.5;
+    view.CenterLatitude = 35.5;
+    QImage target(600, 400, QImage::Format_RGB32);
+    const auto paint = [&view, &target](bool overlays) {
+        QPainter p(&target);
+        view.Paint(p, QRect(0, 0, 600, 400), overlays);
+    };
+    paint(false);  // returns at once; the tiles come in the background
+    EXPECT_GT(view.PendingDownloads(), 0);
+    ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
+    const int requests = static_cast<int>(m_server.Targets().size());
+    EXPECT_GE(requests, 6);
+    paint(false);
+    paint(false);
+    EXPECT_EQ(static_cast<int>(m_server.Targets().size()), requests);  // failed tiles are not asked again
+
+    // Stored tiles are green on screen and on disk; the busy answer left no file.
+    EXPECT_TRUE(fs::exists(MakeTileCachePath(view.CacheFolder, 6, 57, 25)));
+    EXPECT_FALSE(fs::exists(MakeTileCachePath(view.CacheFolder, 6, 56, 25)));
+    int px = 0, py = 0;
+    LonLatToClient(view.Viewport(), 140.0, 35.0, px, py);  // in tile 6/56/25? no: column 56 spans 135..140.6
+    double tx = 0, ty = 0;
+    LonLatToTile(6, 141.0, 35.5, tx, ty);
+    ASSERT_EQ(static_cast<int>(tx), 57);
+    LonLatToClient(view.Viewport(), 141.0, 35.5, px, py);
+    EXPECT_EQ(QColor(target.pixel(px, py + 20)), QColor(0, 200, 0));
+    LonLatToClient(view.Viewport(), 136.0, 35.5, px, py);
+    EXPECT_NE(QColor(target.pixel(px, py + 20)), QColor(0, 200, 0));  // the busy tile stays empty
+
+    // Overlays: a translucent red fill over the map, drawn only when asked for.
+    view.AddOverlayPolygon({{{140.8, 35.3}, {141.4, 35.3}, {141.4, 35.9}, {140.8, 35.9}, {140.8, 35.3}}});
+    paint(true);
+    LonLatToClient(view.Viewport(), 141.1, 35.6, px, py);
+    const QColor filled(target.pixel(px, py));
+    EXPECT_GT(filled.red(), 60);
+    EXPECT_LT(filled.red(), 200);
+    EXPECT_GT(filled.green(), 60);
+    view.ClearOverlays();
+    paint(true);
+    EXPECT_EQ(QColor(target.pixel(px, py)), QColor(0, 200, 0));
+
+    // A new view finds the stored tiles on disk and asks the server only for the others.
+    std::set<std::string> onDisk;
+    for (int x = 50; x < 64; ++x)
+        for (int y = 20; y < 30; ++y)
+            if (fs::exists(MakeTileCachePath(view.CacheFolder, 6, x, y)))
+                onDisk.insert("/xyz/std/6/" + std::to_string(x) + "/" + std::to_string(y) + ".png");
+    EXPECT_GE(onDisk.size(), 5u);
+    m_server.ClearTargets();
+    CTileMapView second;
+    second.Zoom = 6;
+    second.CenterLongitude = 137.5;
+    second.CenterLatitude = 35.5;
+    QPainter p(&target);
+    second.Paint(p, QRect(0, 0, 600, 400), false);
+    ASSERT_TRUE(WaitFor([&second] { return second.PendingDownloads() == 0; }));
+    const auto targets = m_server.Targets();
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/xyz/std/6/56/25.png"), 1);
+    for (const std::string& t : targets) EXPECT_FALSE(onDisk.count(t)) << t;
+}
+
+TEST_F(SitePageTest, OfflineAndUnusableCentresRequestNothing)
+{
+    CTileMapView view;
+    QImage target(600, 400, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    view.Online = false;
+    {
+        QPainter p(&target);
+        view.Paint(p, QRect(0, 0, 600, 400), true);
+    }
+    // The offline picture over the whole area, without cross-hair.
+    QImage picture(QString::fromStdString((m_folder.Path() / "SystemData" / "OffLine.bmp").string()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(QColor(target.pixel(300, 5)), QColor(picture.scaled(600, 400).pixel(300, 5)));
+    EXPECT_EQ(QColor(target.pixel(5, 200)), QColor(target.pixel(6, 201)));
+    view.Online = true;
+    view.CenterLatitude = -9e32;
+    {
+        QPainter p(&target);
+        view.Paint(p, QRect(0, 0, 600, 400), true);
+    }
+    EXPECT_EQ(view.PendingDownloads(), 0);
+    EXPECT_TRUE(m_server.Targets().empty());
+}
+
+TEST_F(SitePageTest, ZoneDialogTableAndMap)
+{
+    CDlgSelectRectangularPlane dialog;
+    dialog.SelectedZoneIndex = 8;
+    dialog.OnInitDialog();
+    CSpread7* grid = dialog.ZoneGrid();
+    EXPECT_EQ(grid->Text(1, 9), QStringLiteral("1"));
+    EXPECT_EQ(grid->ForeColor(2, 9), MakeRgb(255, 0, 128));
+    EXPECT_EQ(grid->ForeColor(2, 3), MakeRgb(0, 0, 0));
+    EXPECT_EQ(grid->Text(3, 2), Q("131度 0分0秒"));
+    EXPECT_TRUE(dialog.AreaText()->text().startsWith(Q("東京都（XIV系")));
+    EXPECT_EQ(dialog.ZonePolygons.size(), 2u);
+
+    dialog.OnZoneGridClick(3, 9);  // already ticked: nothing
+    EXPECT_EQ(dialog.SelectedZoneIndex, 8);
+    dialog.OnZoneGridClick(1, 3);
+    EXPECT_EQ(dialog.SelectedZoneIndex, 2);
+    EXPECT_EQ(grid->Text(1, 9), QStringLiteral("0"));
+    EXPECT_EQ(grid->Text(1, 3), QStringLiteral("1"));
+    EXPECT_EQ(grid->ForeColor(4, 3), MakeRgb(255, 0, 128));
+    EXPECT_EQ(dialog.AreaText()->text(), Q("山口県　島根県　広島県"));
+    dialog.OnZoneGridClick(1, 20);
+    EXPECT_EQ(dialog.SelectedZoneIndex, 2);
+
+    dialog.OnMapClick(400, 400);  // outside every polygon
+    EXPECT_EQ(dialog.SelectedZoneIndex, 2);
+    dialog.OnMapClick(50, 50);
+    EXPECT_EQ(dialog.SelectedZoneIndex, 0);
+    EXPECT_EQ(grid->Text(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(grid->Text(1, 3), QStringLiteral("0"));
+    // The picture is shown at its own size so that the polygons match it.
+    EXPECT_EQ(dialog.MapPicture()->size(), QSize(540, 500));
+
+    CDlgSelectRectangularPlane empty;
+    empty.OnInitDialog();
+    EXPECT_EQ(empty.AreaText()->text(), QString());
+    for (int row = 1; row <= 19; ++row) EXPECT_EQ(empty.ZoneGrid()->Text(1, row), QStringLiteral("0"));
+}
+
+}  // namespace
