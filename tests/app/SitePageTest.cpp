@@ -241,6 +241,32 @@ TEST_F(SitePageTest, DraggingTheMapMovesTheSite)
     EXPECT_TRUE(m_dialogs.Shown.empty());
 }
 
+TEST_F(SitePageTest, BlankPositionCellGivesNoMapAndNoDrag)
+{
+    auto page = MakePage();
+    page->PositionGrid()->Activate(3, 1);
+    page->PositionGrid()->PasteText(QString(" "));
+    EXPECT_EQ(m_doc->SiteLatitudeSeconds, kBlankDouble);  // stored unchanged, as the cell reads
+    m_doc->SiteLatitudeDegrees = kBlankDouble;
+    ASSERT_TRUE(WaitFor([&page] { return page->MapView.PendingDownloads() == 0; }));
+    m_server.ClearTargets();
+    page->RefreshPage();
+    page->MapArea()->grab();
+    QWidget* map = page->MapArea();
+    QTest::mousePress(map, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(150, 150), map->mapToGlobal(QPointF(150, 150)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map, &move);
+    QTest::mouseRelease(map, Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+    EXPECT_FALSE(page->SiteDragging);
+    EXPECT_EQ(m_doc->SiteLatitudeDegrees, kBlankDouble);
+    EXPECT_EQ(m_doc->SiteLongitudeDegrees, 137);
+    EXPECT_EQ(page->PositionGrid()->Text(1, 1), QString());
+    QApplication::processEvents();
+    EXPECT_EQ(page->MapView.PendingDownloads(), 0);
+    EXPECT_TRUE(m_server.Targets().empty());
+}
+
 TEST_F(SitePageTest, DragWithFaultsAsksOnTheFirstMoveAndNoKeepsEverything)
 {
     auto page = MakePage();

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -65,7 +66,10 @@ CDlgSelectRectangularPlane::CDlgSelectRectangularPlane(QWidget* parent) : QDialo
     }
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->setFixedWidth(24 + 48 + 96 + 86 + 4);
+    m_grid->setFixedWidth(24 + 48 + 96 + 86 + 2 * m_grid->frameWidth());
+    int height = 2 * m_grid->frameWidth() + m_grid->horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < kZoneCount; ++r) height += m_grid->rowHeight(r);
+    m_grid->setFixedHeight(height);
     connect(m_grid, &CSpread7::Click, this, &CDlgSelectRectangularPlane::OnZoneGridClick);
 
     auto* areaLabel = new QLabel(Q("適用区域"), this);
@@ -231,12 +235,12 @@ QPixmap CDlgHelpFieldRect::Picture()
     p.drawLine(14, 32, 446, 32);
 
     // The plane of one zone: the origin, X to the north, Y to the east, a point P.
-    const QPointF origin(120, 210);
+    const QPointF origin(85, 210);
     p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DotLine));
     for (int i = -2; i <= 3; ++i) {
         p.drawLine(QPointF(origin.x() + i * 30, 70), QPointF(origin.x() + i * 30, 300));
         if (origin.y() - i * 30 >= 70 && origin.y() - i * 30 <= 300)
-            p.drawLine(QPointF(40, origin.y() - i * 30), QPointF(230, origin.y() - i * 30));
+            p.drawLine(QPointF(20, origin.y() - i * 30), QPointF(190, origin.y() - i * 30));
     }
     const auto arrow = [&p](QPointF from, QPointF to, const QString& text, QPointF textAt) {
         p.setPen(QPen(Qt::black, 2));
@@ -255,12 +259,12 @@ QPixmap CDlgHelpFieldRect::Picture()
     };
     p.setFont(body);
     arrow(origin + QPointF(0, 80), QPointF(origin.x(), 60), Q("X（北）"), QPointF(origin.x() + 8, 66));
-    arrow(origin + QPointF(-75, 0), QPointF(240, origin.y()), Q("Y（東）"), QPointF(206, origin.y() + 18));
+    arrow(origin + QPointF(-70, 0), QPointF(195, origin.y()), Q("Y（東）"), QPointF(150, origin.y() + 18));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(200, 30, 30));
     p.drawEllipse(origin, 4, 4);
     p.setPen(Qt::black);
-    p.drawText(origin + QPointF(-40, 18), Q("原点"));
+    p.drawText(origin + QPointF(-36, 18), Q("原点"));
     const QPointF point(origin.x() + 75, origin.y() - 90);
     p.setPen(QPen(QColor(40, 90, 200), 1, Qt::DashLine));
     p.drawLine(point, QPointF(point.x(), origin.y()));
@@ -271,20 +275,18 @@ QPixmap CDlgHelpFieldRect::Picture()
     p.setPen(Qt::black);
     p.drawText(point + QPointF(8, -6), Q("P (X, Y)"));
 
-    const QStringList lines = {
-        Q("・全国を19の系（I〜XIX）に分け、"),
-        Q("　系ごとに原点を定めた直角座標です。"),
-        Q("・原点から北向きにX軸、東向きに"),
-        Q("　Y軸をとり、距離はメートルで表します。"),
-        Q("・ダム地点の都府県（北海道は振興局、"),
-        Q("　島しょは経緯度の範囲）で系が決まります。"),
-        Q("・系番号は左の表か地図で選択します。"),
+    const QStringList bullets = {
+        Q("・全国を19の系（I〜XIX）に分け、系ごとに原点を定めた直角座標です。"),
+        Q("・原点から北向きにX軸、東向きにY軸をとり、距離はメートルで表します。"),
+        Q("・ダム地点の都府県（北海道は振興局、島しょは経緯度の範囲）で系が決まります。"),
+        Q("・系番号は表か地図で選択します。"),
     };
     p.setPen(QColor(40, 40, 40));
-    int y = 80;
-    for (const QString& line : lines) {
-        p.drawText(QPointF(250, y), line);
-        y += 22;
+    QRect text(215, 62, 232, 250);
+    for (const QString& bullet : bullets) {
+        const QRect used = p.boundingRect(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, bullet);
+        p.drawText(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, bullet);
+        text.setTop(used.bottom() + 10);
     }
     p.setPen(QPen(QColor(160, 160, 160), 1));
     p.setBrush(Qt::NoBrush);

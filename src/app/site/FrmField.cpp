@@ -178,8 +178,9 @@ CFrmField::CFrmField(QWidget* parent) : CWorkPage(ID_PAGE_FIELD, "Field", parent
         grid->setFixedHeight(FullHeight(grid));
     m_commentGrid->setFixedHeight(FullHeight(m_commentGrid));
     for (CSpread7* grid : {m_projectGrid, m_siteGrid}) grid->setMinimumWidth(340);
-    m_positionGrid->setFixedWidth(300);
-    m_zoneGrid->setFixedWidth(300);
+    m_positionGrid->SetColWidth(1, 64);
+    m_positionGrid->SetColWidth(2, 64);
+    for (CSpread7* grid : {m_positionGrid, m_zoneGrid}) grid->setFixedWidth(340);
 
     connect(m_projectGrid, &CSpread7::Change, this, &CFrmField::OnProjectGridChange);
     connect(m_siteGrid, &CSpread7::Change, this, &CFrmField::OnSiteGridChange);
@@ -419,9 +420,11 @@ void CFrmField::OnMapPress(const QPoint& point)
 {
     m_mapArea->setFocus();
     if (GetDocument() == nullptr) return;
+    CentreMapOnSite();
+    // A blank or impossible position gives no map to drag: the cells must be filled first.
+    if (!IsUsableViewport(MapView.Viewport())) return;
     SiteDragging = true;
     DragPosition = DocumentPosition();
-    CentreMapOnSite();
     MapView.BeginDrag(point.x(), point.y());
 }
 
