@@ -1,11 +1,59 @@
 #pragma once
-// Lower-limit spectrum.
+// Lower-limit spectrum ("下限スペクトル"): the lower-limit spectra of the program's table, one
+// of which is ticked as the one in use; the chart shows it. Choosing another one while the
+// base spectrum is a lower-limit spectrum asks first and then discards the base choice.
 
+#include <string>
+
+#include "charts/ChartPanel.h"
+#include "charts/GraphSettingsDialogs.h"
 #include "shell/PageIds.h"
 #include "shell/WorkPage.h"
 
-class CFrmLowerSpectrum : public CWorkPage {
+class CExpButton;
+class CSpread7;
+class QLabel;
+
+class CFrmLowerSpectrum : public CWorkPage, public IGraphSettingsOwner {
     Q_OBJECT
 public:
-    explicit CFrmLowerSpectrum(QWidget* parent = nullptr) : CWorkPage(ID_PAGE_LOWER_SPECTRUM, "LowerSpectrum", parent) {}
+    explicit CFrmLowerSpectrum(QWidget* parent = nullptr);
+
+    void InitPage() override;
+    void RefreshPage() override;
+
+    void OnHelp();
+    // Check cell of the list clicked (column 3 selects the row).
+    void OnLowerGridButtonClicked(int col, int row, int state);
+    // Zero-based index of the first row whose name is SelectionName; the list size when none.
+    int FindSelectionRow() const;
+    // Makes the row (from 1) the selected lower-limit spectrum.
+    void SelectLowerLimitRow(int row);
+    void OnCopyChart();
+    void OnEditGraphSettings();
+
+    // The second settings block of the selected spectrum.
+    void ApplyGraphSettings(const CGraphSettings& block) override;
+    void ResetGraphRange() override;
+    void ResetGraphColors() override;
+
+    std::string SelectionName;
+    bool GridsReady = false;
+
+    CExpButton* HelpButton = nullptr;
+    CSpread7* Grid = nullptr;
+    QLabel* GraphTitle = nullptr;
+    QWidget* ChartFrame = nullptr;
+    CExpButton* CopyButton = nullptr;
+    CExpButton* SettingsButton = nullptr;
+    CChartPanel Chart;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void WriteRows();
+    // The selected record, or null when no row matches SelectionName.
+    CWaveRecord* SelectedRecord();
 };

@@ -1,0 +1,325 @@
+#include "pages/FrmDamsiteWave.h"
+
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "charts/ColorChooser.h"
+#include "compute/ResponseSpectrum.h"
+#include "controls/CellHelpers.h"
+#include "controls/Dialogs.h"
+#include "controls/ExpButton.h"
+#include "controls/Spread.h"
+#include "document/TessvanDoc.h"
+#include "platform/Values.h"
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+bool ComputeSiteWaveSpectra(SSiteWaveSpectrumJob& job)
+{
+    for (SSiteWaveSpectrumJob::SWave& wave : job.Waves) {
+        // A blank sample is drawn and charted as 0; the spectrum takes it the same way.
+        std::vector<double> samples = wave.Samples;
+        for (double& v : samples)
+            if (IsBlankSample(v)) v = 0.0;
+        ComputeAccelerationResponseSpectrum(samples, wave.TimeStep, wave.Periods, wave.Values);
+    }
+    job.Success = true;
+    return true;
+}
+
+CFrmDamsiteWave::CFrmDamsiteWave(QWidget* parent) : CWorkPage(ID_PAGE_DAMSITE_WAVE, "DamsiteWave", parent)
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 10, 12, 10);
+    root->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    HelpButton = new CExpButton(this);
+    HelpButton->setObjectName(QStringLiteral("help"));
+    HelpButton->setFixedSize(24, 24);
+    top->addWidget(HelpButton, 0, Qt::AlignTop);
+    top->addStretch(1);
+    auto* buttons = new QGridLayout;
+    buttons->setHorizontalSpacing(6);
+    buttons->setVerticalSpacing(4);
+    ShowAllButton = new QPushButton(U("全表示"), this);
+    HideAllButton = new QPushButton(U("全非表示"), this);
+    UseAllButton = new QPushButton(U("全て利用する"), this);
+    UseNoneButton = new QPushButton(U("全て利用しない"), this);
+    buttons->addWidget(ShowAllButton, 0, 0);
+    buttons->addWidget(HideAllButton, 1, 0);
+    buttons->addWidget(UseAllButton, 0, 1);
+    buttons->addWidget(UseNoneButton, 1, 1);
+    top->addLayout(buttons);
+    root->addLayout(top);
+
+    Grid = new CSpread7(this);
+    Grid->setObjectName(QStringLiteral("siteWaves"));
+    Grid->SetMaxCols(5);
+    const char* const headers[5] = {"No.", "現場近隣地震波形", "色", "表示", "利用する"};
+    for (int c = 1; c <= 5; ++c) Grid->SetColHeaderText(c, U(headers[c - 1]));
+    Grid->SetRowHeaderVisible(false);
+    Grid->SetCellType(SSpreadBlock{1, -1, 2, -1}, CSpread7::TypeText);
+    Grid->SetLock(SSpreadBlock{1, -1, 2, -1}, true);
+    // The colour cells show their own background: static, not locked, never edited.
+    Grid->SetCellType(SSpreadBlock{3, -1, 3, -1}, CSpread7::TypeStatic);
+    Grid->SetCellType(SSpreadBlock{4, -1, 5, -1}, CSpread7::TypeCheck);
+    Grid->SetGrayAreaBackColor(MakeRgb(219, 255, 255));
+    Grid->SetLockBackColor(MakeRgb(255, 255, 207));
+    Grid->SetColWidth(1, 50);
+    Grid->SetColWidth(2, 420);
+    Grid->SetColWidth(3, 60);
+    Grid->SetColWidth(4, 60);
+    Grid->SetColWidth(5, 80);
+    Grid->setFixedHeight(190);
+    root->addWidget(Grid);
+
+    auto* titleRow = new QHBoxLayout;
+    GraphTitle = new QLabel(U("グラフ（周期－加速度応答スペクトル）"), this);
+    titleRow->addWidget(GraphTitle);
+    titleRow->addStretch(1);
+    CopyButton = new CExpButton(this);
+    CopyButton->setObjectName(QStringLiteral("copyChart"));
+    SettingsButton = new CExpButton(this);
+    SettingsButton->setObjectName(QStringLiteral("chartSettings"));
+    for (CExpButton* b : {CopyButton, SettingsButton}) {
+        b->setFixedSize(24, 24);
+        titleRow->addWidget(b);
+    }
+    root->addLayout(titleRow);
+    // Painted by the page at this frame's place.
+    ChartFrame = new QWidget(this);
+    ChartFrame->setObjectName(QStringLiteral("chart"));
+    ChartFrame->setMinimumSize(480, 300);
+    root->addWidget(ChartFrame, 1);
+
+    connect(HelpButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnHelp);
+    connect(ShowAllButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnShowAll);
+    connect(HideAllButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnHideAll);
+    connect(UseAllButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnUseAll);
+    connect(UseNoneButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnUseNone);
+    connect(Grid, &CSpread7::Click, this, &CFrmDamsiteWave::OnGridClick);
+    connect(Grid, &CSpread7::ButtonClicked, this, &CFrmDamsiteWave::OnGridButtonClicked);
+    connect(CopyButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnCopyChart);
+    connect(SettingsButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnEditGraphSettings);
+}
+
+void CFrmDamsiteWave::InitPage()
+{
+    Chart.SetOwner(this);
+    Chart.SetChartWindow(ChartFrame);
+    Chart.SetupCopyButton(CopyButton);
+    Chart.SetupSettingsButton(SettingsButton);
+    HelpButton->SetBitmaps(378, 377);
+    ProgressDialog = std::make_unique<CDlgNowCalcAccSpec>(this);
+}
+
+std::string CFrmDamsiteWave::RowName(int row) const { return Grid->Text(2, row).toStdString(); }
+
+void CFrmDamsiteWave::WriteCheck(int col, int row, bool ticked)
+{
+    GridsReady = false;
+    SetCellCheck(*Grid, col, row, ticked ? 1 : 0);
+    GridsReady = true;
+}
+
+bool CFrmDamsiteWave::CanEnterPage()
+{
+    CTessvanDoc* doc = GetDocument();
+    if (doc->Waves.Size() == 0) {
+        zgui::ShowWarning(U("「波形登録」で波形を登録してください。"), this);
+        return false;
+    }
+    Grid->SetMaxRows(0);
+    Grid->SetMaxRows(static_cast<int>(doc->Waves.Size()));
+    int row = 1;
+    for (const CWaveRecord& wave : doc->Waves.Records) {
+        SetCellInt(*Grid, row, row, QString());
+        SetCellText(*Grid, 2, row, QString::fromStdString(wave.Name));
+        SetCellBackColor(*Grid, 3, row, wave.SiteWaveColor);
+        WriteCheck(4, row, wave.SiteWaveShown);
+        WriteCheck(5, row, wave.SiteWaveUsed);
+        ++row;
+    }
+    GridsReady = true;
+    ComputeMissingSpectra();
+    return true;
+}
+
+void CFrmDamsiteWave::ComputeMissingSpectra()
+{
+    CTessvanDoc* doc = GetDocument();
+    SSiteWaveSpectrumJob job;
+    for (const CWaveRecord& wave : doc->Waves.Records)
+        if (!wave.SpectrumComputed) job.Waves.push_back({wave.Name, wave.TimeStep, wave.Samples, {}, {}});
+    if (job.Waves.empty()) return;
+    if (!ProgressDialog) ProgressDialog = std::make_unique<CDlgNowCalcAccSpec>(this);
+    ProgressDialog->ResetDone();
+    RunWorkerWithProgress(*ProgressDialog, [&job] { return ComputeSiteWaveSpectra(job); }, WorkerSettings);
+    ++JobsRun;
+    for (const SSiteWaveSpectrumJob::SWave& wave : job.Waves) {
+        doc->Waves.SetSpectrumPeriods(wave.Name, wave.Periods);
+        doc->SetModifiedFlag(true);
+        doc->Waves.SetSpectrumValues(wave.Name, wave.Values);
+        doc->SetModifiedFlag(true);
+        doc->Waves.SetSpectrumComputed(wave.Name, true);
+        doc->SetModifiedFlag(true);
+    }
+}
+
+void CFrmDamsiteWave::SetAllShown(bool shown)
+{
+    CTessvanDoc* doc = GetDocument();
+    const std::vector<std::string> names = doc->GetWaveNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        WriteCheck(4, static_cast<int>(i) + 1, shown);
+        doc->SetWaveSiteWaveShown(names[i], shown);
+    }
+    Chart.RedrawChart();
+}
+
+void CFrmDamsiteWave::SetAllUsed(bool used)
+{
+    CTessvanDoc* doc = GetDocument();
+    const std::vector<std::string> names = doc->GetWaveNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        WriteCheck(5, static_cast<int>(i) + 1, used);
+        doc->SetWaveSiteWaveUsed(names[i], used);
+    }
+    Chart.RedrawChart();
+}
+
+void CFrmDamsiteWave::OnUseNone()
+{
+    CTessvanDoc* doc = GetDocument();
+    const std::string base = doc->GetBaseSpectrumName();
+    bool holdsBase = false;
+    for (int row = 1; row <= Grid->MaxRows(); ++row)
+        if (RowName(row) == base) holdsBase = true;
+    if (holdsBase) {
+        if (!zgui::AskYesNo(QString::fromStdString(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this))
+            return;
+        doc->ResetBaseSpectrum();
+    }
+    SetAllUsed(false);
+}
+
+void CFrmDamsiteWave::OnGridClick(int col, int row)
+{
+    if (col != 3 || row < 1) return;
+    const std::optional<COLORREF> chosen = ChooseColor(this, Grid->BackColor(3, row));
+    if (!chosen) return;
+    SetCellBackColor(*Grid, 3, row, *chosen);
+    GetDocument()->SetWaveSiteWaveColor(RowName(row), *chosen);
+    Chart.RedrawChart();
+}
+
+void CFrmDamsiteWave::OnGridButtonClicked(int col, int row, int state)
+{
+    if (row < 1 || !GridsReady) return;
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = RowName(row);
+    const bool ticked = state == 1;
+    if (col == 4) {
+        doc->SetWaveSiteWaveShown(name, ticked);
+        Chart.RedrawChart();
+        return;
+    }
+    if (col != 5) return;
+    if (!ticked && name == doc->GetBaseSpectrumName()) {
+        if (!zgui::AskYesNo(QString::fromStdString(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) {
+            WriteCheck(5, row, true);
+            return;
+        }
+        doc->ResetBaseSpectrum();
+    }
+    doc->SetWaveSiteWaveUsed(name, ticked);
+}
+
+void CFrmDamsiteWave::OnHelp()
+{
+    zgui::ShowMessage(U("現場近隣地震波形の加速度応答スペクトルを選択します。\n\n登録した地震波形の中から、現場近隣の地震波形の"
+                        "加速度応答スペクトルを選択してください。"),
+                      zgui::MsgIcon::Information, zgui::MsgButtons::Ok, this);
+}
+
+void CFrmDamsiteWave::OnCopyChart() { Chart.CopyChart(); }
+
+void CFrmDamsiteWave::OnEditGraphSettings()
+{
+    Chart.Settings = GetDocument()->DamsiteChartRecord.GraphSettings;
+    CDlgGraphEditBaseSpec dialog(this, &Chart.Settings, this);
+    dialog.DoModal();
+}
+
+void CFrmDamsiteWave::ApplyGraphSettings(const CGraphSettings& block)
+{
+    GetDocument()->DamsiteChartRecord.GraphSettings = block;
+    GetDocument()->SetModifiedFlag(true);
+    Chart.RedrawChart();
+}
+
+void CFrmDamsiteWave::ResetGraphRange()
+{
+    CTessvanDoc* doc = GetDocument();
+    doc->DamsiteChartRecord.ResetGraphSettings();
+    doc->SetModifiedFlag(true);
+    Chart.Settings = doc->DamsiteChartRecord.GraphSettings;
+    Chart.RedrawChart();
+}
+
+std::vector<CChartSeries> CFrmDamsiteWave::BuildSeries() const
+{
+    std::vector<CChartSeries> series;
+    for (const CWaveRecord& wave : GetDocument()->Waves.Records) {
+        if (!wave.SiteWaveShown) continue;
+        CChartSeries s;
+        s.Kind = ID_PAGE_DAMSITE_WAVE;
+        s.Name = wave.Name;
+        s.XValues = wave.SpectrumPeriods;
+        s.YValues = wave.SpectrumValues;
+        if (s.XValues.empty() || s.YValues.empty()) {
+            s.XValues.push_back(0.0);
+            s.YValues.push_back(0.0);
+        }
+        s.Width = 1;
+        s.Color = wave.SiteWaveColor;
+        s.PenStyle = 0;
+        series.push_back(std::move(s));
+    }
+    if (series.empty()) {
+        CChartSeries placeholder;
+        placeholder.Kind = ID_PAGE_DAMSITE_WAVE;
+        placeholder.XValues = {0.0};
+        placeholder.YValues = {1000.0};
+        placeholder.Width = 1;
+        placeholder.Color = 0;
+        placeholder.PenStyle = 0;
+        series.push_back(std::move(placeholder));
+    }
+    return series;
+}
+
+void CFrmDamsiteWave::paintEvent(QPaintEvent* event)
+{
+    CWorkPage::paintEvent(event);
+    if (!GetDocument()) return;
+    QPainter dc(this);
+    const std::vector<CChartSeries> series = BuildSeries();
+    Chart.Settings = GetDocument()->DamsiteChartRecord.GraphSettings;
+    Chart.DrawSpectra(dc, series);
+}
+
+void CFrmDamsiteWave::contextMenuEvent(QContextMenuEvent* event)
+{
+    Chart.ShowChartMenu(event->globalPos());
+}

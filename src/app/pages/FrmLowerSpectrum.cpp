@@ -1,0 +1,247 @@
+#include "pages/FrmLowerSpectrum.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "controls/CellHelpers.h"
+#include "controls/Dialogs.h"
+#include "controls/ExpButton.h"
+#include "controls/Spread.h"
+#include "document/TessvanDoc.h"
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+CFrmLowerSpectrum::CFrmLowerSpectrum(QWidget* parent)
+    : CWorkPage(ID_PAGE_LOWER_SPECTRUM, "LowerSpectrum", parent)
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 10, 12, 10);
+    root->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    HelpButton = new CExpButton(this);
+    HelpButton->setObjectName(QStringLiteral("help"));
+    HelpButton->setFixedSize(24, 24);
+    top->addWidget(HelpButton);
+    top->addStretch(1);
+    root->addLayout(top);
+
+    Grid = new CSpread7(this);
+    Grid->setObjectName(QStringLiteral("lowerLimits"));
+    Grid->SetMaxCols(3);
+    Grid->SetColHeaderText(1, U("No."));
+    Grid->SetColHeaderText(2, U("下限スペクトル一覧"));
+    Grid->SetColHeaderText(3, U("選択"));
+    Grid->SetRowHeaderVisible(false);
+    Grid->SetCellType(SSpreadBlock{1, -1, 2, -1}, CSpread7::TypeText);
+    Grid->SetLock(SSpreadBlock{1, -1, 2, -1}, true);
+    Grid->SetCellType(SSpreadBlock{3, -1, 3, -1}, CSpread7::TypeCheck);
+    Grid->SetGrayAreaBackColor(MakeRgb(219, 255, 255));
+    Grid->SetLockBackColor(MakeRgb(255, 255, 207));
+    Grid->SetColWidth(1, 50);
+    Grid->SetColWidth(2, 420);
+    Grid->SetColWidth(3, 60);
+    Grid->setFixedHeight(150);
+    Grid->setMaximumWidth(560);
+    root->addWidget(Grid);
+
+    auto* titleRow = new QHBoxLayout;
+    GraphTitle = new QLabel(U("グラフ（周期－加速度応答スペクトル）"), this);
+    titleRow->addWidget(GraphTitle);
+    titleRow->addStretch(1);
+    CopyButton = new CExpButton(this);
+    CopyButton->setObjectName(QStringLiteral("copyChart"));
+    SettingsButton = new CExpButton(this);
+    SettingsButton->setObjectName(QStringLiteral("chartSettings"));
+    for (CExpButton* b : {CopyButton, SettingsButton}) {
+        b->setFixedSize(24, 24);
+        titleRow->addWidget(b);
+    }
+    root->addLayout(titleRow);
+    // Painted by the page at this frame's place.
+    ChartFrame = new QWidget(this);
+    ChartFrame->setObjectName(QStringLiteral("chart"));
+    ChartFrame->setMinimumSize(480, 300);
+    root->addWidget(ChartFrame, 1);
+
+    connect(HelpButton, &QPushButton::clicked, this, &CFrmLowerSpectrum::OnHelp);
+    connect(Grid, &CSpread7::ButtonClicked, this, &CFrmLowerSpectrum::OnLowerGridButtonClicked);
+    connect(CopyButton, &QPushButton::clicked, this, &CFrmLowerSpectrum::OnCopyChart);
+    connect(SettingsButton, &QPushButton::clicked, this, &CFrmLowerSpectrum::OnEditGraphSettings);
+}
+
+void CFrmLowerSpectrum::InitPage()
+{
+    Chart.SetOwner(this);
+    Chart.SetChartWindow(ChartFrame);
+    Chart.SetupCopyButton(CopyButton);
+    Chart.SetupSettingsButton(SettingsButton);
+    HelpButton->SetBitmaps(378, 377);
+    WriteRows();
+}
+
+void CFrmLowerSpectrum::WriteRows()
+{
+    const CTessvanDoc* doc = GetDocument();
+    const int count = static_cast<int>(doc->LowerLimitSpectra.Size());
+    Grid->SetMaxRows(count);
+    for (int row = 1; row <= count; ++row) {
+        SetCellInt(*Grid, row, row, QString());
+        SetCellText(*Grid, 2, row, QString::fromStdString(doc->GetLowerLimitSpectrumName(row - 1)));
+    }
+}
+
+void CFrmLowerSpectrum::RefreshPage()
+{
+    // A loaded project may bring a list other than the one of start-up: rows and records
+    // must stay in step by position, so the names are written again.
+    WriteRows();
+    const CTessvanDoc* doc = GetDocument();
+    SelectionName = doc->GetSelectedLowerLimitSpectrumName();
+    const int count = static_cast<int>(doc->LowerLimitSpectra.Size());
+    for (int row = 1; row <= count; ++row) {
+        GridsReady = false;
+        SetCellCheck(*Grid, 3, row, GetCellText(*Grid, 2, row).toStdString() == SelectionName ? 1 : 0);
+        GridsReady = true;
+    }
+    GridsReady = true;
+    update();
+}
+
+void CFrmLowerSpectrum::OnHelp()
+{
+    zgui::ShowMessage(U("下限スペクトルを設定します。\n\n照査下限スペクトルとは、加速度応答スペクトルの内でもっとも小さいものを"
+                        "意味します。現場近隣地震波形や距離減衰式から得られた加速度応答スペクトルが下限スペクトルを下回る"
+                        "場合には、下限スペクトルを基準スペクトルとして設定する必要があります。"),
+                      zgui::MsgIcon::Information, zgui::MsgButtons::Ok, this);
+}
+
+int CFrmLowerSpectrum::FindSelectionRow() const
+{
+    const CTessvanDoc* doc = GetDocument();
+    const int count = static_cast<int>(doc->LowerLimitSpectra.Size());
+    const int rows = std::min(Grid->MaxRows(), count);
+    for (int row = 1; row <= rows; ++row)
+        if (Grid->Text(2, row).toStdString() == SelectionName) return row - 1;
+    return count;
+}
+
+CWaveRecord* CFrmLowerSpectrum::SelectedRecord()
+{
+    const int k = FindSelectionRow();
+    auto& records = GetDocument()->LowerLimitSpectra.Records;
+    return k < static_cast<int>(records.size()) ? &records[static_cast<std::size_t>(k)] : nullptr;
+}
+
+void CFrmLowerSpectrum::OnLowerGridButtonClicked(int col, int row, int /*state*/)
+{
+    if (col != 3 || row < 1 || !GridsReady) return;
+    CTessvanDoc* doc = GetDocument();
+    const std::string base = doc->GetBaseSpectrumName();
+    bool baseIsLowerLimit = false;
+    for (int r = 1; r <= Grid->MaxRows(); ++r)
+        if (GetCellText(*Grid, 2, r).toStdString() == base) baseIsLowerLimit = true;
+    if (!baseIsLowerLimit) {
+        SelectLowerLimitRow(row);
+        return;
+    }
+    if (GetCellText(*Grid, 2, row).toStdString() == base) {
+        GridsReady = false;
+        SetCellCheck(*Grid, 3, row, 1);
+        GridsReady = true;
+        return;
+    }
+    if (!zgui::AskYesNo(QString::fromStdString(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) {
+        GridsReady = false;
+        SetCellCheck(*Grid, 3, row, 0);
+        GridsReady = true;
+        return;
+    }
+    doc->ResetBaseSpectrum();
+    SelectLowerLimitRow(row);
+}
+
+void CFrmLowerSpectrum::SelectLowerLimitRow(int row)
+{
+    CTessvanDoc* doc = GetDocument();
+    const int count = static_cast<int>(doc->LowerLimitSpectra.Size());
+    for (int i = 1; i <= count; ++i) {
+        GridsReady = false;
+        SetCellCheck(*Grid, 3, i, i == row ? 1 : 0);
+        if (i == row) SelectionName = GetCellText(*Grid, 2, i).toStdString();
+        GridsReady = true;
+    }
+    const int k = FindSelectionRow();
+    auto& records = doc->LowerLimitSpectra.Records;
+    for (std::size_t j = 0; j < records.size(); ++j) records[j].Selected = (static_cast<int>(j) == k);
+    doc->SetModifiedFlag(true);
+    Chart.RedrawChart();
+}
+
+void CFrmLowerSpectrum::OnCopyChart() { Chart.CopyChart(); }
+
+void CFrmLowerSpectrum::OnEditGraphSettings()
+{
+    if (const CWaveRecord* record = SelectedRecord()) Chart.Settings = record->SpectrumGraphSettings;
+    CDlgGraphEditAccSpec dialog(this, &Chart.Settings, this);
+    dialog.DoModal();
+}
+
+void CFrmLowerSpectrum::ApplyGraphSettings(const CGraphSettings& block)
+{
+    // With no spectrum selected there is no block to store; the chart stays as it is.
+    CWaveRecord* record = SelectedRecord();
+    if (!record) return;
+    record->SpectrumGraphSettings = block;
+    GetDocument()->SetModifiedFlag(true);
+    Chart.RedrawChart();
+}
+
+void CFrmLowerSpectrum::ResetGraphRange()
+{
+    CWaveRecord* record = SelectedRecord();
+    if (!record) return;
+    record->ResetSpectrumGraphSettings();
+    GetDocument()->SetModifiedFlag(true);
+    Chart.Settings = record->SpectrumGraphSettings;
+    Chart.RedrawChart();
+}
+
+void CFrmLowerSpectrum::ResetGraphColors()
+{
+    CWaveRecord* record = SelectedRecord();
+    if (!record) return;
+    record->SpectrumGraphSettings.ResetCurveColors();
+    GetDocument()->SetModifiedFlag(true);
+    Chart.Settings = record->SpectrumGraphSettings;
+    Chart.RedrawChart();
+}
+
+void CFrmLowerSpectrum::paintEvent(QPaintEvent* event)
+{
+    CWorkPage::paintEvent(event);
+    if (!GetDocument()) return;
+    QPainter dc(this);
+    if (const CWaveRecord* record = SelectedRecord()) {
+        Chart.SpectrumPainter.Periods = record->SpectrumPeriods;
+        Chart.SpectrumPainter.Values = record->SpectrumValues;
+        Chart.Settings = record->SpectrumGraphSettings;
+    } else {
+        // Nothing selected: the empty chart (white area and frame).
+        Chart.SpectrumPainter.Periods.clear();
+        Chart.SpectrumPainter.Values.clear();
+    }
+    Chart.DrawSpectrum(dc);
+}
+
+void CFrmLowerSpectrum::contextMenuEvent(QContextMenuEvent* event)
+{
+    Chart.ShowChartMenu(event->globalPos());
+}

@@ -1,0 +1,636 @@
+#include "pages/FrmOrigSeismicWave.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "compute/ResponseSpectrum.h"
+#include "controls/CellHelpers.h"
+#include "controls/CsvDialogs.h"
+#include "controls/Dialogs.h"
+#include "controls/ExpButton.h"
+#include "controls/ExpEdit.h"
+#include "controls/Spread.h"
+#include "document/TessvanDoc.h"
+#include "platform/Values.h"
+#include "shell/CommandIds.h"
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+const char* const kGraphTitles[3] = {"グラフ (時間－加速度)", "グラフ (周期－加速度応答スペクトル)",
+                                     "グラフ (フーリエスペクトル)"};
+
+}  // namespace
+
+CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
+    : CWorkPage(ID_PAGE_ORIG_SEISMIC_WAVE, "OrigSeismicWave", parent)
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 10, 12, 10);
+    root->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    HelpButton = new CExpButton(this);
+    HelpButton->setObjectName(QStringLiteral("help"));
+    HelpButton->setFixedSize(24, 24);
+    top->addWidget(HelpButton);
+    top->addSpacing(8);
+    top->addWidget(new QLabel(U("波形名"), this));
+    WaveCombo = new QComboBox(this);
+    WaveCombo->setObjectName(QStringLiteral("waves"));
+    WaveCombo->setEditable(true);
+    WaveCombo->setInsertPolicy(QComboBox::NoInsert);
+    WaveCombo->setMinimumWidth(260);
+    top->addWidget(WaveCombo, 1);
+    AddButton = new QPushButton(U("追加"), this);
+    ReadButton = new QPushButton(U("波形データ読込"), this);
+    DeleteButton = new QPushButton(U("削除"), this);
+    top->addWidget(AddButton);
+    top->addWidget(ReadButton);
+    top->addWidget(DeleteButton);
+    top->addStretch(1);
+    root->addLayout(top);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(12);
+    auto* left = new QVBoxLayout;
+    auto* stepRow = new QHBoxLayout;
+    stepRow->addWidget(new QLabel(U("時間間隔　=　"), this));
+    TimeStepEdit = new CExpEdit(this);
+    TimeStepEdit->setObjectName(QStringLiteral("timeStep"));
+    TimeStepEdit->setFixedWidth(110);
+    stepRow->addWidget(TimeStepEdit);
+    stepRow->addWidget(new QLabel(U("(sec)"), this));
+    stepRow->addStretch(1);
+    left->addLayout(stepRow);
+    DataGrid = new CSpread7(this);
+    DataGrid->setObjectName(QStringLiteral("data"));
+    DataGrid->setMinimumWidth(270);
+    left->addWidget(DataGrid, 1);
+    PeakGrid = new CSpread7(this);
+    PeakGrid->setObjectName(QStringLiteral("peaks"));
+    PeakGrid->setFixedHeight(84);
+    left->addWidget(PeakGrid);
+    body->addLayout(left, 0);
+
+    auto* right = new QVBoxLayout;
+    auto* kinds = new QGroupBox(U("グラフ種類"), this);
+    auto* kindRow = new QHBoxLayout(kinds);
+    const char* const radioTexts[3] = {"時間－加速度", "周期－加速度応答スペクトル", "フーリエスペクトル"};
+    for (int i = 0; i < 3; ++i) {
+        GraphRadios[i] = new QRadioButton(U(radioTexts[i]), kinds);
+        kindRow->addWidget(GraphRadios[i]);
+    }
+    kindRow->addStretch(1);
+    GraphRadios[0]->setChecked(true);
+    right->addWidget(kinds);
+    auto* titleRow = new QHBoxLayout;
+    GraphTitle = new QLabel(U("グラフ（時間－加速度）"), this);
+    titleRow->addWidget(GraphTitle);
+    titleRow->addStretch(1);
+    CopyButton = new CExpButton(this);
+    CopyButton->setObjectName(QStringLiteral("copyChart"));
+    SettingsButton = new CExpButton(this);
+    SettingsButton->setObjectName(QStringLiteral("chartSettings"));
+    for (CExpButton* b : {CopyButton, SettingsButton}) {
+        b->setFixedSize(24, 24);
+        titleRow->addWidget(b);
+    }
+    right->addLayout(titleRow);
+    // The chart is painted by the page at this frame's place; the frame itself draws nothing.
+    ChartFrame = new QWidget(this);
+    ChartFrame->setObjectName(QStringLiteral("chart"));
+    ChartFrame->setMinimumSize(420, 320);
+    right->addWidget(ChartFrame, 1);
+    body->addLayout(right, 1);
+    root->addLayout(body, 1);
+
+    connect(HelpButton, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnHelp);
+    connect(AddButton, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnAddWave);
+    connect(ReadButton, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnReadWaveCsv);
+    connect(DeleteButton, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnDeleteWave);
+    connect(WaveCombo, &QComboBox::activated, this, [this](int) { OnWaveSelChange(); });
+    connect(TimeStepEdit, &CExpEdit::focusLost, this, &CFrmOrigSeismicWave::OnTimeStepKillFocus);
+    for (int i = 0; i < 3; ++i)
+        connect(GraphRadios[i], &QRadioButton::clicked, this, [this, i] { OnGraphType(i); });
+    connect(DataGrid, &CSpread7::EditModeChanged, this,
+            [this](int col, int row, int mode, bool) { OnGridEditMode(col, row, mode); });
+    connect(DataGrid, &CSpread7::Change, this, &CFrmOrigSeismicWave::OnGridChange);
+    connect(CopyButton, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnCopyChart);
+    connect(SettingsButton, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnEditGraphSettings);
+    WaveCombo->installEventFilter(this);
+    DataGrid->installEventFilter(this);
+}
+
+void CFrmOrigSeismicWave::InitPage()
+{
+    Chart.SetOwner(this);
+    Chart.SetChartWindow(ChartFrame);
+    Chart.SetupCopyButton(CopyButton);
+    Chart.SetupSettingsButton(SettingsButton);
+    Chart.TakeValuesFromControls = [this] { UpdateData(true); };
+
+    Chart.WaveSelector = WaveCombo;
+    Chart.DeleteButton = DeleteButton;
+    Chart.TimeEdit = TimeStepEdit;
+    Chart.SetDataGrid(DataGrid);
+    Chart.SetPeakGrid(PeakGrid);
+    for (int i = 0; i < 3; ++i) Chart.ChartRadios[i] = GraphRadios[i];
+    Chart.ChartCaption = GraphTitle;
+
+    TimeStepEdit->Mode = CExpEdit::ModeReal;
+    TimeStepEdit->MinValue = 0.0;
+    TimeStepEdit->MaxValue = 99.99999;
+    TimeStepEdit->MaxLength = 8;
+    TimeStepEdit->Decimals = 5;
+    TimeStepEdit->EmptyValue = kBlankDouble;
+
+    HelpButton->SetBitmaps(378, 377);
+    Chart.ClearWave(WaveControlsEnabled);
+}
+
+void CFrmOrigSeismicWave::UpdateData(bool fromControls)
+{
+    if (fromControls) {
+        for (int i = 0; i < 3; ++i)
+            if (GraphRadios[i]->isChecked()) GraphType = i;
+        WaveIndex = WaveCombo->currentIndex();
+    } else {
+        if (GraphType >= 0 && GraphType < 3) GraphRadios[GraphType]->setChecked(true);
+        if (WaveIndex >= 0 && WaveIndex < WaveCombo->count()) WaveCombo->setCurrentIndex(WaveIndex);
+    }
+}
+
+std::string CFrmOrigSeismicWave::GetSelectedWaveName()
+{
+    UpdateData(true);
+    if (WaveIndex < 0 || WaveIndex >= WaveCombo->count()) return std::string();
+    return WaveCombo->itemText(WaveIndex).toStdString();
+}
+
+void CFrmOrigSeismicWave::SelectEntry(const std::string& name)
+{
+    const int index = WaveCombo->findText(Q(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    WaveCombo->setCurrentIndex(index);
+    WaveIndex = index;
+}
+
+void CFrmOrigSeismicWave::RefillCombo()
+{
+    WaveCombo->clear();
+    for (const std::string& name : GetDocument()->GetWaveNames()) WaveCombo->addItem(Q(name));
+}
+
+void CFrmOrigSeismicWave::ShowWave(const std::string& name)
+{
+    CTessvanDoc* doc = GetDocument();
+    TimeStepEdit->SetDouble(doc->GetWaveTimeStep(name));
+    Chart.SetSamples(doc->GetWaveSamples(name));
+    ShowPeaks(name);
+}
+
+void CFrmOrigSeismicWave::ShowPeaks(const std::string& name)
+{
+    double maxValue = 0.0, maxTime = 0.0, minValue = 0.0, minTime = 0.0;
+    GetDocument()->Waves.GetMaxSample(name, maxValue, maxTime);
+    GetDocument()->Waves.GetMinSample(name, minValue, minTime);
+    Chart.ShowPeakValues(maxValue, maxTime, minValue, minTime);
+}
+
+void CFrmOrigSeismicWave::StoreSamples(const std::string& name, const std::vector<double>& samples)
+{
+    CTessvanDoc* doc = GetDocument();
+    doc->Waves.SetSamples(name, samples);
+    doc->SetModifiedFlag(true);
+    ShowPeaks(name);
+    Chart.RedrawChart();
+}
+
+bool CFrmOrigSeismicWave::IsWaveAdjusted(const std::string& name) const
+{
+    return GetDocument()->GetWaveAdjusted(name);
+}
+
+bool CFrmOrigSeismicWave::ConfirmWaveEdit()
+{
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = GetSelectedWaveName();
+    if (name == doc->GetBaseSpectrumName()) {
+        if (!zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) return false;
+        if (IsWaveAdjusted(name) &&
+            !zgui::AskYesNo(U("振幅調整がされていますがよろしいですか？"), zgui::MsgIcon::Warning, this))
+            return false;
+        doc->ResetBaseSpectrum();
+        return true;
+    }
+    if (IsWaveAdjusted(name)) {
+        if (!zgui::AskYesNo(U("振幅調整がされていますがよろしいですか？\n\n時間間隔を変更した場合、原種波形の選択、"
+                              "振幅調整が再度必要となります。"),
+                            zgui::MsgIcon::Warning, this))
+            return false;
+        doc->ClearWaveAdjustmentResults();
+    }
+    return true;
+}
+
+void CFrmOrigSeismicWave::RefreshPage()
+{
+    CTessvanDoc* doc = GetDocument();
+    WaveCombo->clear();
+    if (doc->Waves.Size() > 0) {
+        Chart.EnableControls(true, WaveControlsEnabled);
+        RefillCombo();
+        std::string current = doc->GetCurrentWaveName();
+        if (current.empty()) {
+            // No wave marked current (an older project): show the first one.
+            current = doc->GetWaveNameAt(0);
+            doc->Waves.SelectCurrent(current);
+        }
+        SelectEntry(current);
+        CurrentName = WaveCombo->currentText().toStdString();
+        ShowWave(current);
+        UpdateData(false);
+    } else {
+        WaveCombo->setEditText(QString());
+        CurrentName.clear();
+        Chart.ClearWave(WaveControlsEnabled);
+    }
+    update();
+}
+
+void CFrmOrigSeismicWave::OnHelp()
+{
+    zgui::ShowMessage(U("使用する地震波形を登録します。\n\n地震波形作成の種となる原種波形と、ダム基礎の観測波形、"
+                        "近隣で観測された波形、それらの波形が無い場合には公開されている既往の地震波形を設定します。"),
+                      zgui::MsgIcon::Information, zgui::MsgButtons::Ok, this);
+}
+
+void CFrmOrigSeismicWave::RegisterNewWave(const std::string& name, double timeStep,
+                                          const std::vector<double>& samples)
+{
+    CTessvanDoc* doc = GetDocument();
+    doc->Waves.Add(name);
+    doc->SetModifiedFlag(true);
+    doc->Waves.SetTimeStep(name, timeStep);
+    doc->SetModifiedFlag(true);
+    doc->SetWaveSamples(name, samples);
+    doc->Waves.SelectCurrent(name);
+    doc->SetModifiedFlag(true);
+
+    WaveCombo->addItem(Q(name));
+    SelectEntry(name);
+    ShowWave(name);
+    doc->Waves.SetSpectrumComputed(name, false);
+    CurrentName = name;
+    Chart.RedrawChart();
+}
+
+void CFrmOrigSeismicWave::OnAddWave()
+{
+    CTessvanDoc* doc = GetDocument();
+    if (Chart.ShowAddWaveDialog(doc->GetWaveNames(), "地震波形") != 1) return;
+    const std::string name = Chart.GetNewWaveName();
+    Chart.EnableControls(true, WaveControlsEnabled);
+    RegisterNewWave(name, 0.01, {0.0});
+}
+
+void CFrmOrigSeismicWave::OnReadWaveCsv()
+{
+    std::string name;
+    double timeStep = 0.0;
+    std::vector<double> samples;
+    if (!ReadWaveCsv(this, name, timeStep, samples)) return;
+    Chart.EnableControls(true, WaveControlsEnabled);
+
+    CTessvanDoc* doc = GetDocument();
+    const auto registered = [&](const std::string& n) { return doc->Waves.Find(n) != nullptr; };
+    if (registered(name)) {
+        const std::string stem = name;
+        long n = 1;
+        do {
+            name = stem + "_" + std::to_string(n);
+            ++n;
+        } while (registered(name));
+    }
+    RegisterNewWave(name, timeStep, samples);
+}
+
+void CFrmOrigSeismicWave::OnDeleteWave()
+{
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = GetSelectedWaveName();
+    if (name == doc->GetBaseSpectrumName()) {
+        if (!zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) return;
+        doc->ResetBaseSpectrum();
+    }
+    DeleteWave(name);
+}
+
+void CFrmOrigSeismicWave::DeleteWave(const std::string& name)
+{
+    if (!ConfirmDeleteWave(name)) return;
+    CTessvanDoc* doc = GetDocument();
+    doc->Waves.Remove(name);
+    doc->SetModifiedFlag(true);
+    WaveCombo->removeItem(WaveCombo->currentIndex());
+    // Every record of the name is gone; a second entry of the same name must go too.
+    if (WaveCombo->count() != static_cast<int>(doc->Waves.Size())) RefillCombo();
+    WaveCombo->setCurrentIndex(0);
+    if (doc->Waves.Size() > 0) {
+        OnWaveSelChange();
+    } else {
+        WaveCombo->setEditText(QString());
+        CurrentName.clear();
+        Chart.ClearWave(WaveControlsEnabled);
+        Chart.RedrawChart();
+    }
+}
+
+void CFrmOrigSeismicWave::OnWaveSelChange()
+{
+    const std::string name = GetSelectedWaveName();
+    CurrentName = name;
+    GetDocument()->Waves.SelectCurrent(name);
+    GetDocument()->SetModifiedFlag(true);
+    ShowWave(name);
+    Chart.RedrawChart();
+}
+
+void CFrmOrigSeismicWave::OnWaveNameKillFocus()
+{
+    const QString text = WaveCombo->currentText();
+    if (text.toStdString() == CurrentName) return;
+    if (text.isEmpty()) {
+        zgui::ShowWarning(U("波形名の入力エラーです。"), this);
+        WaveCombo->setEditText(Q(CurrentName));
+        WaveCombo->setFocus();
+        return;
+    }
+    CTessvanDoc* doc = GetDocument();
+    if (doc->Waves.Size() == 0) return;
+    const int index = static_cast<int>(doc->Waves.IndexOf(CurrentName));
+    if (index >= static_cast<int>(doc->Waves.Size())) return;
+    doc->SetWaveName(text.toStdString(), index);
+    WaveCombo->setItemText(index, text);
+    WaveCombo->setCurrentIndex(index);
+    WaveIndex = index;
+    CurrentName = text.toStdString();
+}
+
+void CFrmOrigSeismicWave::OnTimeStepKillFocus()
+{
+    if (!WaveControlsEnabled) return;
+    if (!ConfirmWaveEdit()) {
+        TimeStepEdit->setText(TimeStepEdit->GetTextOnFocus());
+        return;
+    }
+    ApplyTimeStep(GetSelectedWaveName());
+}
+
+void CFrmOrigSeismicWave::ApplyTimeStep(const std::string& name)
+{
+    if (!Chart.ValidateTimeStep()) return;
+    CTessvanDoc* doc = GetDocument();
+    doc->Waves.SetTimeStep(name, TimeStepEdit->GetDouble());
+    doc->SetModifiedFlag(true);
+    Chart.FillTimeColumn();
+    ShowPeaks(name);
+    doc->Waves.SetSpectrumComputed(name, false);
+    Chart.RedrawChart();
+}
+
+void CFrmOrigSeismicWave::OnGraphType(int type)
+{
+    GraphTitle->setText(U(kGraphTitles[type]));
+    Chart.RedrawChart();
+}
+
+void CFrmOrigSeismicWave::OnGridEditMode(int /*col*/, int /*row*/, int mode)
+{
+    GetDocument()->SetModifiedFlag(true);
+    if (mode == 1 && !ConfirmWaveEdit()) DataGrid->SetEditMode(false);
+}
+
+void CFrmOrigSeismicWave::OnGridChange(int col, int row)
+{
+    if (Chart.Busy || !WaveControlsEnabled || col != 2 || row < 1) return;
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = GetSelectedWaveName();
+    doc->Waves.SetSample(name, static_cast<std::size_t>(row - 1),
+                         GetCellDoubleOrDefault(*DataGrid, col, row, kBlankSample));
+    doc->SetModifiedFlag(true);
+    ShowPeaks(name);
+    doc->Waves.SetSpectrumComputed(name, false);
+    Chart.RedrawChart();
+}
+
+void CFrmOrigSeismicWave::OnGridCommand(int commandId)
+{
+    if (!WaveControlsEnabled) return;
+    if (commandId == IdCellCopy) {
+        Chart.Busy = true;
+        DataGrid->ClipboardCopy();
+        Chart.Busy = false;
+        return;
+    }
+    if (!ConfirmWaveEdit()) return;
+    std::vector<double> samples;
+    switch (commandId) {
+    case IdRowInsert: Chart.InsertRows(samples); break;
+    case IdRowAppend: Chart.AppendRow(samples); break;
+    case IdRowDelete: Chart.DeleteRows(samples); break;
+    case IdCellCut:
+        Chart.Busy = true;
+        DataGrid->ClipboardCut();
+        Chart.DeleteRows(samples);  // a cut removes the rows, not only their contents
+        Chart.Busy = false;
+        break;
+    case IdCellPaste: Chart.PasteRows(samples); break;
+    default: return;
+    }
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = GetSelectedWaveName();
+    doc->Waves.SetSpectrumComputed(name, false);
+    doc->SetModifiedFlag(true);
+    StoreSamples(name, samples);
+}
+
+bool CFrmOrigSeismicWave::OnPageCommand(int commandId)
+{
+    int gridCommand = 0;
+    switch (commandId) {
+    case ID_EDIT_CUT: gridCommand = IdCellCut; break;
+    case ID_EDIT_COPY: gridCommand = IdCellCopy; break;
+    case ID_EDIT_PASTE: gridCommand = IdCellPaste; break;
+    default: return false;
+    }
+    // Only while the data grid itself has the keyboard focus.
+    if (QApplication::focusWidget() == DataGrid) OnGridCommand(gridCommand);
+    return true;
+}
+
+void CFrmOrigSeismicWave::OnCopyChart() { Chart.CopyChart(); }
+
+void CFrmOrigSeismicWave::OnEditGraphSettings()
+{
+    GetDocument()->GetWaveGraphSettings(GetSelectedWaveName(), Chart.Settings);
+    CDlgGraphEdit dialog(this, &Chart.Settings, this);
+    dialog.DoModal();
+}
+
+void CFrmOrigSeismicWave::ApplyGraphSettings(const CGraphSettings& block)
+{
+    CTessvanDoc* doc = GetDocument();
+    doc->Waves.SetGraphSettings(GetSelectedWaveName(), block);
+    doc->SetModifiedFlag(true);
+    Chart.RedrawChart();
+}
+
+void CFrmOrigSeismicWave::ResetGraphRange()
+{
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = GetSelectedWaveName();
+    doc->Waves.ResetGraphSettings(name);
+    doc->SetModifiedFlag(true);
+    // The open dialog reads the working block back at once, whether or not a paint ran.
+    doc->GetWaveGraphSettings(name, Chart.Settings);
+    Chart.RedrawChart();
+}
+
+void CFrmOrigSeismicWave::ResetGraphColors()
+{
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = GetSelectedWaveName();
+    doc->Waves.ResetGraphColors(name);
+    doc->SetModifiedFlag(true);
+    doc->GetWaveGraphSettings(name, Chart.Settings);
+    Chart.RedrawChart();
+}
+
+void CFrmOrigSeismicWave::paintEvent(QPaintEvent* event)
+{
+    CWorkPage::paintEvent(event);
+    CTessvanDoc* doc = GetDocument();
+    if (!doc) return;
+    QPainter dc(this);
+    const std::string name = GetSelectedWaveName();
+    std::vector<double> samples = doc->GetWaveSamples(name);
+    if (!WaveControlsEnabled || samples.empty()) {
+        dc.setPen(Qt::NoPen);
+        Chart.FillChartBackground(dc, QColor(212, 208, 200));
+        return;
+    }
+    for (double& v : samples)
+        if (IsBlankSample(v)) v = 0.0;
+    UpdateData(true);
+    if (GraphType == 1) {
+        if (!doc->Waves.GetSpectrumComputed(name)) {
+            std::vector<double> periods, values;
+            ComputeAccelerationResponseSpectrum(samples, doc->GetWaveTimeStep(name), periods, values);
+            doc->SetWaveSpectrumPeriods(name, periods);
+            doc->SetWaveSpectrumValues(name, values);
+            doc->Waves.SetSpectrumComputed(name, true);
+            doc->SetModifiedFlag(true);
+        }
+        std::vector<double> periods = doc->GetWaveSpectrumPeriods(name);
+        std::vector<double> values = doc->GetWaveSpectrumValues(name);
+        if (periods.empty() || values.empty()) {
+            periods.push_back(0.0);
+            values.push_back(1000.0);
+        }
+        Chart.SpectrumPainter.Periods = periods;
+        Chart.SpectrumPainter.Values = values;
+        doc->GetWaveGraphSettings(name, Chart.Settings);
+        Chart.DrawSpectrum(dc);
+    } else {
+        Chart.WaveSamples = samples;
+        Chart.WaveTimeStep = doc->GetWaveTimeStep(name);
+        doc->GetWaveGraphSettings(name, Chart.Settings);
+        Chart.DrawWave(GraphType == 2, dc);
+    }
+}
+
+void CFrmOrigSeismicWave::ShowGridMenu(const QPoint& screenPoint)
+{
+    QMenu menu(this);
+    const struct {
+        const char* Text;
+        int Id;
+    } items[] = {{"挿入\tINS", IdRowInsert},        {"末尾に挿入\tCtrl+INS", IdRowAppend},
+                 {"削除\tDEL", IdRowDelete},        {nullptr, 0},
+                 {"切り取り\tCtrl+X", IdCellCut}, {"コピー\tCtrl+C", IdCellCopy},
+                 {"貼り付け\tCtrl+V", IdCellPaste}};
+    for (const auto& item : items) {
+        if (!item.Text) {
+            menu.addSeparator();
+            continue;
+        }
+        menu.addAction(U(item.Text))->setData(item.Id);
+    }
+    if (QAction* chosen = menu.exec(screenPoint)) OnGridCommand(chosen->data().toInt());
+}
+
+void CFrmOrigSeismicWave::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QPoint at = event->globalPos();
+    if (WaveControlsEnabled && Chart.IsPointInGrid(at)) {
+        ShowGridMenu(at);
+        return;
+    }
+    Chart.ShowChartMenu(at);
+}
+
+void CFrmOrigSeismicWave::keyPressEvent(QKeyEvent* event)
+{
+    // Enter on any control of the page moves to the next one (a cell editor keeps its own).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    CWorkPage::keyPressEvent(event);
+}
+
+bool CFrmOrigSeismicWave::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == WaveCombo && event->type() == QEvent::FocusOut) {
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        if (focus->reason() != Qt::PopupFocusReason) OnWaveNameKillFocus();
+    } else if (watched == DataGrid && event->type() == QEvent::ShortcutOverride) {
+        // Shift+Insert inserts rows here and then still pastes through the frame's accelerator.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Insert && (key->modifiers() & Qt::ShiftModifier)) OnGridCommand(IdRowInsert);
+    } else if (watched == DataGrid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            focusNextChild();
+            return true;
+        case Qt::Key_Insert:
+            OnGridCommand((key->modifiers() & Qt::ControlModifier) ? IdRowAppend : IdRowInsert);
+            return true;
+        case Qt::Key_Delete:
+            OnGridCommand(IdRowDelete);
+            return true;
+        default: break;
+        }
+    }
+    return CWorkPage::eventFilter(watched, event);
+}

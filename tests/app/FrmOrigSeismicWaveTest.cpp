@@ -1,0 +1,485 @@
+// The waveform registration page: adding, reading, deleting and renaming waves, the guard
+// questions before a wave's data change, the sample grid and the chart's spectrum.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <fstream>
+
+#include "TestPaths.h"
+#include "gui/GuiTestApp.h"
+#include "gui/ScriptedDialogs.h"
+
+#include "controls/CellHelpers.h"
+#include "controls/ExpEdit.h"
+#include "controls/Spread.h"
+#include "document/TessvanDoc.h"
+#include "pages/FrmOrigSeismicWave.h"
+
+using zentrel_test::CScriptedDialogs;
+
+namespace {
+
+const QString kLongQuestion = QString::fromUtf8(
+    "振幅調整がされていますがよろしいですか？\n\n時間間隔を変更した場合、原種波形の選択、振幅調整が再度必要となります。");
+
+// The application exists before the page member is made.
+struct SAppFirst {
+    SAppFirst() { zentrel_test::GuiApp(); }
+};
+
+class OrigSeismicWavePage : public zentrel_test::CGuiTest, private SAppFirst {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        page.SetDocument(&doc);
+        page.resize(1000, 700);
+        page.InitPage();
+        page.RefreshPage();
+    }
+
+    // Registers a wave directly in the document.
+    void AddWave(const std::string& name, double dt, std::vector<double> samples)
+    {
+        doc.Waves.Add(name);
+        doc.Waves.SetTimeStep(name, dt);
+        doc.Waves.SetSamples(name, std::move(samples));
+    }
+
+    // Marks the wave adjusted, with an adopted seed wave.
+    void MakeAdjusted(const std::string& name)
+    {
+        doc.Waves.SetAdjusted(name, true);
+        doc.Waves.SetSeedChosen(name, true);
+        doc.Waves.SetAdjustedSamples(name, {1.0, 2.0});
+        doc.AdoptedWaveFlag = true;
+    }
+
+    // Answers the new-wave dialog when it opens: OK with its proposal, or Cancel.
+    void AnswerAddDialog(bool ok)
+    {
+        QTimer::singleShot(0, &page, [this, ok] {
+            CDlgSeismicWaveAdd* dialog = page.Chart.AddWaveDialog();
+            ASSERT_NE(dialog, nullptr);
+            QTest::mouseClick(ok ? dialog->OkButton() : dialog->CancelButton(), Qt::LeftButton);
+        });
+    }
+
+    QStringList ComboTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < page.WaveCombo->count(); ++i) texts << page.WaveCombo->itemText(i);
+        return texts;
+    }
+
+    CTessvanDoc doc;
+    CFrmOrigSeismicWave page;
+};
+
+TEST_F(OrigSeismicWavePage, AddRegistersAWaveAndCancelChangesNothing)
+{
+    EXPECT_FALSE(page.WaveControlsEnabled);
+    EXPECT_FALSE(page.DataGrid->isEnabled());
+
+    AnswerAddDialog(false);
+    page.OnAddWave();
+    EXPECT_EQ(doc.Waves.Size(), 0u);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(page.WaveControlsEnabled);
+
+    AnswerAddDialog(true);
+    page.OnAddWave();
+    AnswerAddDialog(true);
+    page.OnAddWave();
+    ASSERT_EQ(doc.GetWaveNames(), (std::vector<std::string>{"地震波形1", "地震波形2"}));
+    EXPECT_EQ(doc.GetCurrentWaveName(), "地震波形2");
+    EXPECT_FALSE(doc.Waves.Records[0].Current);
+    EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("地震波形2"), 0.01);
+    EXPECT_EQ(doc.GetWaveSamples("地震波形2"), std::vector<double>{0.0});
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(page.WaveControlsEnabled);
+    EXPECT_TRUE(page.DataGrid->isEnabled());
+    EXPECT_EQ(page.WaveCombo->currentText(), QString::fromUtf8("地震波形2"));
+    EXPECT_EQ(page.CurrentName, "地震波形2");
+    EXPECT_EQ(page.TimeStepEdit->text(), QStringLiteral("0.01000"));
+    EXPECT_EQ(page.DataGrid->MaxRows(), 1);
+}
+
+TEST_F(OrigSeismicWavePage, ReadingAFileWhoseNameIsTakenCountsUp)
+{
+    zentrel_test::CTempDir dir;
+    const std::filesystem::path file = dir / "wave.csv";
+    std::ofstream(file, std::ios::binary) << "N,0.02,1\r\n0,1.5\r\n0.02,-3\r\n0.04,2\r\n";
+
+    struct SCase {
+        std::vector<std::string> Registered;
+        std::string Expected;
+    } cases[] = {
+        {{}, "N"},
+        {{"N", "N_1"}, "N_2"},
+        {{"N", "N_2"}, "N_1"},
+        {{"N", "N_1", "N_2", "N_3"}, "N_4"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        doc.Waves.Clear();
+        for (const std::string& name : c.Registered) AddWave(name, 0.01, {0.0});
+        page.RefreshPage();
+        CScriptedDialogs dialogs;
+        dialogs.ChooseFile(QString::fromStdString(file.string()));
+        page.OnReadWaveCsv();
+        ASSERT_EQ(doc.Waves.Size(), c.Registered.size() + 1);
+        const CWaveRecord& added = doc.Waves.Records.back();
+        EXPECT_EQ(added.Name, c.Expected);
+        EXPECT_DOUBLE_EQ(added.TimeStep, 0.02);
+        EXPECT_EQ(added.Samples, (std::vector<double>{1.5, -3.0, 2.0}));
+        EXPECT_EQ(doc.GetCurrentWaveName(), c.Expected);
+        EXPECT_EQ(page.WaveCombo->currentText().toStdString(), c.Expected);
+        EXPECT_EQ(GetCellText(*page.PeakGrid, 1, 1), QStringLiteral("2.00000"));
+        EXPECT_EQ(GetCellText(*page.PeakGrid, 2, 2), QStringLiteral("0.02000"));
+    }
+
+    // A cancelled dialog changes nothing.
+    const std::size_t before = doc.Waves.Size();
+    CScriptedDialogs dialogs;
+    dialogs.CancelFile();
+    page.OnReadWaveCsv();
+    EXPECT_EQ(doc.Waves.Size(), before);
+}
+
+TEST_F(OrigSeismicWavePage, EntriesAreFoundByTheirWholeText)
+{
+    AddWave("A12", 0.01, {1.0});
+    AddWave("A", 0.01, {2.0});
+    doc.Waves.SelectCurrent("A");
+    page.RefreshPage();
+    EXPECT_EQ(page.WaveCombo->currentIndex(), 1);
+    EXPECT_EQ(page.CurrentName, "A");
+    EXPECT_EQ(GetCellText(*page.DataGrid, 2, 1), QStringLiteral("2.000000"));
+
+    // A project without a current wave shows its first wave.
+    doc.Waves.SelectCurrent("none");
+    page.RefreshPage();
+    EXPECT_EQ(page.WaveCombo->currentIndex(), 0);
+    EXPECT_EQ(doc.GetCurrentWaveName(), "A12");
+}
+
+TEST_F(OrigSeismicWavePage, DeletingTheBaseWaveAsksTheBaseQuestionFirst)
+{
+    AddWave("W1", 0.01, {1.0});
+    AddWave("W2", 0.01, {2.0});
+    doc.Waves.SelectCurrent("W1");
+    doc.BaseSpectrumName = "W1";
+    doc.Waves.SetBaseChosen("W1", true);
+    MakeAdjusted("W2");
+    page.RefreshPage();
+
+    {
+        // No to the base question: nothing happens.
+        CScriptedDialogs dialogs;
+        dialogs.AnswerNo();
+        page.OnDeleteWave();
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Text, QString::fromStdString(doc.GetBaseDiscardPrompt()));
+        EXPECT_EQ(dialogs.Shown[0].Icon, zgui::MsgIcon::Warning);
+        EXPECT_EQ(doc.BaseSpectrumName, "W1");
+    }
+    {
+        // Yes to the base question, No to the delete question: the base reset stays done.
+        CScriptedDialogs dialogs;
+        dialogs.AnswerYes();
+        dialogs.AnswerNo();
+        page.OnDeleteWave();
+        ASSERT_EQ(dialogs.Shown.size(), 2u);
+        EXPECT_EQ(dialogs.Shown[1].Text, QString::fromUtf8("「W1」を削除しますがよろしいですか？"));
+        EXPECT_EQ(doc.Waves.Size(), 2u);
+        EXPECT_EQ(doc.BaseSpectrumName, "");
+        EXPECT_FALSE(doc.Waves.GetBaseChosen("W1"));
+        EXPECT_FALSE(doc.GetWaveAdjusted("W2"));
+        EXPECT_FALSE(doc.AdoptedWaveFlag);
+    }
+    {
+        // Now W1 is no base: only the delete question; the first remaining wave is shown.
+        CScriptedDialogs dialogs;
+        dialogs.AnswerYes();
+        page.OnDeleteWave();
+        EXPECT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(doc.GetWaveNames(), std::vector<std::string>{"W2"});
+        EXPECT_EQ(ComboTexts(), QStringList{QStringLiteral("W2")});
+        EXPECT_EQ(doc.GetCurrentWaveName(), "W2");
+        EXPECT_EQ(GetCellText(*page.DataGrid, 2, 1), QStringLiteral("2.000000"));
+    }
+    {
+        // Deleting the last wave disables the controls and empties the grid.
+        CScriptedDialogs dialogs;
+        dialogs.AnswerYes();
+        page.OnDeleteWave();
+        EXPECT_EQ(doc.Waves.Size(), 0u);
+        EXPECT_FALSE(page.WaveControlsEnabled);
+        EXPECT_EQ(page.DataGrid->MaxRows(), 0);
+        EXPECT_FALSE(page.CopyButton->isEnabled());
+        EXPECT_EQ(GetCellText(*page.PeakGrid, 1, 1), QString());
+        // The chart area is greyed.
+        const QImage shot = page.grab().toImage();
+        const QRect chart(page.ChartFrame->mapTo(&page, QPoint(0, 0)), page.ChartFrame->size());
+        EXPECT_EQ(QColor(shot.pixel(chart.center())), QColor(212, 208, 200));
+    }
+}
+
+TEST_F(OrigSeismicWavePage, DeletingOneOfTwoWavesOfOneNameKeepsTheListInStep)
+{
+    AddWave("W", 0.01, {1.0});
+    AddWave("W", 0.01, {2.0});
+    AddWave("X", 0.01, {3.0});
+    doc.Waves.SelectCurrent("W");
+    page.RefreshPage();
+    CScriptedDialogs dialogs;
+    dialogs.AnswerYes();
+    page.OnDeleteWave();
+    EXPECT_EQ(doc.GetWaveNames(), std::vector<std::string>{"X"});
+    EXPECT_EQ(ComboTexts(), QStringList{QStringLiteral("X")});
+    EXPECT_EQ(page.CurrentName, "X");
+}
+
+TEST_F(OrigSeismicWavePage, RenameThroughTheComboEdit)
+{
+    AddWave("A", 0.01, {1.0});
+    AddWave("B", 0.01, {2.0});
+    doc.Waves.SelectCurrent("B");
+    doc.BaseSpectrumName = "B";
+    page.RefreshPage();
+    doc.SetModifiedFlag(false);
+
+    CScriptedDialogs dialogs;
+    page.WaveCombo->setEditText(QString());
+    page.OnWaveNameKillFocus();
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8("波形名の入力エラーです。"));
+    EXPECT_EQ(page.WaveCombo->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(doc.GetWaveNames(), (std::vector<std::string>{"A", "B"}));
+
+    // The name of another wave is taken as it is; the base name stays.
+    page.WaveCombo->setEditText(QStringLiteral("A"));
+    page.OnWaveNameKillFocus();
+    EXPECT_EQ(doc.GetWaveNames(), (std::vector<std::string>{"A", "A"}));
+    EXPECT_EQ(ComboTexts(), (QStringList{QStringLiteral("A"), QStringLiteral("A")}));
+    EXPECT_EQ(page.WaveCombo->currentIndex(), 1);
+    EXPECT_EQ(page.CurrentName, "A");
+    EXPECT_EQ(doc.BaseSpectrumName, "B");
+    EXPECT_TRUE(doc.IsModified());
+
+    // Leaving the edit unchanged does nothing.
+    doc.SetModifiedFlag(false);
+    page.OnWaveNameKillFocus();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+}
+
+TEST_F(OrigSeismicWavePage, LeavingTheTimeStepOfAnAdjustedWaveAsks)
+{
+    AddWave("W", 0.01, {1.0, 2.0, 3.0});
+    AddWave("V", 0.01, {1.0});
+    doc.Waves.SelectCurrent("W");
+    MakeAdjusted("W");
+    MakeAdjusted("V");
+    page.RefreshPage();
+    page.TimeStepEdit->TextOnFocus = page.TimeStepEdit->text();
+
+    {
+        // No: the edit gets its text back and nothing is cleared.
+        CScriptedDialogs dialogs;
+        dialogs.AnswerNo();
+        page.TimeStepEdit->setText(QStringLiteral("0.02"));
+        page.OnTimeStepKillFocus();
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Shown[0].Text, kLongQuestion);
+        EXPECT_EQ(page.TimeStepEdit->text(), QStringLiteral("0.01000"));
+        EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("W"), 0.01);
+        EXPECT_TRUE(doc.GetWaveAdjusted("V"));
+    }
+    {
+        // Unchanged text still asks; an empty edit is rejected only after the adjustments went.
+        CScriptedDialogs dialogs;
+        dialogs.AnswerYes();
+        page.TimeStepEdit->setText(QString());
+        page.OnTimeStepKillFocus();
+        ASSERT_EQ(dialogs.Shown.size(), 2u);
+        EXPECT_EQ(dialogs.Shown[0].Text, kLongQuestion);
+        EXPECT_EQ(dialogs.Shown[1].Text, QString::fromUtf8("時間間隔の入力エラーです。"));
+        EXPECT_FALSE(doc.GetWaveAdjusted("W"));
+        EXPECT_FALSE(doc.GetWaveAdjusted("V"));
+        EXPECT_TRUE(doc.GetWaveAdjustedSamples("V").empty());
+        EXPECT_FALSE(doc.Waves.GetSeedChosen("W"));
+        EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("W"), 0.01);
+        EXPECT_EQ(page.TimeStepEdit->text(), QStringLiteral("0.01000"));
+    }
+    {
+        // Not adjusted any more: a new step is stored without a question.
+        CScriptedDialogs dialogs;
+        doc.Waves.SetSpectrumComputed("W", true);
+        page.TimeStepEdit->setText(QStringLiteral("0.02"));
+        page.OnTimeStepKillFocus();
+        EXPECT_TRUE(dialogs.Shown.empty());
+        EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("W"), 0.02);
+        EXPECT_FALSE(doc.Waves.GetSpectrumComputed("W"));
+        EXPECT_EQ(GetCellText(*page.DataGrid, 1, 3), QStringLiteral("0.04000"));
+        EXPECT_EQ(GetCellText(*page.PeakGrid, 1, 2), QStringLiteral("0.04000"));
+    }
+}
+
+TEST_F(OrigSeismicWavePage, TheBaseWaveAsksBothQuestionsBeforeAnEdit)
+{
+    AddWave("W", 0.01, {1.0, 2.0});
+    doc.Waves.SelectCurrent("W");
+    doc.BaseSpectrumName = "W";
+    MakeAdjusted("W");
+    page.RefreshPage();
+
+    struct SCase {
+        std::vector<zgui::MsgResult> Answers;
+        std::size_t Questions;
+        bool Accepted;
+    } cases[] = {
+        {{zgui::MsgResult::No}, 1, false},
+        {{zgui::MsgResult::Yes, zgui::MsgResult::No}, 2, false},
+        {{zgui::MsgResult::Yes, zgui::MsgResult::Yes}, 2, true},
+    };
+    const QString basePrompt = QString::fromStdString(doc.GetBaseDiscardPrompt());
+    EXPECT_TRUE(basePrompt.contains(QString::fromUtf8("「W」")));
+    for (const SCase& c : cases) {
+        CScriptedDialogs dialogs;
+        for (zgui::MsgResult a : c.Answers) dialogs.Answer(a);
+        EXPECT_EQ(page.ConfirmWaveEdit(), c.Accepted);
+        ASSERT_EQ(dialogs.Shown.size(), c.Questions);
+        EXPECT_EQ(dialogs.Shown[0].Text, basePrompt);
+        if (c.Questions == 2) {
+            EXPECT_EQ(dialogs.Shown[1].Text, QString::fromUtf8("振幅調整がされていますがよろしいですか？"));
+        }
+        EXPECT_EQ(doc.BaseSpectrumName.empty(), c.Accepted);
+        EXPECT_EQ(doc.GetWaveAdjusted("W"), !c.Accepted);
+    }
+}
+
+TEST_F(OrigSeismicWavePage, GridEditsAndRowCommands)
+{
+    AddWave("W", 0.01, {1.0, 2.0, 3.0});
+    doc.Waves.SelectCurrent("W");
+    doc.Waves.SetSpectrumComputed("W", true);
+    page.RefreshPage();
+
+    // A typed cell becomes the sample; an emptied one a blank left out of the peaks.
+    page.DataGrid->SetText(2, 2, QStringLiteral("-7.5"));
+    page.OnGridChange(2, 2);
+    page.DataGrid->SetText(2, 3, QString());
+    page.OnGridChange(2, 3);
+    const std::vector<double> samples = doc.GetWaveSamples("W");
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_DOUBLE_EQ(samples[1], -7.5);
+    EXPECT_TRUE(std::isinf(samples[2]));
+    EXPECT_FALSE(doc.Waves.GetSpectrumComputed("W"));
+    EXPECT_EQ(GetCellText(*page.PeakGrid, 1, 1), QStringLiteral("1.00000"));
+    EXPECT_EQ(GetCellText(*page.PeakGrid, 2, 1), QStringLiteral("-7.50000"));
+
+    // Rows 2 and 3 deleted through the row command.
+    page.DataGrid->SetSelection(2, 2, 2, 3);
+    page.OnGridCommand(CFrmOrigSeismicWave::IdRowDelete);
+    EXPECT_EQ(doc.GetWaveSamples("W"), std::vector<double>{1.0});
+
+    // An adjusted wave: No to the question leaves rows and samples as they are.
+    MakeAdjusted("W");
+    {
+        CScriptedDialogs dialogs;
+        dialogs.AnswerNo();
+        page.OnGridCommand(CFrmOrigSeismicWave::IdRowAppend);
+        EXPECT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(page.DataGrid->MaxRows(), 1);
+        EXPECT_EQ(doc.GetWaveSamples("W"), std::vector<double>{1.0});
+    }
+    {
+        CScriptedDialogs dialogs;
+        dialogs.AnswerYes();
+        page.OnGridCommand(CFrmOrigSeismicWave::IdRowAppend);
+        const std::vector<double> grown = doc.GetWaveSamples("W");
+        ASSERT_EQ(grown.size(), 2u);
+        EXPECT_TRUE(std::isinf(grown[1]));
+        EXPECT_FALSE(doc.GetWaveAdjusted("W"));
+    }
+
+    // Entering a cell of an adjusted wave: No keeps the editor shut.
+    MakeAdjusted("W");
+    doc.SetModifiedFlag(false);
+    {
+        CScriptedDialogs dialogs;
+        dialogs.AnswerNo();
+        page.DataGrid->Activate(2, 1);
+        page.DataGrid->SetEditMode(true);
+        page.OnGridEditMode(2, 1, 1);
+        EXPECT_FALSE(page.DataGrid->EditMode());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(doc.GetWaveAdjusted("W"));
+    }
+}
+
+TEST_F(OrigSeismicWavePage, SpectrumChartComputesTheSpectrumOnce)
+{
+    std::vector<double> samples(64);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(0.3 * static_cast<double>(i)) * 50.0;
+    samples[5] = kBlankSample;
+    AddWave("W", 0.01, samples);
+    doc.Waves.SelectCurrent("W");
+    page.RefreshPage();
+    doc.SetModifiedFlag(false);
+
+    page.grab();  // time history: nothing computed
+    EXPECT_FALSE(doc.Waves.GetSpectrumComputed("W"));
+    EXPECT_FALSE(doc.IsModified());
+
+    page.GraphRadios[1]->setChecked(true);
+    page.OnGraphType(1);
+    EXPECT_EQ(page.GraphTitle->text(), QString::fromUtf8("グラフ (周期－加速度応答スペクトル)"));
+    page.grab();
+    EXPECT_TRUE(doc.Waves.GetSpectrumComputed("W"));
+    EXPECT_TRUE(doc.IsModified());
+    const std::vector<double> values = doc.GetWaveSpectrumValues("W");
+    ASSERT_EQ(values.size(), 32u);
+    for (double v : values) EXPECT_TRUE(std::isfinite(v));
+
+    // A second drawing uses the stored spectrum.
+    doc.Waves.SetSpectrumValues("W", {123.0});
+    page.grab();
+    EXPECT_EQ(doc.GetWaveSpectrumValues("W"), std::vector<double>{123.0});
+}
+
+TEST_F(OrigSeismicWavePage, DrawingSettingsGoToTheSelectedWave)
+{
+    AddWave("A", 0.01, {1.0});
+    AddWave("B", 0.01, {1.0});
+    doc.Waves.SelectCurrent("B");
+    page.RefreshPage();
+
+    CGraphSettings block;
+    block.TimeAxisMax = 77.0;
+    block.TimeColor = MakeRgb(1, 2, 3);
+    page.ApplyGraphSettings(block);
+    EXPECT_DOUBLE_EQ(doc.Waves.Records[1].GraphSettings.TimeAxisMax, 77.0);
+    EXPECT_DOUBLE_EQ(doc.Waves.Records[0].GraphSettings.TimeAxisMax, CGraphSettings().TimeAxisMax);
+
+    page.ResetGraphRange();
+    EXPECT_DOUBLE_EQ(doc.Waves.Records[1].GraphSettings.TimeAxisMax, CGraphSettings().TimeAxisMax);
+    EXPECT_EQ(doc.Waves.Records[1].GraphSettings.TimeColor, MakeRgb(1, 2, 3));
+    EXPECT_EQ(page.Chart.Settings, doc.Waves.Records[1].GraphSettings);
+
+    page.ResetGraphColors();
+    EXPECT_EQ(doc.Waves.Records[1].GraphSettings.TimeColor, MakeRgb(50, 50, 255));
+    EXPECT_EQ(page.Chart.Settings.TimeColor, MakeRgb(50, 50, 255));
+}
+
+}  // namespace
