@@ -335,6 +335,30 @@ TEST_F(OrigSeismicWavePage, LeavingTheTimeStepOfAnAdjustedWaveAsks)
     }
 }
 
+TEST_F(OrigSeismicWavePage, LeavingTheNameAndTheTimeStepByFocus)
+{
+    AddWave("A", 0.01, {1.0, 2.0});
+    doc.Waves.SelectCurrent("A");
+    page.RefreshPage();
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+
+    CScriptedDialogs dialogs;
+    page.WaveCombo->setFocus(Qt::TabFocusReason);
+    page.WaveCombo->setEditText(QStringLiteral("Renamed"));
+    page.AddButton->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(doc.GetWaveNames(), std::vector<std::string>{"Renamed"});
+    EXPECT_EQ(page.WaveCombo->itemText(0), QStringLiteral("Renamed"));
+
+    page.TimeStepEdit->setFocus(Qt::TabFocusReason);
+    page.TimeStepEdit->setText(QStringLiteral("0.005"));
+    page.AddButton->setFocus(Qt::TabFocusReason);
+    EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("Renamed"), 0.005);
+    EXPECT_EQ(GetCellText(*page.DataGrid, 1, 2), QStringLiteral("0.00500"));
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
 TEST_F(OrigSeismicWavePage, TheBaseWaveAsksBothQuestionsBeforeAnEdit)
 {
     AddWave("W", 0.01, {1.0, 2.0});

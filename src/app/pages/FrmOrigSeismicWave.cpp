@@ -102,8 +102,7 @@ CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
     right->addWidget(kinds);
     auto* titleRow = new QHBoxLayout;
     GraphTitle = new QLabel(U("グラフ（時間－加速度）"), this);
-    titleRow->addWidget(GraphTitle);
-    titleRow->addStretch(1);
+    titleRow->addWidget(GraphTitle, 1);
     CopyButton = new CExpButton(this);
     CopyButton->setObjectName(QStringLiteral("copyChart"));
     SettingsButton = new CExpButton(this);
@@ -151,6 +150,10 @@ void CFrmOrigSeismicWave::InitPage()
     Chart.TimeEdit = TimeStepEdit;
     Chart.SetDataGrid(DataGrid);
     Chart.SetPeakGrid(PeakGrid);
+    DataGrid->SetColWidth(1, 96);
+    DataGrid->SetColWidth(2, 118);
+    PeakGrid->SetColWidth(1, 92);
+    PeakGrid->SetColWidth(2, 92);
     for (int i = 0; i < 3; ++i) Chart.ChartRadios[i] = GraphRadios[i];
     Chart.ChartCaption = GraphTitle;
 
