@@ -81,7 +81,7 @@ CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
     left->addLayout(stepRow);
     DataGrid = new CSpread7(this);
     DataGrid->setObjectName(QStringLiteral("data"));
-    DataGrid->setMinimumWidth(270);
+    DataGrid->setMinimumWidth(290);
     left->addWidget(DataGrid, 1);
     PeakGrid = new CSpread7(this);
     PeakGrid->setObjectName(QStringLiteral("peaks"));
