@@ -7,6 +7,7 @@
 #include "document/FaultRecord.h"
 #include "document/SystemTables.h"
 #include "document/TessvanDoc.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -249,4 +250,56 @@ TEST(Attenuation, DocumentUsesItsSelectedFormulaAndStopsOnABrokenTable)
     EXPECT_EQ(shell.MessageIcons, std::vector<EMessageIcon>{EMessageIcon::None});
     EXPECT_EQ(shell.ExitCodes, std::vector<int>{1});
     EXPECT_TRUE(doc.FaultRecords[0].ShortestSpectrumValues.empty());
+}
+
+TEST(Attenuation, ShippedTablesMatchIndependentlyComputedSpectra)
+{
+    // Segment (type, M, D, distance) through each shipped table; values at 5 s, 0.4 s and
+    // 0.02 s (rows 0, 20 and 39 once stored long to short) were computed apart from this code.
+    struct Case {
+        const char* file;
+        const char* type;
+        double m, depth, distance;
+        double at5s, at04s, at002s;
+    };
+    const Case cases[] = {
+        {"H20_MinDis_H.csv", "A", 5.0, 8.0, 12.0, 7.09761778201437, 130.5684017865581, 83.23708990178035},
+        {"H20_MinDis_H.csv", "B", 5.5, 10.0, 3.0, 36.09291707468348, 627.2833406139109, 393.7043866313489},
+        {"H20_MinDis_H.csv", "D", 6.5, 15.0, 40.0, 11.51014605128081, 145.6972767532223, 83.82680900458392},
+        {"H20_MinDis_V.csv", "C", 7.3, 6.0, 0.0, 41.08064585627742, 491.8606312400921, 278.70878805926145},
+        {"H20_Ehd_H.csv", "A", 5.0, 8.0, 12.0, 3.2175610697373855, 60.32429826955517, 38.65726091971163},
+        {"H20_Ehd_H.csv", "B", 5.5, 10.0, 3.0, 15.778089969856671, 279.47064558789106, 176.32045511520295},
+        {"H20_Ehd_V.csv", "D", 6.5, 15.0, 40.0, 4.293662416972832, 55.38708329866567, 32.0329175328526},
+        {"H20_Ehd_V.csv", "C", 7.3, 6.0, 0.0, 157.7356820327507, 1924.7518599359464, 1096.326338765691},
+    };
+    for (const Case& c : cases) {
+        CAttenuationTable table;
+        ASSERT_TRUE(ReadAttenuationTable((zentrel_test::ProgramDir() / "DamCoef" / c.file).string(), table).ok) << c.file;
+        AttenuationCoefficients kind1, kind0;
+        ASSERT_TRUE(FindAttenuationCoefficients(table.FormulaName, {table}, kind1, kind0));
+        std::vector<double> p, v;
+        if (table.Kind == 0)
+            ComputeShortestDistanceSpectrum(kind0, c.type, c.m, c.depth, c.distance, p, v);
+        else
+            ComputeEquivalentDistanceSpectrum(kind1, c.type, c.m, c.depth, c.distance, p, v);
+        ASSERT_EQ(v.size(), 40u) << c.file << c.type;
+        EXPECT_EQ(p[0], 5.0);
+        EXPECT_EQ(p[20], 0.4);
+        EXPECT_EQ(p[39], 0.02);
+        EXPECT_NEAR(v[0], c.at5s, 1e-10 * c.at5s) << c.file << c.type;
+        EXPECT_NEAR(v[20], c.at04s, 1e-10 * c.at04s) << c.file << c.type;
+        EXPECT_NEAR(v[39], c.at002s, 1e-10 * c.at002s) << c.file << c.type;
+    }
+
+    // A magnitude or distance so large that a term runs out of range gives no spectrum, not
+    // a row of zeros.
+    AttenuationCoefficients kind1, kind0;
+    CAttenuationTable table;
+    ASSERT_TRUE(ReadAttenuationTable((zentrel_test::ProgramDir() / "DamCoef" / "H20_MinDis_H.csv").string(), table).ok);
+    ASSERT_TRUE(FindAttenuationCoefficients(table.FormulaName, {table}, kind1, kind0));
+    for (const auto& [m, x] : std::vector<std::pair<double, double>>{{1e308, 10.0}, {7.0, INFINITY}}) {
+        std::vector<double> p, v;
+        ComputeShortestDistanceSpectrum(kind0, "A", m, 10.0, x, p, v);
+        EXPECT_TRUE(p.empty() && v.empty()) << m << " " << x;
+    }
 }

@@ -122,3 +122,37 @@ TEST(FaultGeometry, MagnitudeTextsAndZoneNumbers)
     for (const char* bad : {"ix (9)", "IX(9)", "", " I (1)", "I (1) ", "XX (20)", "9"})
         EXPECT_EQ(GetPlaneRectZoneNumber(bad), -1) << bad;
 }
+
+TEST(FaultGeometry, ObliqueSegmentsMatchIndependentlyComputedDistances)
+{
+    // Four segments (strike, dip, width, length, top depth, reference easting, northing) seen
+    // from the site (1.5, -2.5): oblique strikes, extents that are and are not multiples of
+    // 2 km, a width and a length below 1 km, a shallow dip. Expected values were computed
+    // apart from this code.
+    const std::vector<double> strikes{37.0, 212.5, 300.0, 123.4}, dips{35.0, 62.0, 90.0, 10.0};
+    const std::vector<double> widths{13.0, 0.6, 5.0, 24.0}, lengths{21.5, 7.0, 0.4, 41.0}, depths{2.0, 0.5, 1.0, 3.2};
+    const std::vector<double> eastings{-4.0, 10.0, 2.0, 30.0}, northings{6.0, -3.0, 2.0, 40.0};
+    ExpectListNear(CalcShortestDistance(strikes, dips, widths, lengths, depths, eastings, northings, 1.5, -2.5),
+                   {7.9249365741021105, 7.4556818880413305, 4.636809247747852, 28.505779465174584}, 1e-11);
+    ExpectListNear(
+        CalcEquivalentHypocentralDistance(strikes, dips, widths, lengths, depths, eastings, northings, 1.5, -2.5),
+        {14.388419783819607, 7.6530412063762006, 5.980655129015895, 44.30197597677158}, 1e-11);
+    ExpectListNear(CalcSegmentCenterDepth(depths, widths, dips),
+                   {5.7282468362818, 0.7648842778576781, 3.5, 5.283778132003164}, 1e-12);
+    const std::pair<std::size_t, std::size_t> counts[] = {{77, 77}, {4, 4}, {3, 3}, {273, 252}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto grid = [&](double start) {
+            return CalcSubfaultDistances(strikes[i], dips[i], start, widths[i], lengths[i], depths[i], eastings[i],
+                                         northings[i], 1.5, -2.5);
+        };
+        EXPECT_EQ(grid(0).size(), counts[i].first) << i;
+        EXPECT_EQ(grid(1).size(), counts[i].second) << i;
+        EXPECT_EQ(CountSubfaultGridPoints(widths[i], lengths[i]), counts[i].first) << i;
+    }
+
+    // Angles of several turns give the points of the same angle within one turn, and an
+    // angle too large for radians still gives defined distances.
+    const auto turned = CalcSubfaultDistances(37.0 + 3 * 360.0, 35.0 - 360.0, 0, 13.0, 21.5, 2.0, -4.0, 6.0, 1.5, -2.5);
+    ExpectListNear(turned, CalcSubfaultDistances(37.0, 35.0, 0, 13.0, 21.5, 2.0, -4.0, 6.0, 1.5, -2.5), 1e-9);
+    for (double x : CalcSubfaultDistances(1e308, -1e308, 0, 4.0, 4.0, 1.0, 0, 0, 0, 0)) EXPECT_FALSE(std::isnan(x));
+}

@@ -63,7 +63,9 @@ void ComputeSpectrum(const AttenuationCoefficients& c, const std::string& type, 
         exponent += c.Depth[i] * depth - std::log10(distanceTerm) -
                     (c.DepthDistance[i] * depth + c.Distance[i]) * distance + c.Constant[i];
         const double sa = f * std::pow(10.0, exponent);
-        if (!std::isfinite(sa) || !std::isfinite(c.Period[i])) {
+        // A term that ran out of range (a magnitude or distance far beyond reason) gives no
+        // spectrum rather than a row of zeros or infinities.
+        if (!std::isfinite(exponent) || !std::isfinite(sa) || !std::isfinite(c.Period[i])) {
             periods.clear();
             values.clear();
             return;

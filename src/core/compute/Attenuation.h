@@ -34,7 +34,7 @@ void ReverseIfAscending(std::vector<double>& periods, std::vector<double>& value
 
 // One spectrum, periods descending. Empty when the earthquake type is not exactly "A".."D",
 // when the coefficients are empty, or when a row would take the logarithm of a distance
-// term that is not positive or give a value that is not finite.
+// term that is not positive or give an exponent or a value that is not finite.
 void ComputeShortestDistanceSpectrum(const AttenuationCoefficients& kind0, const std::string& earthquakeType,
                                      double magnitude, double centreDepth, double distance,
                                      std::vector<double>& periods, std::vector<double>& values);

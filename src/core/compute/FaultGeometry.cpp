@@ -21,6 +21,10 @@ double GridExtent(double extent)
     return std::min(extent, kMaxSegmentExtentKm);
 }
 
+// An angle of a full turn or more brought within one turn (exactly), so that a huge one
+// cannot overflow on its way to radians; smaller angles are used as they are.
+double TurnAngle(double degrees) { return std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0); }
+
 // Grid positions start, start+2, ... up to the extent; half the extent when none fits.
 std::vector<double> GridSteps(double start, double extent)
 {
@@ -107,12 +111,18 @@ std::vector<double> CalcSegmentCenterDepth(const std::vector<double>& depths, co
     return centre;
 }
 
+std::size_t CountSubfaultGridPoints(double width, double length)
+{
+    const auto steps = [](double extent) { return static_cast<std::size_t>(std::floor(GridExtent(extent) / 2.0)) + 1; };
+    return steps(width) * steps(length);
+}
+
 std::vector<double> CalcSubfaultDistances(double strike, double dip, double start, double width, double length,
                                           double topDepth, double segmentEasting, double segmentNorthing,
                                           double siteEasting, double siteNorthing)
 {
-    const double phi = strike * kPi / 180.0;
-    const double delta = dip * kPi / 180.0;
+    const double phi = TurnAngle(strike) * kPi / 180.0;
+    const double delta = TurnAngle(dip) * kPi / 180.0;
     const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     const double sinDelta = std::sin(delta), cosDelta = std::cos(delta);
     const std::vector<double> downDip = GridSteps(start, GridExtent(width));

@@ -2,6 +2,7 @@
 // Geometry of fault-plane segments and their distances to the dam site. Distances and
 // depths in km, angles in degrees; plane coordinates are the zone's easting and northing in
 // km. Every routine is a pure function and may run on any thread.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ std::vector<double> CalcSegmentCenterDepth(const std::vector<double>& depths, co
 // treated as this (or as 0 when undefined), so that a hostile value cannot make the grid
 // endless.
 inline constexpr double kMaxSegmentExtentKm = 2000.0;
+
+// Points of the start-0 grid of one segment of this width and length (extents taken as the
+// grid takes them), so that callers can weigh the work before they ask for the distances.
+std::size_t CountSubfaultGridPoints(double width, double length);
 
 // Distances from the site (at depth 0) to the points of a 2-km grid over one segment plane,
 // starting at `start` (0: cell corners, 1: cell centres) down the dip (outer) and along the

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "compute/FaultGeometry.h"
 #include "document/FaultRecord.h"
 #include "platform/Http.h"
 #include "platform/Numbers.h"
@@ -377,6 +378,10 @@ bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults, JobMessages& m
         Add(messages, grammarError);
         return false;
     }
+    if (list->size() > kMaxSearchAnswerFaults) {
+        Add(messages, grammarError);
+        return false;
+    }
     const bool withProbabilities = ScenarioCode == "C";
     std::vector<CFaultRecord> found;
     found.reserve(list->size());
@@ -470,6 +475,15 @@ bool CJshisQuery::FetchFaultModel(const std::string& code, CFaultRecord& fault, 
             usable = false;
             return false;
         case FeatureResult::Malformed:
+            Add(messages, grammarError);
+            return false;
+        }
+    }
+
+    std::size_t gridPoints = 0;
+    for (std::size_t i = 0; i < lists.Lengths.size(); ++i) {
+        gridPoints += CountSubfaultGridPoints(LeadingNumber(lists.Widths[i]), LeadingNumber(lists.Lengths[i]));
+        if (gridPoints > kMaxFaultModelGridPoints) {
             Add(messages, grammarError);
             return false;
         }

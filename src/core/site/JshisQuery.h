@@ -4,6 +4,7 @@
 // answer is downloaded into "j-shis.json" in the work folder and read back from there.
 // Nothing here touches the document or a window: records are filled for the caller and
 // every message is appended to the caller's list. Runs on the fault-search worker.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,13 @@
 #include "site/JobMessage.h"
 
 class CFaultRecord;
+
+// Bounds of a usable answer, far beyond anything the service gives: a ranking of more
+// faults, or a model whose planes would need more 2-km grid points in all (the largest
+// fault planes of Japan need some tens of thousands), is not read; it is handled like an
+// answer of the wrong shape, so that an odd answer cannot keep the search busy for hours.
+inline constexpr std::size_t kMaxSearchAnswerFaults = 2000;
+inline constexpr std::size_t kMaxFaultModelGridPoints = 2000000;
 
 class CJshisQuery {
 public:
