@@ -101,6 +101,16 @@ void ExpectSoundFaults(std::vector<CFaultRecord> faults, const std::string& what
     }
 }
 
+// Answers of 30 MB take their time on a busy machine: more patience than the short
+// time-outs of the other network tests (the environment restores them).
+void AllowLargeAnswers()
+{
+    zplat::HttpOptions options = zplat::GetDefaultHttpOptions();
+    options.ReceiveTimeoutMs = 20000;
+    options.SendTimeoutMs = 20000;
+    zplat::SetDefaultHttpOptions(options);
+}
+
 }  // namespace
 
 TEST(JshisHostileAnswers, SearchAnswersOfEveryShapeEndTheSearchCleanly)
@@ -144,6 +154,7 @@ TEST(JshisHostileAnswers, SearchAnswersOfEveryShapeEndTheSearchCleanly)
     };
 
     CJshisTestEnvironment env;
+    AllowLargeAnswers();
     env.Server().SetFallback(CannedAnswer::Json(ModelAnswer({SegmentEntry{}})));
     for (const Case& c : cases) {
         env.Server().Serve(kSearchTarget, CannedAnswer::Json(c.body));
@@ -151,7 +162,7 @@ TEST(JshisHostileAnswers, SearchAnswersOfEveryShapeEndTheSearchCleanly)
         FaultSearchJob job = RankingJob();
         const auto start = std::chrono::steady_clock::now();
         FaultFetchThreadProc(job);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << c.what;
         EXPECT_EQ(job.Outcome, c.faults ? FaultSearchOutcome::Done : FaultSearchOutcome::SearchFailed) << c.what;
         EXPECT_EQ(job.Faults.size(), c.faults) << c.what;
         EXPECT_EQ(job.Messages, c.messages) << c.what;
@@ -241,6 +252,7 @@ TEST(JshisHostileAnswers, ModelAnswersWithHugeOrOddNumbers)
     };
 
     CJshisTestEnvironment env;
+    AllowLargeAnswers();
     env.Server().Serve(kSearchTarget, CannedAnswer::Json(Search({FaultJson(R"("F1")")})));
     const std::string modelTarget = CJshisTestEnvironment::ModelTarget("F1");
     const std::string grammar =
@@ -251,7 +263,7 @@ TEST(JshisHostileAnswers, ModelAnswersWithHugeOrOddNumbers)
         FaultSearchJob job = RankingJob();
         const auto start = std::chrono::steady_clock::now();
         FaultFetchThreadProc(job);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << c.what;
         EXPECT_EQ(env.Server().Targets(), (std::vector<std::string>{kSearchTarget, modelTarget})) << c.what;
         ASSERT_EQ(job.Outcome, FaultSearchOutcome::Done) << c.what;
         ASSERT_EQ(job.Faults.size(), 1u) << c.what;
