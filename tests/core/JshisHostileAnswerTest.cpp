@@ -10,6 +10,7 @@
 #include "core/JshisFixtures.h"
 #include "document/SystemTables.h"
 #include "site/FaultSearch.h"
+#include "site/JshisQuery.h"
 
 using namespace zentrel_test;
 
@@ -146,6 +147,13 @@ TEST(JshisHostileAnswers, SearchAnswersOfEveryShapeEndTheSearchCleanly)
         {"code an array", Search({FaultJson(R"(["F1"])")}), 0, {grammar}},
         {"magnitude far beyond reason", Search({FaultJson(R"("F1")", "", "1e308")}), 1, {}},
         {"negative magnitude far beyond reason", Search({FaultJson(R"("F1")", "", "-1e308")}), 1, {}},
+        {"name of 12 MB with characters CP932 lacks",
+         Search({FaultJson(R"("F1")", R"(,"ltename":")" + [] {
+             std::string name;
+             while (name.size() < 12'000'000) name += "断層\xF0\x9F\x98\x80x";
+             return name;
+         }() + "\"")}),
+         1, {}},
         {"duplicate keys", Search({R"({"rank":1,)" + fault.substr(1)}), 1, {}},
         {"more faults than any ranking holds", tooMany, 0, {grammar}},
         {"30 MB of faults", manyFaults, 0, {grammar}},
@@ -278,4 +286,19 @@ TEST(JshisHostileAnswers, ModelAnswersWithHugeOrOddNumbers)
         }
         ExpectSoundFaults(job.Faults, c.what);
     }
+}
+
+TEST(JshisHostileAnswers, NamesReachTheJapaneseCodePageWithQuestionMarksForTheRest)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"Fault-1 \\~", "Fault-1 \\~"},
+        {"断層", "\x92\x66\x91\x77"},
+        {"～", "\x81\x60"},
+        {"a\xF0\x9F\x98\x80" "b", "a?b"},          // a character CP932 lacks
+        {"a\xFF" "b\xC3", "a?b?"},                  // bytes that are not UTF-8, one at the end
+        {"\xE6\x96\xAD\xE6\x96", "\x92\x66??"},  // a character cut short
+        {"\xED\xA0\x80z", "???z"},              // an encoded surrogate
+    };
+    for (const auto& [utf8, cp932] : cases) EXPECT_EQ(Utf8ToAnsi(utf8), cp932) << utf8;
 }

@@ -1,12 +1,14 @@
 #include "site/JshisQuery.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <system_error>
 #include <limits>
 
+#include <iconv.h>
 #include <nlohmann/json.hpp>
 
 #include "compute/FaultGeometry.h"
@@ -318,21 +320,37 @@ bool FetchJshisAnswer(const std::string& url, std::string& text, JobMessages& me
 
 std::string Utf8ToAnsi(std::string_view utf8)
 {
-    std::string out;
+    // One converter for the whole text: a name of any length costs one pass.
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(utf8.size(), '?');
+    std::string out(utf8.size() + 16, '\0');
+    std::size_t written = 0;
     std::size_t i = 0;
     while (i < utf8.size()) {
+        char* src = const_cast<char*>(utf8.data() + i);
+        std::size_t srcLeft = utf8.size() - i;
+        char* dst = out.data() + written;
+        std::size_t dstLeft = out.size() - written;
+        const std::size_t r = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        const int error = errno;
+        written = out.size() - dstLeft;
+        i = utf8.size() - srcLeft;
+        if (r != static_cast<std::size_t>(-1)) break;
+        if (error == E2BIG) {
+            out.resize(out.size() * 2 + 16);
+            continue;
+        }
+        // A character CP932 lacks, or a byte that is not UTF-8, becomes "?".
         const unsigned char lead = static_cast<unsigned char>(utf8[i]);
         const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        const std::string_view one = length && i + length <= utf8.size() ? utf8.substr(i, length) : std::string_view();
-        std::string bytes;
-        if (!one.empty() && zplat::IsValidUtf8(one)) {
-            out += zplat::Utf8ToCp932(one, bytes) ? bytes : std::string("?");
-            i += length;
-        } else {
-            out += '?';
-            ++i;
-        }
+        const bool whole = length && i + length <= utf8.size() && zplat::IsValidUtf8(utf8.substr(i, length));
+        if (written == out.size()) out.resize(out.size() * 2 + 16);
+        out[written++] = '?';
+        i += whole ? length : 1;
+        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+    ::iconv_close(cd);
+    out.resize(written);
     return out;
 }
 
