@@ -1,11 +1,93 @@
 #pragma once
-// Fault search and fault distances.
+// Fault search and fault distances: the site position, the map with the outlines of the fault
+// segments found, the search mode and range, the search itself and one table of faults per
+// search mode, whose equivalent hypocentral distances the user may edit.
+
+#include <QPointer>
+#include <functional>
+#include <memory>
 
 #include "shell/PageIds.h"
 #include "shell/WorkPage.h"
+#include "site/FaultSearch.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class CDlgNowGetFault;
+class CExpButton;
+class CExpEdit;
+class CSpread7;
 
 class CFrmMakeSeismicWave1 : public CWorkPage {
     Q_OBJECT
 public:
-    explicit CFrmMakeSeismicWave1(QWidget* parent = nullptr) : CWorkPage(ID_PAGE_MAKE_SEISMIC_WAVE1, "MakeSeismicWave1", parent) {}
+    explicit CFrmMakeSeismicWave1(QWidget* parent = nullptr);
+    ~CFrmMakeSeismicWave1() override;
+
+    void InitPage() override;
+    bool PreparePage() override;
+    void RefreshPage() override;
+    bool OnPageCommand(int commandId) override;
+
+    // ---- handlers ----
+    void OnFetchFaults();
+    void OnJshisParameters();
+    void OnHelp();
+    void OnExplainRanking();
+    void OnCalcAttenuation();
+    void OnSearchModeChanged();
+    void OnRangeKillFocus();
+    void OnFaultGridEditMode(CSpread7* grid, int col, int row, int mode, bool changed);
+    void OnFaultGridChange(CSpread7* grid, int col, int row);
+    // A wheel step at a screen point; true when it zoomed the map.
+    bool OnMapWheel(int delta, const QPoint& screenPoint);
+
+    // The J-SHIS parameter dialog of the application; empty: nothing is opened.
+    std::function<void()> EditFaultApiParameters;
+
+    // ---- controls ----
+    CExpButton* HelpButton = nullptr;
+    QFrame* MapFrame = nullptr;
+    QRadioButton* RankingRadio = nullptr;
+    QRadioButton* RangeRadio = nullptr;
+    CExpButton* JshisButton = nullptr;
+    CExpButton* ExplainButton = nullptr;
+    CExpEdit* RangeEdit = nullptr;
+    QPushButton* FetchButton = nullptr;
+    QLabel* OfflineText = nullptr;
+    CSpread7* SiteDegreeGrid = nullptr;
+    CSpread7* SitePlaneGrid = nullptr;
+    CSpread7* RankingGrid = nullptr;
+    CSpread7* RangeGrid = nullptr;
+    QLabel* MapNotice = nullptr;
+    QPushButton* AttenuationButton = nullptr;
+
+    // ---- state ----
+    int SearchModeRadio = 0;
+    double SiteLatitude = 0.0;
+    double SiteLongitude = 0.0;
+    double SavedCellValue = 0.01;
+    bool FetchRunning = false;
+    FaultSearchJob Job;
+    CDlgNowGetFault* NowGetFaultDialog = nullptr;
+
+    // Whether any segment's curve is the chosen base spectrum; `name` gets the fault of the
+    // last such segment.
+    bool FindChosenFaultCurve(std::string& name) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void RunFaultFetchThread();
+    void PaintMap(QPainter& painter);
+    void FillFaultGrid(CSpread7& grid, bool ranking);
+
+    struct SMap;
+    std::unique_ptr<SMap> m_map;
 };

@@ -1,11 +1,103 @@
 #pragma once
-// Distance-attenuation spectra of the faults.
+// Distance-attenuation spectra of the faults: the formula, one row per fault segment with its
+// earthquake type, colour and flags, the parameters of one segment and the chart of the two
+// spectra of every shown segment (solid: shortest distance, dotted: equivalent distance).
 
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "charts/ChartPanel.h"
+#include "charts/GraphSettingsDialogs.h"
 #include "shell/PageIds.h"
 #include "shell/WorkPage.h"
 
-class CFrmMakeSeismicWave2 : public CWorkPage {
+class QLabel;
+class QPushButton;
+class CExpButton;
+class CSpread7;
+
+// "距離減衰式について": the formula of the dam distance attenuation, closed by "閉じる".
+class CFrmMakeSeismicWave2Refer : public QDialog {
     Q_OBJECT
 public:
-    explicit CFrmMakeSeismicWave2(QWidget* parent = nullptr) : CWorkPage(ID_PAGE_MAKE_SEISMIC_WAVE2, "MakeSeismicWave2", parent) {}
+    explicit CFrmMakeSeismicWave2Refer(QWidget* parent = nullptr);
+};
+
+class CFrmMakeSeismicWave2 : public CWorkPage, public IGraphSettingsOwner {
+    Q_OBJECT
+public:
+    explicit CFrmMakeSeismicWave2(QWidget* parent = nullptr);
+    ~CFrmMakeSeismicWave2() override;
+
+    void InitPage() override;
+    bool PreparePage() override;
+    void RefreshPage() override { RefreshFaults(); }
+    // Empties the grids when the document holds no fault; the number of faults.
+    int RefreshFaults();
+    bool OnPageCommand(int commandId) override;
+
+    // ---- handlers ----
+    void OnFormulaHelp();
+    void OnShowAll() { SetAllShown(true); }
+    void OnHideAll() { SetAllShown(false); }
+    void OnUseAll() { SetAllUsed(true); }
+    void OnUseNone();
+    void OnResetFaults();
+    void OnFormulaGridButtonClicked(int col, int row, int state);
+    void OnFaultGridClick(int col, int row);
+    void OnFaultGridButtonClicked(int col, int row, int state);
+    void OnFaultGridChange(int col, int row);
+    void OnFaultGridEditMode(int col, int row, int mode, bool changed);
+    void OnFaultGridLeaveCell(int col, int row, int newCol, int newRow, bool* cancel);
+    void OnGridCopy();
+    void OnCopyChart();
+    void OnEditGraphSettings();
+    // Right click at a screen point; true when a menu was shown.
+    bool OnContextMenu(const QPoint& screenPoint);
+
+    // IGraphSettingsOwner: the first block of the attenuation chart record.
+    void ApplyGraphSettings(const CGraphSettings& block) override;
+    void ResetGraphRange() override;
+
+    // ---- helpers ----
+    void SelectFormulaRow(int row);
+    void SetAllShown(bool shown);
+    void SetAllUsed(bool used);
+    bool IsFaultCurveBase() const;
+    static int EarthquakeTypeIndex(const std::string& type);
+    static std::vector<double> ParseDoubles(const std::vector<std::string>& texts);
+    void ShowFaultParameters(int col, int row);
+    // The fault and segment of a fault-grid row (1-based); false past the last segment.
+    bool FindSegment(int row, int& fault, int& segment) const;
+    // The chart's series as drawn by the paint.
+    std::vector<CChartSeries> BuildSeries() const;
+
+    // ---- controls ----
+    CExpButton* FormulaHelpButton = nullptr;
+    CSpread7* FormulaGrid = nullptr;
+    QPushButton* ShowAllButton = nullptr;
+    QPushButton* HideAllButton = nullptr;
+    QPushButton* UseAllButton = nullptr;
+    QPushButton* UseNoneButton = nullptr;
+    CSpread7* FaultGrid = nullptr;
+    CSpread7* ParameterGrid = nullptr;
+    CExpButton* CopyButton = nullptr;
+    CExpButton* SettingsButton = nullptr;
+    QWidget* ChartFrame = nullptr;
+    QPushButton* ResetFaultsButton = nullptr;
+
+    CChartPanel Chart;
+    bool GridsReady = true;
+    bool CopyFaultGrid = false;
+    bool CopyParameterGrid = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void RedrawChartNow();
+    void AskBaseQuestion(bool& yes) const;
+    std::string RowLabel(int row) const;
 };

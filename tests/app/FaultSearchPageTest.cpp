@@ -1,0 +1,400 @@
+// The fault search page on its own with a document
+// built from small system tables; the fault search runs against a loopback J-SHIS server.
+// Grid notifications are raised by calling the pages' handlers as the grid would.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWheelEvent>
+
+#include "core/DocumentFixture.h"
+#include "core/JshisFixtures.h"
+#include "core/SampleRecords.h"
+#include "gui/GuiTestApp.h"
+#include "gui/ScriptedDialogs.h"
+
+#include "charts/ColorChooser.h"
+#include "controls/CellHelpers.h"
+#include "controls/ExpEdit.h"
+#include "controls/Spread.h"
+#include "document/SystemTables.h"
+#include "document/TessvanDoc.h"
+#include "shell/TessvanApp.h"
+#include "site/FrmMakeSeismicWave1.h"
+
+using namespace zentrel_test;
+
+namespace {
+
+const std::string kSearchTarget = CJshisTestEnvironment::SearchTarget(
+    "position=136.50000,36.50000&epsg=4612&mode=C&version=Y2019&case=AVR&period=P_T30&format=json&param=0.6000000"
+    "&ijma=55");
+const char* const kDiscardStart = "既に基準スペクトルとして「";
+
+// A document on small system tables, the site at 36°30'N 136°30'E in zone VII, the J-SHIS
+// parameters of the canned search target.
+struct SFaultDoc {
+    CTableFolder Tables;
+    CTessvanDoc Doc;
+    SFaultDoc()
+    {
+        EXPECT_TRUE(Doc.LoadSystemTables());
+        Doc.PlaneRectZoneName = "VII (7)";
+        Doc.SiteLatitudeDegrees = 36;
+        Doc.SiteLatitudeMinutes = 30;
+        Doc.SiteLongitudeDegrees = 136;
+        Doc.SiteLongitudeMinutes = 30;
+        Doc.IntensityThresholdIndex = 2;
+        Doc.EvaluationParameter = 0.6;
+        Doc.SearchVersionIndex = 13;
+        Doc.ModelVersionIndex = 13;
+        Doc.MapZoom = 10;
+        Doc.MapScale = 1.0;
+        Doc.FaultSearchRange = 50.0;
+        Doc.AttenuationFormulaName = kHorizontalFormulaName;
+    }
+};
+
+// A sample fault of `segments` segments without any chosen base curve.
+CFaultRecord Fault(int segments, const std::string& name)
+{
+    CFaultRecord f = MakeSampleFault(segments, name);
+    f.ShortestBaseChosen.assign(static_cast<std::size_t>(segments), false);
+    f.EquivalentBaseChosen.assign(static_cast<std::size_t>(segments), false);
+    return f;
+}
+
+template <class Page>
+std::unique_ptr<Page> MakePage(CTessvanDoc& doc)
+{
+    GuiApp();
+    auto page = std::make_unique<Page>();
+    page->SetDocument(&doc);
+    page->InitPage();
+    page->resize(1200, 800);
+    return page;
+}
+
+QString Cell(CSpread7& grid, int col, int row) { return grid.Text(col, row); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- fault search page
+
+TEST(FaultSearchPage, RankingSearchFillsOneRowPerSegmentAndReportsAfterTheWait)
+{
+    CJshisTestEnvironment env;
+    SFaultDoc d;
+    OnlineMode = true;
+    FaultEntry f1{"1", "F1", "一の断層", "7.0"};
+    FaultEntry f3{"2", "F3", "三の断層", "6.8"};
+    FaultEntry f9{"3", "F9", "九の断層", "7.1"};
+    env.Server().Serve(kSearchTarget, CannedAnswer::Json(SearchAnswer({f1, f3, f9})));
+    SegmentEntry s;
+    env.Server().Serve(CJshisTestEnvironment::ModelTarget("F1"), CannedAnswer::Json(ModelAnswer({s})));
+    SegmentEntry a, b, c;
+    a.Lon = "136.6";
+    b.Lon = "136.7";
+    c.Lon = "136.8";
+    env.Server().Serve(CJshisTestEnvironment::ModelTarget("F3"), CannedAnswer::Json(ModelAnswer({a, b, c})));
+    env.Server().Serve(CJshisTestEnvironment::ModelTarget("F9"), CannedAnswer::Html("<html>error</html>", 500));
+
+    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    page->PreparePage();
+    CScriptedDialogs dialogs;
+    page->OnFetchFaults();
+
+    EXPECT_FALSE(page->FetchRunning);
+    ASSERT_EQ(d.Doc.FaultRecords.size(), 3u);
+    CSpread7& grid = *page->RankingGrid;
+    EXPECT_FALSE(page->RankingGrid->isHidden());
+    EXPECT_TRUE(page->RangeGrid->isHidden());
+    EXPECT_EQ(grid.MaxRows(), 4);  // 1 + 3 segments, the failed fault takes no row
+    EXPECT_EQ(page->RangeGrid->MaxRows(), 0);
+    EXPECT_EQ(Cell(grid, 1, 1), "1");
+    EXPECT_EQ(Cell(grid, 2, 1), "一の断層");
+    EXPECT_EQ(Cell(grid, 1, 2), "2");
+    EXPECT_EQ(Cell(grid, 3, 2), "6.8");
+    EXPECT_EQ(Cell(grid, 6, 2).toStdString(), d.Doc.FaultRecords[1].I45Ps);
+    EXPECT_FALSE(Cell(grid, 6, 2).isEmpty());
+    for (int row = 2; row <= 4; ++row) EXPECT_EQ(Cell(grid, 2, row), "三の断層") << row;
+    // Rank, magnitude and the probabilities span the fault's rows; the distances do not.
+    for (int col : {1, 3, 6, 7, 8, 9}) EXPECT_EQ(grid.rowSpan(1, col - 1), 3) << col;
+    EXPECT_EQ(grid.rowSpan(1, 3), 1);
+    const CFaultRecord& three = d.Doc.FaultRecords[1];
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(Cell(grid, 5, 2 + j), QString::number(three.SegmentEquivalentDistances[static_cast<std::size_t>(j)], 'f', 4));
+    EXPECT_NE(Cell(grid, 4, 2), Cell(grid, 4, 4));
+    // The failed model request is reported once the dialog has closed.
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Icon, zgui::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.Shown[0].Text.contains("地震活動モデル情報"));
+}
+
+TEST(FaultSearchPage, RangeSearchNumbersFaultsWithSegmentsOnly)
+{
+    CJshisTestEnvironment env;
+    SFaultDoc d;
+    OnlineMode = true;
+    auto row = [](const std::string& code, int segment, double lat) {
+        CFaultDataRow r;
+        r.Code = code;
+        r.Name = "断層" + code;
+        r.SegmentIndex = segment;
+        r.Latitude = lat;
+        r.Longitude = 136.5;
+        return r;
+    };
+    d.Doc.FaultDataRows = {row("A", 0, 36.6), row("A", 2, 36.6), row("B", 0, 36.55), row("A", 1, 36.6)};
+    SegmentEntry s0, s1, s2;
+    s0.Lon = "136.51";
+    s1.Lon = "136.52";
+    s2.Lon = "136.53";
+    env.Server().Serve(CJshisTestEnvironment::ModelTarget("A"), CannedAnswer::Json(ModelAnswer({s0, s1, s2}, "3")));
+    env.Server().Serve(CJshisTestEnvironment::ModelTarget("B"), CannedAnswer::Html("<html>Not Found</html>", 404));
+    d.Doc.FaultSearchMode = 1;
+
+    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    page->PreparePage();
+    EXPECT_TRUE(page->RangeRadio->isChecked());
+    EXPECT_EQ(page->RangeEdit->text(), "50.000");
+    CScriptedDialogs dialogs;
+    page->OnFetchFaults();
+
+    // B (no segment) takes no row and no number; A's two entries are numbered 1 and 2.
+    ASSERT_EQ(d.Doc.FaultRecords.size(), 3u);
+    CSpread7& grid = *page->RangeGrid;
+    EXPECT_EQ(grid.MaxRows(), 5);
+    EXPECT_EQ(Cell(grid, 1, 1), "1");
+    EXPECT_EQ(Cell(grid, 1, 3), "2");
+    EXPECT_EQ(Cell(grid, 2, 5), "断層A");
+    EXPECT_EQ(page->RankingGrid->MaxRows(), 0);
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+
+    // The probability columns show the leading number with five decimals ("-" gives 0).
+    d.Doc.FaultRecords = {Fault(1, "甲"), Fault(3, "乙"), Fault(1, "丙")};
+    d.Doc.FaultRecords[0].T30p = "0.123456%";
+    d.Doc.FaultRecords[0].T50p = "-";
+    page->RefreshPage();
+    EXPECT_EQ(grid.MaxRows(), 5);
+    EXPECT_EQ(Cell(grid, 1, 1), "1");
+    EXPECT_EQ(Cell(grid, 1, 2), "2");
+    EXPECT_EQ(Cell(grid, 1, 5), "3");
+    EXPECT_EQ(Cell(grid, 8, 1), "0.12346");
+    EXPECT_EQ(Cell(grid, 9, 1), "0.00000");
+
+    // Switching the mode shows the other (empty) grid; the faults stay.
+    page->RankingRadio->setChecked(true);
+    page->OnSearchModeChanged();
+    EXPECT_EQ(d.Doc.FaultSearchMode, 0);
+    EXPECT_TRUE(page->RangeGrid->isHidden());
+    EXPECT_EQ(page->RankingGrid->MaxRows(), 0);
+    EXPECT_EQ(d.Doc.FaultRecords.size(), 3u);
+}
+
+TEST(FaultSearchPage, FailedSearchesEmptyOrKeepTheFaults)
+{
+    CJshisTestEnvironment env;
+    OnlineMode = true;
+    struct Case {
+        const char* what;
+        std::string zone;
+        std::string answer;
+        size_t faultsAfter;
+        QString message;
+        zgui::MsgIcon icon;
+    };
+    const Case cases[] = {
+        {"no data", "VII (7)", R"({"status":"Error"})", 0,
+         "指定された現場位置とAPIパラメータの断層データはありません。(メッシュ別被害地震)", zgui::MsgIcon::Warning},
+        {"bad zone", "XX (20)", "", 2, "平面直角座標系番号の指定が間違っています。「現場設定」で指定して下さい。",
+         zgui::MsgIcon::Error},
+    };
+    for (const Case& c : cases) {
+        SFaultDoc d;
+        d.Doc.PlaneRectZoneName = c.zone;
+        d.Doc.FaultRecords = {Fault(1, "甲"), Fault(2, "乙")};
+        env.Server().Serve(kSearchTarget, CannedAnswer::Json(c.answer));
+        auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+        page->PreparePage();
+        page->RefreshPage();
+        CScriptedDialogs dialogs;
+        page->OnFetchFaults();
+        EXPECT_EQ(d.Doc.FaultRecords.size(), c.faultsAfter) << c.what;
+        EXPECT_EQ(page->RankingGrid->MaxRows(), 0) << c.what;
+        ASSERT_EQ(dialogs.Shown.size(), 1u) << c.what;
+        EXPECT_EQ(dialogs.Shown[0].Text, c.message) << c.what;
+        EXPECT_EQ(dialogs.Shown[0].Icon, c.icon) << c.what;
+    }
+}
+
+TEST(FaultSearchPage, ChosenBaseCurveAsksBeforeSearching)
+{
+    CJshisTestEnvironment env;
+    OnlineMode = true;
+    SFaultDoc d;
+    d.Doc.FaultRecords = {Fault(2, "乙")};
+    d.Doc.FaultRecords[0].ShortestBaseChosen[1] = true;
+    d.Doc.BaseSpectrumName = "(最短距離)(2)乙";
+    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    page->PreparePage();
+    {
+        CScriptedDialogs dialogs;
+        dialogs.AnswerNo();
+        page->OnFetchFaults();
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_TRUE(dialogs.Shown[0].Text.startsWith(kDiscardStart));
+        EXPECT_TRUE(env.Server().Targets().empty());
+        EXPECT_EQ(d.Doc.BaseSpectrumName, "(最短距離)(2)乙");
+    }
+    env.Server().Serve(kSearchTarget, CannedAnswer::Json(R"({"status":"Success","Fault":[]})"));
+    CScriptedDialogs dialogs;
+    dialogs.AnswerYes();
+    page->OnFetchFaults();
+    EXPECT_EQ(d.Doc.BaseSpectrumName, "");
+    EXPECT_EQ(env.Server().Targets().size(), 1u);
+    EXPECT_TRUE(d.Doc.FaultRecords.empty());
+}
+
+TEST(FaultSearchPage, EquivalentDistanceEditsAreCheckedAndStored)
+{
+    SFaultDoc d;
+    d.Doc.FaultRecords = {Fault(1, "甲"), Fault(2, "乙")};
+    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    page->PreparePage();
+    page->RefreshPage();
+    CSpread7& grid = *page->RankingGrid;
+    CScriptedDialogs dialogs;
+
+    // A valid value goes to its segment; every fault is read back.
+    page->OnFaultGridEditMode(&grid, 5, 3, 1, false);
+    EXPECT_DOUBLE_EQ(page->SavedCellValue, 31.0);
+    SetCellText(grid, 5, 3, "12.5");
+    page->OnFaultGridChange(&grid, 5, 3);
+    EXPECT_EQ(d.Doc.FaultRecords[1].SegmentEquivalentDistances, (std::vector<double>{30.0, 12.5}));
+    EXPECT_TRUE(dialogs.Shown.empty());
+
+    // Below 0.01, or empty: refused, the value of the opened editor comes back.
+    for (const char* typed : {"0.005", ""}) {
+        page->OnFaultGridEditMode(&grid, 5, 2, 1, false);
+        SetCellText(grid, 5, 2, typed);
+        page->OnFaultGridChange(&grid, 5, 2);
+        EXPECT_EQ(dialogs.Last().Text, "0.01より小さい値は入力できません。") << typed;
+        EXPECT_DOUBLE_EQ(GetCellDouble(grid, 5, 2), 30.0) << typed;
+        EXPECT_EQ(d.Doc.FaultRecords[1].SegmentEquivalentDistances[0], 30.0) << typed;
+    }
+    EXPECT_EQ(dialogs.Shown.size(), 2u);
+    // Other columns are not taken over.
+    SetCellText(grid, 4, 1, "0");
+    page->OnFaultGridChange(&grid, 4, 1);
+    EXPECT_EQ(dialogs.Shown.size(), 2u);
+}
+
+TEST(FaultSearchPage, EditingTheChosenSegmentAsksFirst)
+{
+    SFaultDoc d;
+    d.Doc.FaultRecords = {Fault(1, "甲"), Fault(2, "乙")};
+    d.Doc.FaultRecords[1].EquivalentBaseChosen[1] = true;
+    d.Doc.BaseSpectrumName = "(等価震源距離)(2)乙";
+    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    page->PreparePage();
+    page->RefreshPage();
+    CSpread7& grid = *page->RankingGrid;
+
+    CScriptedDialogs dialogs;
+    page->OnFaultGridEditMode(&grid, 5, 1, 1, false);  // another fault: no question
+    page->OnFaultGridEditMode(&grid, 5, 2, 1, false);  // segment 1 of the chosen fault: not its curve
+    EXPECT_TRUE(dialogs.Shown.empty());
+    dialogs.AnswerNo();
+    page->OnFaultGridEditMode(&grid, 5, 3, 1, false);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_TRUE(dialogs.Shown[0].Text.startsWith(kDiscardStart));
+    EXPECT_EQ(d.Doc.BaseSpectrumName, "(等価震源距離)(2)乙");
+    dialogs.AnswerYes();
+    page->OnFaultGridEditMode(&grid, 5, 3, 1, false);
+    EXPECT_EQ(d.Doc.BaseSpectrumName, "");
+    EXPECT_FALSE(d.Doc.FaultRecords[1].EquivalentBaseChosen[1]);
+}
+
+TEST(FaultSearchPage, JshisParametersAskOnlyWhenFaultsAreStored)
+{
+    SFaultDoc d;
+    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    int opened = 0;
+    page->EditFaultApiParameters = [&] { ++opened; };
+    CScriptedDialogs dialogs;
+    page->OnJshisParameters();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(dialogs.Shown.empty());
+
+    d.Doc.FaultRecords = {Fault(2, "乙")};
+    dialogs.AnswerNo();
+    page->OnJshisParameters();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(d.Doc.FaultRecords.size(), 1u);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    const QString& text = dialogs.Shown[0].Text;
+    EXPECT_TRUE(text.startsWith("既に断層データを取得済みですがよろしいですか？\n\n取得済みの断層データはクリアされます。"));
+    EXPECT_TRUE(text.contains("\n評価パラメータ(カタストロフ重視度)：0.600000\n"));
+    EXPECT_TRUE(text.contains("\n超過確率しきい値：震度6弱"));
+
+    dialogs.AnswerYes();
+    page->OnJshisParameters();
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(d.Doc.FaultRecords.empty());
+}
+
+TEST(FaultSearchPage, PrepareShowsSiteModeAndOnlineState)
+{
+    SFaultDoc d;
+    d.Doc.SiteLatitudeSeconds = 12.34567;
+    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    OnlineMode = false;
+    d.Doc.SetModifiedFlag(false);
+    page->PreparePage();
+    EXPECT_TRUE(d.Doc.IsModified());
+    EXPECT_EQ(Cell(*page->SiteDegreeGrid, 1, 1), "36");
+    EXPECT_EQ(Cell(*page->SiteDegreeGrid, 3, 1), "12.3457");
+    EXPECT_EQ(Cell(*page->SiteDegreeGrid, 2, 2), "30");
+    // Zone VII's origin is 36°N 137°10'E: the site lies west of it (negative easting in X).
+    EXPECT_LT(GetCellDouble(*page->SitePlaneGrid, 1, 1), -50.0);
+    EXPECT_NEAR(GetCellDouble(*page->SitePlaneGrid, 1, 2), 55.8, 0.5);
+    EXPECT_FALSE(page->FetchButton->isEnabled());
+    EXPECT_FALSE(page->OfflineText->isHidden());
+    OnlineMode = true;
+    page->PreparePage();
+    EXPECT_TRUE(page->FetchButton->isEnabled());
+    EXPECT_TRUE(page->OfflineText->isHidden());
+
+    // An empty range is refused when the edit loses the focus.
+    CScriptedDialogs dialogs;
+    page->RangeEdit->TextOnFocus = "50.000";
+    page->RangeEdit->setText("");
+    page->OnRangeKillFocus();
+    EXPECT_EQ(dialogs.Last().Text, "時間間隔の入力エラーです。");
+    EXPECT_EQ(page->RangeEdit->text(), "50.000");
+    page->RangeEdit->setText("120.5");
+    page->OnRangeKillFocus();
+    EXPECT_DOUBLE_EQ(d.Doc.FaultSearchRange, 120.5);
+}
+
+TEST(FaultSearchPage, WheelZoomStaysWithinFourToSixteen)
+{
+    SFaultDoc d;
+    OnlineMode = false;
+    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    page->show();
+    page->PreparePage();
+    const QPoint centre = page->MapFrame->mapToGlobal(page->MapFrame->rect().center());
+    struct Case {
+        int zoom, delta, expected;
+    };
+    for (const Case& c : {Case{10, 120, 11}, Case{10, -120, 9}, Case{16, 120, 16}, Case{4, -120, 4}}) {
+        d.Doc.MapZoom = c.zoom;
+        EXPECT_TRUE(page->OnMapWheel(c.delta, centre));
+        EXPECT_EQ(d.Doc.MapZoom, c.expected) << c.zoom << " " << c.delta;
+    }
+    EXPECT_FALSE(page->OnMapWheel(120, page->mapToGlobal(QPoint(2, 790))));
+    page->hide();
+}
+
