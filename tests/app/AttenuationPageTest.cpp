@@ -150,6 +150,12 @@ TEST(AttenuationPage, SegmentParametersInDegreesMinutesSeconds)
 TEST(AttenuationPage, FormulaChangeAsksWhileAFaultCurveIsTheBase)
 {
     SFaultDoc d;
+    // Vertical shortest-distance coefficients of their own, so that the formulas differ.
+    d.Tables.Write("DamCoef/H20_MinDis_V.csv", std::string(kVerticalFormulaName) +
+                                                    "\r\n0\r\n鉛直\r\nT,A,B,C,D,M,M2,H,X,HX,C0,N\r\n"
+                                                    "0.02,1,1.1,1.2,1.3,0.4,-0.02,0.004,-0.003,0.0001,0.5,0.01\r\n"
+                                                    "1.0,0.9,1.0,1.1,1.2,0.5,-0.03,0.003,-0.002,0.0002,0.0,0.02\r\n");
+    ASSERT_TRUE(d.Doc.LoadSystemTables());
     d.Doc.FaultRecords = {Fault(2, "乙")};
     auto page = MakePage<CFrmMakeSeismicWave2>(d.Doc);
     page->PreparePage();

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QWheelEvent>
 
 #include "core/DocumentFixture.h"
@@ -386,13 +389,21 @@ TEST(FaultSearchPage, WheelZoomStaysWithinFourToSixteen)
     page->show();
     page->PreparePage();
     const QPoint centre = page->MapFrame->mapToGlobal(page->MapFrame->rect().center());
+    // One step scales by 1.1 or 0.9; the zoom level moves when the scale leaves 0.75..1.5.
     struct Case {
-        int zoom, delta, expected;
+        int zoom;
+        double scale;
+        int delta, expectedZoom;
+        double expectedScale;
     };
-    for (const Case& c : {Case{10, 120, 11}, Case{10, -120, 9}, Case{16, 120, 16}, Case{4, -120, 4}}) {
+    const Case cases[] = {{10, 1.0, 120, 10, 1.1}, {10, 1.45, 120, 11, 1.45 * 1.1 * 0.5}, {10, 0.8, -120, 9, 1.44},
+                          {16, 1.45, 120, 16, 1.45}, {4, 0.8, -120, 4, 0.8}};
+    for (const Case& c : cases) {
         d.Doc.MapZoom = c.zoom;
+        d.Doc.MapScale = c.scale;
         EXPECT_TRUE(page->OnMapWheel(c.delta, centre));
-        EXPECT_EQ(d.Doc.MapZoom, c.expected) << c.zoom << " " << c.delta;
+        EXPECT_EQ(d.Doc.MapZoom, c.expectedZoom) << c.zoom << " " << c.delta;
+        EXPECT_NEAR(d.Doc.MapScale, c.expectedScale, 1e-9) << c.zoom << " " << c.delta;
     }
     EXPECT_FALSE(page->OnMapWheel(120, page->mapToGlobal(QPoint(2, 790))));
     page->hide();
