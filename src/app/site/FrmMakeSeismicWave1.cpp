@@ -131,7 +131,9 @@ CFrmMakeSeismicWave1::CFrmMakeSeismicWave1(QWidget* parent)
     SiteDegreeGrid->SetRowHeaderText(1, QStringLiteral("北緯"), 2);
     SiteDegreeGrid->SetRowHeaderText(2, QStringLiteral("東経"), 2);
     SiteDegreeGrid->SetLock(SSpreadBlock{-1, -1, -1, -1}, true);
-    SiteDegreeGrid->setFixedHeight(56);
+    SiteDegreeGrid->SetColWidth(1, 55);
+    SiteDegreeGrid->SetColWidth(2, 55);
+    SiteDegreeGrid->SetColWidth(3, 90);
 
     SitePlaneGrid = new CSpread7(this);
     SitePlaneGrid->SetMaxCols(1);
@@ -143,8 +145,12 @@ CFrmMakeSeismicWave1::CFrmMakeSeismicWave1(QWidget* parent)
     SitePlaneGrid->SetRowHeaderText(1, QStringLiteral("X座標"), 2);
     SitePlaneGrid->SetRowHeaderText(2, QStringLiteral("Y座標"), 2);
     SitePlaneGrid->SetLock(SSpreadBlock{-1, -1, -1, -1}, true);
-    SitePlaneGrid->SetColWidth(1, 150);
-    SitePlaneGrid->setFixedHeight(56);
+    SitePlaneGrid->SetColWidth(1, 200);
+    for (CSpread7* grid : {SiteDegreeGrid, SitePlaneGrid}) {
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setFixedSize(340, 46);
+    }
 
     RankingGrid = MakeFaultGrid(this, kRankingHeaders);
     RankingGrid->setObjectName(QStringLiteral("RankingGrid"));
@@ -162,6 +168,7 @@ CFrmMakeSeismicWave1::CFrmMakeSeismicWave1(QWidget* parent)
 
     // Layout: site and search on the left, the map on the right, the fault table below.
     auto* left = new QVBoxLayout;
+    group->setFixedWidth(340);
     left->addWidget(HelpButton, 0, Qt::AlignLeft);
     left->addSpacing(12);
     left->addWidget(SiteDegreeGrid);
@@ -559,6 +566,15 @@ void CFrmMakeSeismicWave1::PaintMap(QPainter& painter)
     view.ClearOverlays();
 }
 
+void CFrmMakeSeismicWave1::PaintMapFrame(QPainter& painter)
+{
+    PaintMap(painter);
+    painter.setClipping(false);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(MapFrame->rect().adjusted(0, 0, -1, -1));
+}
+
 bool CFrmMakeSeismicWave1::OnMapWheel(int delta, const QPoint& screenPoint)
 {
     CTessvanDoc* doc = GetDocument();
@@ -581,7 +597,7 @@ bool CFrmMakeSeismicWave1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == MapFrame && event->type() == QEvent::Paint) {
         QPainter painter(MapFrame);
-        PaintMap(painter);
+        PaintMapFrame(painter);
         return true;
     }
     if (watched == MapFrame && event->type() == QEvent::Wheel) {

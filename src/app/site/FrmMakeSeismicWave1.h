@@ -86,6 +86,7 @@ protected:
 private:
     void RunFaultFetchThread();
     void PaintMap(QPainter& painter);
+    void PaintMapFrame(QPainter& painter);
     void FillFaultGrid(CSpread7& grid, bool ranking);
 
     struct SMap;

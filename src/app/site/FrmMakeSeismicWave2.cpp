@@ -78,7 +78,9 @@ CFrmMakeSeismicWave2::CFrmMakeSeismicWave2(QWidget* parent)
     FormulaGrid->SetLock(SSpreadBlock{1, -1, 1, -1}, true);
     FormulaGrid->SetColWidth(1, 240);
     FormulaGrid->SetColWidth(2, 50);
-    FormulaGrid->setFixedSize(310, 84);
+    FormulaGrid->setFixedSize(296, 68);
+    FormulaGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FormulaGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     ShowAllButton = new QPushButton(QStringLiteral("全表示"), this);
     HideAllButton = new QPushButton(QStringLiteral("全非表示"), this);
