@@ -1,0 +1,312 @@
+#include "pages/ChartPage.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <memory>
+
+#include "charts/ChartPanel.h"
+#include "controls/ExpButton.h"
+#include "controls/Spread.h"
+#include "document/TessvanDoc.h"
+#include "shell/CommandIds.h"
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+QAction* RunMenu(QMenu& menu, const QPoint& screenPoint) { return menu.exec(screenPoint); }
+
+GridMenuRunner g_MenuRunner = &RunMenu;
+
+void AddCommand(QMenu& menu, const char* text, int id)
+{
+    QAction* action = menu.addAction(U(text));
+    action->setData(id);
+}
+
+// Sets a flag for the duration of a page's own grid operation.
+class CUpdatingScope {
+public:
+    explicit CUpdatingScope(bool& flag) : m_Flag(flag), m_Old(flag) { m_Flag = true; }
+    ~CUpdatingScope() { m_Flag = m_Old; }
+    CUpdatingScope(const CUpdatingScope&) = delete;
+    CUpdatingScope& operator=(const CUpdatingScope&) = delete;
+
+private:
+    bool& m_Flag;
+    bool m_Old;
+};
+
+}  // namespace
+
+void BuildGridMenu(QMenu& menu, EGridMenu kind)
+{
+    menu.setTitle(U("値編集"));
+    switch (kind) {
+    case EGridMenu::RowsAndClipboard:
+        AddCommand(menu, "挿入\tINS", ID_ROW_INSERT);
+        AddCommand(menu, "末尾に挿入\tCtrl+INS", ID_ROW_APPEND);
+        AddCommand(menu, "削除\tDEL", ID_ROW_DELETE);
+        menu.addSeparator();
+        AddCommand(menu, "切り取り\tCtrl+X", ID_CELL_CUT);
+        AddCommand(menu, "コピー\tCtrl+C", ID_CELL_COPY);
+        AddCommand(menu, "貼り付け\tCtrl+V", ID_CELL_PASTE);
+        break;
+    case EGridMenu::CopyOnly:
+        AddCommand(menu, "コピー", ID_CELL_COPY);
+        break;
+    case EGridMenu::Clipboard:
+        AddCommand(menu, "切り取り\tCtrl+X", ID_CELL_CUT);
+        AddCommand(menu, "コピー\tCtrl+C", ID_CELL_COPY);
+        AddCommand(menu, "貼り付け\tCtrl+V", ID_CELL_PASTE);
+        break;
+    case EGridMenu::CopyPaste:
+        AddCommand(menu, "コピー\tCtrl+C", ID_CELL_COPY);
+        AddCommand(menu, "貼り付け\tCtrl+V", ID_CELL_PASTE);
+        break;
+    case EGridMenu::CopyWithKey:
+        AddCommand(menu, "コピー\tCtrl+C", ID_CELL_COPY);
+        break;
+    }
+}
+
+int ExecGridMenu(EGridMenu kind, const QPoint& screenPoint, QWidget* parent)
+{
+    QMenu menu(parent);
+    BuildGridMenu(menu, kind);
+    QAction* chosen = g_MenuRunner(menu, screenPoint);
+    return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+void SetGridMenuRunner(GridMenuRunner runner) { g_MenuRunner = runner != nullptr ? runner : &RunMenu; }
+
+bool IsPointOnGrid(const CSpread7* grid, const QPoint& screenPoint)
+{
+    if (grid == nullptr || !grid->isEnabled() || !grid->isVisible()) return false;
+    const QRect onScreen(grid->mapToGlobal(QPoint(0, 0)), grid->size());
+    return onScreen.contains(screenPoint);
+}
+
+CChartPage::CChartPage(int pageId, const char* windowName, QWidget* parent)
+    : CWorkPage(pageId, windowName, parent)
+{
+}
+
+CChartPage::~CChartPage()
+{
+    if (qApp != nullptr) qApp->removeEventFilter(this);
+}
+
+void CChartPage::SetUpChartControls(CChartPanel& chart, QWidget* chartFrame, CExpButton* copyButton,
+                                    CExpButton* settingsButton, EGraphDialog dialog)
+{
+    m_Chart = &chart;
+    m_Dialog = dialog;
+    chart.SetOwner(this);
+    chart.SetChartWindow(chartFrame);
+    if (copyButton != nullptr) {
+        chart.SetupCopyButton(copyButton);
+        connect(copyButton, &QAbstractButton::clicked, this, [this] { OnCopyChart(); });
+    }
+    if (settingsButton != nullptr) {
+        chart.SetupSettingsButton(settingsButton);
+        connect(settingsButton, &QAbstractButton::clicked, this, [this] { OnEditGraphSettings(); });
+    }
+}
+
+void CChartPage::SetDataGrid(CSpread7* grid)
+{
+    m_DataGrid = grid;
+    if (qApp != nullptr) {
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+}
+
+void CChartPage::OnCopyChart()
+{
+    if (m_Chart != nullptr) m_Chart->CopyChart();
+}
+
+void CChartPage::OnEditGraphSettings()
+{
+    if (m_Chart == nullptr) return;
+    CGraphSettings* block = &m_Chart->Settings;
+    std::unique_ptr<CDlgGraphEditBase> dialog;
+    switch (m_Dialog) {
+    case EGraphDialog::Edit: dialog = std::make_unique<CDlgGraphEdit>(this, block, this); break;
+    case EGraphDialog::AccSpec: dialog = std::make_unique<CDlgGraphEditAccSpec>(this, block, this); break;
+    case EGraphDialog::BaseSpec: dialog = std::make_unique<CDlgGraphEditBaseSpec>(this, block, this); break;
+    case EGraphDialog::Visual: dialog = std::make_unique<CDlgGraphEditVisual>(this, block, this); break;
+    }
+    dialog->DoModal();
+}
+
+void CChartPage::RedrawAfterSettingsChange()
+{
+    if (m_Chart == nullptr) return;
+    // The paint copies the stored block in; a hidden page does not paint, so copy it here too
+    // and the dialog re-reads current values either way.
+    CGraphSettings stored;
+    if (ReadGraphSettings(stored)) m_Chart->Settings = stored;
+    m_Chart->RedrawChart();
+}
+
+void CChartPage::ApplyGraphSettings(const CGraphSettings& block)
+{
+    StoreGraphSettings(block);
+    if (CTessvanDoc* doc = GetDocument()) doc->SetModifiedFlag(true);
+    RedrawAfterSettingsChange();
+}
+
+void CChartPage::ResetGraphRange()
+{
+    ResetStoredGraphRange();
+    if (CTessvanDoc* doc = GetDocument()) doc->SetModifiedFlag(true);
+    RedrawAfterSettingsChange();
+}
+
+void CChartPage::ResetGraphColors()
+{
+    if (!AnswersColorReset()) return;
+    ResetStoredGraphColors();
+    if (CTessvanDoc* doc = GetDocument()) doc->SetModifiedFlag(true);
+    RedrawAfterSettingsChange();
+}
+
+void CChartPage::OnGridCopy()
+{
+    if (!m_DataGrid) return;
+    CUpdatingScope updating(GridUpdating());
+    m_DataGrid->ClipboardCopy();
+}
+
+void CChartPage::OnGridCut()
+{
+    if (!m_DataGrid) return;
+    CUpdatingScope updating(GridUpdating());
+    m_DataGrid->ClipboardCut();
+    OnGridDeleteRows();
+}
+
+bool CChartPage::FocusOnDataGrid() const
+{
+    return m_DataGrid && QApplication::focusWidget() == m_DataGrid.data();
+}
+
+void CChartPage::OnEditCut()
+{
+    if (FocusOnDataGrid()) OnGridCut();
+}
+
+void CChartPage::OnEditCopy()
+{
+    if (FocusOnDataGrid()) OnGridCopy();
+}
+
+void CChartPage::OnEditPaste()
+{
+    if (FocusOnDataGrid()) OnGridPaste();
+}
+
+bool CChartPage::OnPageCommand(int commandId)
+{
+    if (!m_DataGrid) return false;
+    switch (commandId) {
+    case ID_EDIT_CUT: OnEditCut(); return true;
+    case ID_EDIT_COPY: OnEditCopy(); return true;
+    case ID_EDIT_PASTE: OnEditPaste(); return true;
+    default: return false;
+    }
+}
+
+bool CChartPage::OnMenuCommand(int commandId)
+{
+    switch (commandId) {
+    case ID_GRAPH_COPY: OnCopyChart(); return true;
+    case ID_ROW_INSERT: OnGridInsertRows(); return true;
+    case ID_ROW_APPEND: OnGridAppendRow(); return true;
+    case ID_ROW_DELETE: OnGridDeleteRows(); return true;
+    case ID_CELL_CUT: OnGridCut(); return true;
+    case ID_CELL_COPY: OnGridCopy(); return true;
+    case ID_CELL_PASTE: OnGridPaste(); return true;
+    default: return false;
+    }
+}
+
+bool CChartPage::IsPointInDataGrid(const QPoint& screenPoint) const
+{
+    return IsPointOnGrid(m_DataGrid, screenPoint);
+}
+
+bool CChartPage::ShowContextMenu(const QPoint& screenPoint)
+{
+    if (m_DataGrid && IsPointInDataGrid(screenPoint)) {
+        const int id = ExecGridMenu(EGridMenu::RowsAndClipboard, screenPoint, this);
+        if (id != 0) OnMenuCommand(id);
+        return true;
+    }
+    if (m_Chart != nullptr && m_Chart->IsPointInChart(screenPoint)) {
+        QMenu menu(this);
+        QAction* copy = menu.addAction(U("コピー"));
+        copy->setData(ID_GRAPH_COPY);
+        QAction* chosen = g_MenuRunner(menu, screenPoint);
+        if (chosen == copy) OnCopyChart();
+        return true;
+    }
+    return false;
+}
+
+void CChartPage::contextMenuEvent(QContextMenuEvent* event)
+{
+    ShowContextMenu(event->globalPos());
+    event->accept();
+}
+
+bool CChartPage::PreTranslateKey(QObject* watched, QKeyEvent* key, bool shortcutOverride)
+{
+    QWidget* focus = QApplication::focusWidget();
+    auto* target = qobject_cast<QWidget*>(watched);
+    // Only the first delivery (to the focus window) counts, not the propagation to parents.
+    if (target == nullptr || (focus != nullptr && target != focus)) return false;
+    if (!isVisible() || !(target == this || isAncestorOf(target))) return false;
+    CSpread7* grid = m_DataGrid.data();
+    const int code = key->key();
+    if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+        if (shortcutOverride) return false;
+        // A cell being edited keeps its Enter.
+        if (grid != nullptr && target != grid && grid->isAncestorOf(target)) return false;
+        focusNextChild();
+        return true;
+    }
+    if ((code != Qt::Key_Insert && code != Qt::Key_Delete) || grid == nullptr || target != grid)
+        return false;
+    // The shortcut check comes first; a frame shortcut (Shift+Insert pastes) may then take the
+    // key press, so the row command runs there and the press that follows is not run again.
+    if (!shortcutOverride && m_KeyRunByOverride == code) {
+        m_KeyRunByOverride = 0;
+        return false;
+    }
+    m_KeyRunByOverride = shortcutOverride ? code : 0;
+    if (code == Qt::Key_Insert) {
+        if (key->modifiers() & Qt::ControlModifier)
+            OnGridAppendRow();
+        else
+            OnGridInsertRows();
+    } else {
+        OnGridDeleteRows();
+    }
+    return false;  // the key goes on
+}
+
+bool CChartPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+        return PreTranslateKey(watched, static_cast<QKeyEvent*>(event), false);
+    if (event->type() == QEvent::ShortcutOverride)
+        PreTranslateKey(watched, static_cast<QKeyEvent*>(event), true);
+    return CWorkPage::eventFilter(watched, event);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// What the chart pages and the data-grid pages share: the chart's copy and drawing-settings
+// buttons, the page side of the drawing-settings dialogs, the context menus "値編集", the
+// row and clipboard commands of a data grid, and the keys a data-grid page takes before the
+// frame's accelerators (Enter, Insert, Delete).
+//
+// A chart page derives from CChartPage, binds its controls in InitPage with
+// SetUpChartControls (and SetDataGrid when it has a data grid), paints its chart itself and,
+// before each drawing, copies its stored block into the chart's working block (ReadGraphSettings).
+#include <QPoint>
+#include <QPointer>
+
+#include "charts/GraphSettingsDialogs.h"
+#include "shell/WorkPage.h"
+
+class CChartPanel;
+class CExpButton;
+#include "controls/Spread.h"
+class QMenu;
+
+// Command ids of the page menus.
+inline constexpr int ID_GRAPH_COPY = 32824;
+inline constexpr int ID_ROW_INSERT = 32830;
+inline constexpr int ID_ROW_APPEND = 32831;
+inline constexpr int ID_ROW_DELETE = 32832;
+inline constexpr int ID_CELL_CUT = 32833;
+inline constexpr int ID_CELL_COPY = 32834;
+inline constexpr int ID_CELL_PASTE = 32835;
+
+// The pop-up menus "値編集" of the pages (by their resource numbers).
+enum class EGridMenu {
+    RowsAndClipboard = 416,  // insert, append, delete | cut, copy, paste
+    CopyOnly = 447,          // "コピー" without its key
+    Clipboard = 458,         // cut, copy, paste
+    CopyPaste = 459,         // copy, paste
+    CopyWithKey = 460,       // "コピー\tCtrl+C"
+};
+
+// Builds one of the menus; each action carries its command id as data.
+void BuildGridMenu(QMenu& menu, EGridMenu kind);
+// Shows the menu at a screen point; the chosen command id, or 0 when none was chosen.
+// Tests may replace the runner (it receives the built menu and returns the chosen action).
+int ExecGridMenu(EGridMenu kind, const QPoint& screenPoint, QWidget* parent);
+using GridMenuRunner = QAction* (*)(QMenu& menu, const QPoint& screenPoint);
+void SetGridMenuRunner(GridMenuRunner runner);
+
+// Whether the grid is enabled and a screen point lies on it.
+bool IsPointOnGrid(const CSpread7* grid, const QPoint& screenPoint);
+
+class CChartPage : public CWorkPage, public IGraphSettingsOwner {
+    Q_OBJECT
+public:
+    enum class EGraphDialog { Edit, AccSpec, BaseSpec, Visual };
+
+    CChartPage(int pageId, const char* windowName, QWidget* parent = nullptr);
+    ~CChartPage() override;
+
+    CChartPanel* ChartObject() const { return m_Chart; }
+    CSpread7* DataGrid() const { return m_DataGrid; }
+
+    // ---- chart commands ----
+    // The copy button and command ID_GRAPH_COPY.
+    void OnCopyChart();
+    // The settings button: the page's dialog, modal, on the chart's working block.
+    void OnEditGraphSettings();
+
+    // IGraphSettingsOwner: store, mark the document modified, redraw.
+    void ApplyGraphSettings(const CGraphSettings& block) override;
+    void ResetGraphRange() override;
+    void ResetGraphColors() override;
+
+    // ---- data-grid commands (pages with a data grid) ----
+    virtual void OnGridInsertRows() {}
+    virtual void OnGridAppendRow() {}
+    virtual void OnGridDeleteRows() {}
+    virtual void OnGridPaste() {}
+    void OnGridCut();
+    void OnGridCopy();
+    // The frame's accelerators: act only while the data grid has the focus.
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    bool OnPageCommand(int commandId) override;
+    // Runs a command of the page's menus; false for an id the page does not take.
+    virtual bool OnMenuCommand(int commandId);
+
+    // The right click at a screen point: the grid menu, else the chart's copy menu; false
+    // when no menu was shown.
+    virtual bool ShowContextMenu(const QPoint& screenPoint);
+
+    // Set while the page itself changes the data grid; its cell-change handler then returns.
+    virtual bool& GridUpdating() { return m_GridUpdating; }
+
+protected:
+    // The first steps of InitPage: the chart object's owner and frame, the two buttons with
+    // their tooltips and click handlers, and the page's settings dialog.
+    void SetUpChartControls(CChartPanel& chart, QWidget* chartFrame, CExpButton* copyButton,
+                            CExpButton* settingsButton, EGraphDialog dialog);
+    // The data grid that takes the row commands, the clipboard keys and the grid menu.
+    void SetDataGrid(CSpread7* grid);
+
+    // The page's settings block in the document; false when there is none to read.
+    virtual bool ReadGraphSettings(CGraphSettings& block) const = 0;
+    virtual void StoreGraphSettings(const CGraphSettings& block) = 0;
+    // Ranges back to their defaults (colours kept).
+    virtual void ResetStoredGraphRange() = 0;
+    // The three curve colours back to blue; only the pages that answer the colour reset.
+    virtual bool AnswersColorReset() const { return false; }
+    virtual void ResetStoredGraphColors() {}
+    // Whether the grid menu is offered at the point (default: the grid is enabled and holds it).
+    virtual bool IsPointInDataGrid(const QPoint& screenPoint) const;
+    // Redraws the chart and brings the working block up to the stored one.
+    void RedrawAfterSettingsChange();
+
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool FocusOnDataGrid() const;
+    bool PreTranslateKey(QObject* watched, QKeyEvent* key, bool shortcutOverride);
+
+    CChartPanel* m_Chart = nullptr;
+    QPointer<CSpread7> m_DataGrid;
+    EGraphDialog m_Dialog = EGraphDialog::BaseSpec;
+    bool m_GridUpdating = false;
+    int m_KeyRunByOverride = 0;
+};

@@ -1,0 +1,229 @@
+// Behaviour shared by the chart pages: settings hand-over, menus, grid commands and keys.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "charts/ChartPanel.h"
+#include "controls/ExpButton.h"
+#include "controls/Spread.h"
+#include "document/TessvanDoc.h"
+#include "pages/ChartPage.h"
+#include "shell/CommandIds.h"
+#include "gui/GuiTestApp.h"
+
+namespace {
+
+class CTestPage : public CChartPage {
+public:
+    explicit CTestPage(bool answersColors) : CChartPage(59700, "TestPage"), m_AnswersColors(answersColors)
+    {
+        auto* layout = new QVBoxLayout(this);
+        Edit = new QLineEdit(this);
+        Grid = new CSpread7(this);
+        Grid->SetMaxCols(2);
+        Grid->SetMaxRows(5);
+        Frame = new QWidget(this);
+        Frame->setMinimumSize(200, 120);
+        Copy = new CExpButton(this);
+        Settings = new CExpButton(this);
+        After = new QLineEdit(this);
+        for (QWidget* w : {static_cast<QWidget*>(Edit), static_cast<QWidget*>(Grid), Frame,
+                           static_cast<QWidget*>(Copy), static_cast<QWidget*>(Settings),
+                           static_cast<QWidget*>(After)})
+            layout->addWidget(w);
+        SetDocument(&Doc);
+        SetUpChartControls(Chart, Frame, Copy, Settings, EGraphDialog::Edit);
+        SetDataGrid(Grid);
+        resize(400, 500);
+    }
+
+    bool ReadGraphSettings(CGraphSettings& block) const override
+    {
+        block = Stored;
+        return true;
+    }
+    void StoreGraphSettings(const CGraphSettings& block) override { Stored = block; }
+    void ResetStoredGraphRange() override { Stored.ResetRangesBlock1(); }
+    bool AnswersColorReset() const override { return m_AnswersColors; }
+    void ResetStoredGraphColors() override { Stored.ResetCurveColors(); }
+
+    void OnGridInsertRows() override { Log += GridUpdating() ? "I*" : "I"; }
+    void OnGridAppendRow() override { Log += "A"; }
+    void OnGridDeleteRows() override { Log += GridUpdating() ? "D*" : "D"; }
+    void OnGridPaste() override { Log += "P"; }
+
+    CTessvanDoc Doc;
+    CChartPanel Chart;
+    CGraphSettings Stored;
+    std::string Log;
+    QLineEdit* Edit;
+    QLineEdit* After;
+    CSpread7* Grid;
+    QWidget* Frame;
+    CExpButton* Copy;
+    CExpButton* Settings;
+
+private:
+    bool m_AnswersColors;
+};
+
+QStringList g_MenuTexts;
+int g_Choose = -1;
+
+QAction* RecordMenu(QMenu& menu, const QPoint&)
+{
+    g_MenuTexts.clear();
+    for (QAction* a : menu.actions()) g_MenuTexts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return g_Choose >= 0 && g_Choose < menu.actions().size() ? menu.actions().at(g_Choose) : nullptr;
+}
+
+class ChartPageTest : public zentrel_test::CGuiTest {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        SetGridMenuRunner(&RecordMenu);
+        g_MenuTexts.clear();
+        g_Choose = -1;
+    }
+    void TearDown() override { SetGridMenuRunner(nullptr); }
+
+    static void Show(CTestPage& page)
+    {
+        page.show();
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    }
+};
+
+TEST_F(ChartPageTest, SettingsChangesAreStoredMarkedAndReadBack)
+{
+    for (bool answers : {true, false}) {
+        CTestPage page(answers);
+        CGraphSettings changed;
+        changed.AutoRange = 0;
+        changed.TimeAxisMax = 12.5;
+        changed.TimeColor = MakeRgb(1, 2, 3);
+        page.ApplyGraphSettings(changed);
+        EXPECT_EQ(page.Stored, changed);
+        EXPECT_TRUE(page.Doc.IsModified());
+
+        page.Doc.SetModifiedFlag(false);
+        page.ResetGraphRange();
+        CGraphSettings expected = changed;
+        expected.ResetRangesBlock1();
+        EXPECT_EQ(page.Stored, expected);
+        EXPECT_EQ(page.Stored.TimeColor, MakeRgb(1, 2, 3)) << "a range reset keeps the colours";
+        EXPECT_EQ(page.Chart.Settings, expected) << "the dialog's block holds the reset values";
+        EXPECT_TRUE(page.Doc.IsModified());
+
+        page.Doc.SetModifiedFlag(false);
+        page.ResetGraphColors();
+        EXPECT_EQ(page.Stored.TimeColor == MakeRgb(50, 50, 255), answers);
+        EXPECT_EQ(page.Doc.IsModified(), answers);
+    }
+}
+
+TEST_F(ChartPageTest, ContextMenusByPlace)
+{
+    CTestPage page(true);
+    Show(page);
+    const QPoint onGrid = page.Grid->mapToGlobal(QPoint(20, 20));
+    const QPoint onChart = page.Frame->mapToGlobal(QPoint(20, 20));
+    const QPoint elsewhere = page.Edit->mapToGlobal(QPoint(2, 2));
+
+    EXPECT_TRUE(page.ShowContextMenu(onGrid));
+    EXPECT_EQ(g_MenuTexts, (QStringList{"挿入\tINS", "末尾に挿入\tCtrl+INS", "削除\tDEL", "-",
+                                        "切り取り\tCtrl+X", "コピー\tCtrl+C", "貼り付け\tCtrl+V"}));
+    g_Choose = 2;
+    page.ShowContextMenu(onGrid);
+    EXPECT_EQ(page.Log, "D");
+
+    g_Choose = -1;
+    EXPECT_TRUE(page.ShowContextMenu(onChart));
+    EXPECT_EQ(g_MenuTexts, QStringList{"コピー"});
+
+    page.Grid->setEnabled(false);
+    page.Copy->setEnabled(false);
+    g_MenuTexts.clear();
+    EXPECT_FALSE(page.ShowContextMenu(onGrid));
+    EXPECT_FALSE(page.ShowContextMenu(onChart));
+    EXPECT_FALSE(page.ShowContextMenu(elsewhere));
+    EXPECT_TRUE(g_MenuTexts.isEmpty());
+}
+
+TEST_F(ChartPageTest, KeysOnTheGridRunRowCommandsAndEnterMovesOn)
+{
+    CTestPage page(false);
+    Show(page);
+    struct SCase {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        const char* Log;
+    };
+    const SCase cases[] = {
+        {Qt::Key_Insert, Qt::NoModifier, "I"},
+        {Qt::Key_Insert, Qt::ControlModifier, "A"},
+        {Qt::Key_Delete, Qt::NoModifier, "D"},
+    };
+    for (const SCase& c : cases) {
+        page.Log.clear();
+        page.Grid->setFocus();
+        QTest::keyClick(page.Grid, c.Key, c.Mods);
+        EXPECT_EQ(page.Log, c.Log) << c.Key;
+    }
+
+    // The same keys elsewhere do nothing.
+    page.Log.clear();
+    page.Edit->setFocus();
+    QTest::keyClick(page.Edit, Qt::Key_Insert);
+    QTest::keyClick(page.Edit, Qt::Key_Delete);
+    EXPECT_EQ(page.Log, "");
+
+    // Enter moves on from a plain control and from the grid itself...
+    QTest::keyClick(page.Edit, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), page.Grid);
+    page.After->setFocus();
+    QTest::keyClick(page.After, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), page.After);
+
+    // ...but a cell being edited keeps it.
+    page.Grid->setFocus();
+    page.Grid->Activate(1, 1);
+    page.Grid->SetEditMode(true);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(page.Grid->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QWidget* now = QApplication::focusWidget();
+    EXPECT_TRUE(now == page.Grid || page.Grid->isAncestorOf(now)) << "the editor took the key";
+}
+
+TEST_F(ChartPageTest, ClipboardCommandsFollowTheFocus)
+{
+    CTestPage page(false);
+    Show(page);
+    page.Grid->SetText(1, 1, "3");
+
+    page.Edit->setFocus();
+    for (int id : {ID_EDIT_CUT, ID_EDIT_PASTE}) page.OnPageCommand(id);
+    EXPECT_EQ(page.Log, "") << "with the focus off the grid the accelerators do nothing";
+
+    page.Grid->setFocus();
+    page.OnPageCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(page.Log, "P");
+    page.Log.clear();
+    page.Grid->SetSelection(1, 1, 2, 1);
+    page.OnPageCommand(ID_EDIT_CUT);
+    EXPECT_EQ(page.Log, "D*") << "a cut removes the rows, as the page's own operation";
+    EXPECT_FALSE(page.GridUpdating());
+    page.Log.clear();
+    page.OnMenuCommand(ID_CELL_COPY);
+    EXPECT_EQ(page.Log, "");
+}
+
+}  // namespace
