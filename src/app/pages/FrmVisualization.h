@@ -1,11 +1,69 @@
 #pragma once
-// Results of the analysis-waveform mode.
+// Results of the analysis-waveform mode: the adopted seed wave and its amplitude-adjusted
+// wave as time histories, response spectra or Fourier spectra, and their CSV export.
+#include <QPointer>
 
+#include <string>
+#include <vector>
+
+#include "charts/WavePanel.h"
+#include "pages/ChartPage.h"
 #include "shell/PageIds.h"
-#include "shell/WorkPage.h"
 
-class CFrmVisualization : public CWorkPage {
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+class CFrmVisualization : public CChartPage {
     Q_OBJECT
 public:
-    explicit CFrmVisualization(QWidget* parent = nullptr) : CWorkPage(ID_PAGE_VISUALIZATION, "Visualization", parent) {}
+    explicit CFrmVisualization(QWidget* parent = nullptr);
+
+    void InitPage() override;
+    bool CanEnterPage() override;
+
+    void OnShowSeedWave();
+    void OnShowAdjustedWave();
+    void OnSeedColorCell(int col, int row);
+    void OnAdjustedColorCell(int col, int row);
+    void OnGraphType();
+    void OnExportSeedWave();
+    void OnExportAdjustedWave();
+
+    // The series the chart draws now (what the paint hands to the chart).
+    std::vector<CChartSeries> BuildSeries() const;
+
+    int ShowSeedChecked = 1;
+    int ShowAdjustedChecked = 1;
+    int GraphType = 0;
+    std::string SeedName;
+    double SeedTimeStep = 0.0;
+    std::vector<double> SeedSamples;
+    std::vector<double> AdjustedSamplesCopy;
+
+    CWavePanel Chart;
+    QCheckBox* SeedCheck = nullptr;       // "原種波形"
+    QCheckBox* AdjustedCheck = nullptr;   // "調整後波形"
+    CSpread7* SeedColorGrid = nullptr;
+    CSpread7* AdjustedColorGrid = nullptr;
+    QRadioButton* TypeRadios[3] = {};
+    QLabel* ChartTitle = nullptr;
+    QWidget* ChartFrame = nullptr;
+    CExpButton* CopyButton = nullptr;
+    CExpButton* SettingsButton = nullptr;
+    QPushButton* ExportSeedButton = nullptr;
+    QPushButton* ExportAdjustedButton = nullptr;
+
+protected:
+    bool ReadGraphSettings(CGraphSettings& block) const override;
+    void StoreGraphSettings(const CGraphSettings& block) override;
+    void ResetStoredGraphRange() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The first adopted record of the document's waves, or nullptr.
+    const CWaveRecord* AdoptedRecord() const;
+    void TakeValuesFromControls();
+    void WriteValuesToControls();
 };

@@ -1,0 +1,483 @@
+#include "pages/FrmAdjustSeismicWave.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "charts/ColorChooser.h"
+#include "compute/ResponseSpectrum.h"
+#include "compute/SpectrumFit.h"
+#include "controls/CellHelpers.h"
+#include "controls/Dialogs.h"
+#include "document/TessvanDoc.h"
+#include "pages/ChartPageLayout.h"
+#include "pages/SpectrumJob.h"
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr COLORREF kLockedGrey = MakeRgb(208, 212, 200);
+constexpr COLORREF kWhite = MakeRgb(255, 255, 255);
+constexpr COLORREF kRed = 255;
+
+// Copies and results of one fit, owned by the page while the worker runs.
+struct SAdjustmentJob {
+    std::string Name;
+    double TimeStep = 0.0;
+    std::vector<double> Samples;
+    std::vector<double> BasePeriods;
+    std::vector<double> BaseValues;
+    int Iterations = 0;
+    double Tolerance = 0.0;
+    bool Converged = false;
+    std::vector<double> Output;
+    std::vector<double> OutputPeriods;
+    std::vector<double> OutputValues;
+};
+
+}  // namespace
+
+CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(QWidget* parent)
+    : CChartPage(ID_PAGE_ADJUST_SEISMIC_WAVE, "AdjustSeismicWave", parent)
+{
+    HelpButton = zlayout::MakeHelpButton(this);
+    ShowAllButton = new QPushButton(U("全表示"), this);
+    ShowAllButton->setObjectName("ShowAllButton");
+    HideAllButton = new QPushButton(U("全非表示"), this);
+    HideAllButton->setObjectName("HideAllButton");
+
+    BaseGrid = new CSpread7(this);
+    BaseGrid->setObjectName("BaseGrid");
+    zlayout::SetUpTableGrid(*BaseGrid,
+                            {U("選択した基準スペクトル"), U("面積"), U("ピーク値"), U("色"), U("表示")},
+                            {190, 80, 80, 40, 44});
+    BaseGrid->SetMaxRows(1);
+    BaseGrid->SetCellType(SSpreadBlock{1, 1, 4, 1}, CSpread7::TypeStatic);
+    BaseGrid->SetCellType(BaseColShown, 1, CSpread7::TypeCheck);
+    BaseGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    BaseGrid->setFixedHeight(58);
+
+    WaveGrid = new CSpread7(this);
+    WaveGrid->setObjectName("WaveGrid");
+    zlayout::SetUpTableGrid(*WaveGrid,
+                            {U("No."), U("原種波形名"), U("面積"), U("ピーク値"), U("色"), U("表示"),
+                             U("採用"), U("振幅調整")},
+                            {36, 150, 72, 72, 36, 40, 40, 64});
+
+    ChartTitle = new QLabel(U("グラフ（時間－加速度応答スペクトル）"), this);
+    ChartFrame = zlayout::MakeChartFrame(this);
+    CopyButton = new CExpButton(this);
+    CopyButton->setObjectName("CopyButton");
+    SettingsButton = new CExpButton(this);
+    SettingsButton->setObjectName("SettingsButton");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HelpButton);
+    buttons->addStretch(1);
+    buttons->addWidget(ShowAllButton);
+    buttons->addWidget(HideAllButton);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(buttons);
+    left->addWidget(new QLabel(U("基準スペクトル"), this));
+    left->addWidget(BaseGrid);
+    left->addSpacing(8);
+    left->addWidget(new QLabel(U("原種波形"), this));
+    left->addWidget(WaveGrid, 1);
+    auto* leftWidget = new QWidget(this);
+    leftWidget->setLayout(left);
+    leftWidget->setFixedWidth(520);
+
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(12, 12, 12, 12);
+    root->setSpacing(14);
+    root->addWidget(leftWidget);
+    root->addLayout(zlayout::ChartColumn(ChartTitle, CopyButton, SettingsButton, ChartFrame), 1);
+
+    connect(HelpButton, &QAbstractButton::clicked, this, [this] { OnHelp(); });
+    connect(ShowAllButton, &QPushButton::clicked, this, [this] { SetAllCurvesShown(true); });
+    connect(HideAllButton, &QPushButton::clicked, this, [this] { SetAllCurvesShown(false); });
+    connect(WaveGrid, &CSpread7::ButtonClicked, this,
+            [this](int c, int r, int state) { OnWaveGridButtonClicked(c, r, state); });
+    connect(WaveGrid, &CSpread7::Click, this, [this](int c, int r) { OnWaveGridClick(c, r); });
+    connect(BaseGrid, &CSpread7::ButtonClicked, this,
+            [this](int c, int r, int state) { OnBaseGridButtonClicked(c, r, state); });
+}
+
+void CFrmAdjustSeismicWave::InitPage()
+{
+    SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::BaseSpec);
+}
+
+void CFrmAdjustSeismicWave::OnHelp()
+{
+    zgui::ShowMessage(U("原種波形のスペクトルが、基準スペクトルを下回る場合には振幅調整を行います。\n\n"
+                        "原種波形のスペクトルが調整され、調整した地震波形を求めることができます。"),
+                      zgui::MsgIcon::Information, zgui::MsgButtons::Ok, this);
+}
+
+void CFrmAdjustSeismicWave::ComputeMissingSpectra()
+{
+    CTessvanDoc& doc = *GetDocument();
+    std::vector<SSpectrumJobWave> jobs;
+    for (const CWaveRecord& r : doc.Waves.Records)
+        if (!r.SpectrumComputed) jobs.push_back({r.Name, r.TimeStep, r.Samples, {}, {}});
+    if (jobs.empty()) return;
+    RunSpectrumJob(this, jobs, WorkerSettings);
+    for (const SSpectrumJobWave& j : jobs) {
+        doc.Waves.SetSpectrumPeriods(j.Name, j.Periods);
+        doc.Waves.SetSpectrumValues(j.Name, j.Values);
+        doc.Waves.SetSpectrumComputed(j.Name, true);
+    }
+    doc.SetModifiedFlag(true);
+}
+
+void CFrmAdjustSeismicWave::SetAdjustCellState(int row, bool unlocked)
+{
+    WaveGrid->SetLock(ColAdjust, row, !unlocked);
+    WaveGrid->SetBackColor(ColAdjust, row, unlocked ? kWhite : kLockedGrey);
+}
+
+void CFrmAdjustSeismicWave::WriteAreaAndPeak(int row, const std::vector<double>& periods,
+                                             const std::vector<double>& values)
+{
+    SetCellDouble(*WaveGrid, ColArea, row, 2, QString(), TrapezoidArea(periods, values));
+    SetCellDouble(*WaveGrid, ColPeak, row, 2, QString(), SpectrumPeak(values));
+}
+
+bool CFrmAdjustSeismicWave::CanEnterPage()
+{
+    CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr || doc->Waves.Size() == 0) {
+        zgui::ShowWarning(U("原種波形が設定されていません。「波形登録」で波形を設定してください。"), this);
+        return false;
+    }
+    struct SNoted {
+        COLORREF Color;
+        bool Shown, Adopted, Adjust;
+    };
+    std::vector<SNoted> noted;
+    for (const CWaveRecord& r : doc->Waves.Records)
+        noted.push_back({r.AdjustColor, r.AdjustShown, r.SeedChosen, r.AdjustEnabled});
+
+    ComputeMissingSpectra();
+
+    GridsReady = false;
+    const int rows = static_cast<int>(doc->Waves.Size());
+    WaveGrid->SetMaxRows(rows);
+    WaveGrid->SetCellType(SSpreadBlock{ColNo, 1, ColColor, rows}, CSpread7::TypeStatic);
+    WaveGrid->SetCellType(SSpreadBlock{ColShown, 1, ColAdjust, rows}, CSpread7::TypeCheck);
+    for (int row = 1; row <= rows; ++row) {
+        const CWaveRecord& r = doc->Waves.Records[static_cast<std::size_t>(row - 1)];
+        const SNoted& n = noted[static_cast<std::size_t>(row - 1)];
+        SetCellInt(*WaveGrid, row, row, QString());
+        SetCellText(*WaveGrid, ColName, row, Q(r.Name));
+        if (n.Adjust)
+            WriteAreaAndPeak(row, r.AdjustedSpectrumPeriods, r.AdjustedSpectrumValues);
+        else
+            WriteAreaAndPeak(row, r.SpectrumPeriods, r.SpectrumValues);
+        SetCellBackColor(*WaveGrid, ColColor, row, n.Color);
+        SetCellCheck(*WaveGrid, ColShown, row, n.Shown ? 1 : 0);
+        SetCellCheck(*WaveGrid, ColAdopted, row, n.Adopted ? 1 : 0);
+        SetCellCheck(*WaveGrid, ColAdjust, row, n.Adjust ? 1 : 0);
+    }
+    for (int row = 1; row <= rows; ++row)
+        SetAdjustCellState(row, GetCellDouble(*WaveGrid, ColAdopted, row) != 0.0);
+    GridsReady = true;
+
+    FindBaseSpectrum();
+    if (BaseSeries.Kind == 0) {
+        zgui::ShowWarning(U("基準スペクトルが選択されていません。「基準スペクトル設定」で基準スペクトルを選択してください。"),
+                          this);
+        return false;
+    }
+    GridsReady = false;
+    SetCellText(*BaseGrid, BaseColLabel, 1, Q(BaseSeries.Name));
+    SetCellDouble(*BaseGrid, BaseColArea, 1, 2, QString(), BaseArea);
+    SetCellDouble(*BaseGrid, BaseColPeak, 1, 2, QString(), BasePeak);
+    SetCellBackColor(*BaseGrid, BaseColColor, 1, kRed);
+    SetCellCheck(*BaseGrid, BaseColShown, 1, BaseCurveShown ? 1 : 0);
+    GridsReady = true;
+    return true;
+}
+
+void CFrmAdjustSeismicWave::FindBaseSpectrum()
+{
+    const CTessvanDoc& doc = *GetDocument();
+    BaseSeries = CChartSeries();
+    BaseArea = 0.0;
+    BasePeak = 0.0;
+    auto take = [this](int kind, const std::string& label, std::vector<double> periods,
+                       std::vector<double> values, bool shown, double area) {
+        BaseSeries.Kind = kind;
+        BaseSeries.Name = label;
+        BaseSeries.XValues = std::move(periods);
+        BaseSeries.YValues = std::move(values);
+        BaseCurveShown = shown;
+        BaseArea = area;
+        BasePeak = SpectrumPeak(BaseSeries.YValues);
+    };
+
+    if (doc.FlowUseSiteWaves) {
+        for (const CWaveRecord& r : doc.Waves.Records)
+            if (r.BaseChosen)
+                take(ID_PAGE_DAMSITE_WAVE, r.Name, r.SpectrumPeriods, r.SpectrumValues,
+                     r.AdjustBaseShown, r.SpectrumArea);
+    }
+    if (BaseSeries.Kind == 0 && doc.FlowUseFaultSpectra) {
+        for (int f = 0; f < doc.GetFaultCount(); ++f) {
+            const CFaultRecord& fault = doc.FaultRecords[static_cast<std::size_t>(f)];
+            const int segments = doc.GetSegmentCount(f);
+            for (int s = 0; s < segments; ++s) {
+                if (CFaultRecord::ElementAt(fault.ShortestBaseChosen, s))
+                    take(ID_PAGE_MAKE_SEISMIC_WAVE1, FaultCurveLabel(false, fault.Name, segments, s),
+                         doc.GetShortestSpectrumPeriods(f, s), doc.GetShortestSpectrumValues(f, s),
+                         CFaultRecord::ElementAt(fault.ShortestAdjustBaseShown, s),
+                         doc.GetShortestSpectrumArea(f, s));
+                if (doc.GetEquivalentBaseChosen(f, s))
+                    take(ID_PAGE_MAKE_SEISMIC_WAVE1, FaultCurveLabel(true, fault.Name, segments, s),
+                         doc.GetEquivalentSpectrumPeriods(f, s), doc.GetEquivalentSpectrumValues(f, s),
+                         doc.GetEquivalentAdjustBaseShown(f, s), doc.GetEquivalentSpectrumArea(f, s));
+            }
+        }
+    }
+    if (BaseSeries.Kind == 0 && doc.LowerLimitSpectra.FindSelected() != nullptr &&
+        doc.GetSelectedLowerLimitBaseChosen()) {
+        take(ID_PAGE_LOWER_SPECTRUM, doc.GetSelectedLowerLimitSpectrumName(),
+             doc.GetSelectedLowerLimitSpectrumPeriods(), doc.GetSelectedLowerLimitSpectrumValues(),
+             doc.GetSelectedLowerLimitAdjustBaseShown(), doc.GetSelectedLowerLimitSpectrumArea());
+    }
+}
+
+void CFrmAdjustSeismicWave::OnWaveGridButtonClicked(int col, int row, int buttonDown)
+{
+    if (row < 1 || !GridsReady) return;
+    CTessvanDoc& doc = *GetDocument();
+    const std::string name = GetCellText(*WaveGrid, ColName, row).toStdString();
+    const bool ticked = buttonDown == 1;
+
+    if (col == ColShown) {
+        doc.SetWaveAdjustShown(name, ticked);
+        Chart.RedrawChart();
+    } else if (col == ColAdopted) {
+        GridsReady = false;
+        const int rows = static_cast<int>(doc.Waves.Size());
+        for (int r = 1; r <= rows; ++r) {
+            if (r == row) {
+                SetCellCheck(*WaveGrid, ColAdopted, r, 1);
+                SetAdjustCellState(r, true);
+                doc.AdoptedWaveFlag = true;
+                doc.AdoptedWaveBaseLabel = GetCellText(*BaseGrid, BaseColLabel, 1).toStdString();
+                doc.SetModifiedFlag(true);
+            } else {
+                SetCellCheck(*WaveGrid, ColAdopted, r, 0);
+                SetAdjustCellState(r, false);
+            }
+        }
+        GridsReady = true;
+        doc.ClearWaveSeedChosen();
+        doc.Waves.SetSeedChosen(name, true);
+        doc.SetModifiedFlag(true);
+    } else if (col == ColAdjust) {
+        if (!ticked) {
+            WriteAreaAndPeak(row, doc.GetWaveSpectrumPeriods(name), doc.GetWaveSpectrumValues(name));
+            doc.SetWaveAdjustEnabled(name, false);
+            Chart.RedrawChart();
+        } else if (doc.GetWaveAdjusted(name)) {
+            WriteAreaAndPeak(row, doc.GetWaveAdjustedSpectrumPeriods(name),
+                             doc.GetWaveAdjustedSpectrumValues(name));
+            doc.SetWaveAdjustEnabled(name, true);
+            Chart.RedrawChart();
+        } else {
+            RunAdjustment(row, name);
+        }
+    }
+}
+
+void CFrmAdjustSeismicWave::RunAdjustment(int row, const std::string& name)
+{
+    CTessvanDoc& doc = *GetDocument();
+    if (BaseSeries.XValues.empty() || BaseSeries.YValues.empty()) {
+        SetCellCheck(*WaveGrid, ColAdjust, row, 0);
+        zgui::ShowWarning(U("基準スペクトルとして「") + Q(BaseSeries.Name) +
+                              U("」が選択されていますが，その波形データがありません。"),
+                          this);
+        return;
+    }
+    SAdjustmentJob job;
+    job.Name = name;
+    job.TimeStep = doc.GetWaveTimeStep(name);
+    job.Samples = doc.GetWaveSamples(name);
+    if (job.TimeStep == 0.0 || job.Samples.empty()) {
+        SetCellCheck(*WaveGrid, ColAdjust, row, 0);
+        zgui::ShowWarning(U("調整する「") + Q(name) + U("」の波形データがありません。"), this);
+        return;
+    }
+    job.BasePeriods = BaseSeries.XValues;
+    job.BaseValues = BaseSeries.YValues;
+    job.Iterations = doc.IterationCount;
+    job.Tolerance = doc.Tolerance;
+
+    CDlgNowCalc dialog(this);
+    const SWorkerOutcome outcome = RunWorkerWithProgress(
+        dialog,
+        [&job] {
+            job.Converged = FitWaveToTargetSpectrum(job.Iterations, job.Samples, job.BasePeriods,
+                                                    job.BaseValues, job.Output, job.Tolerance,
+                                                    job.TimeStep);
+            if (job.Converged)
+                ComputeAccelerationResponseSpectrum(job.Output, job.TimeStep, job.OutputPeriods,
+                                                    job.OutputValues);
+            return job.Converged;
+        },
+        WorkerSettings);
+
+    if (!outcome.Success) {
+        SetCellCheck(*WaveGrid, ColAdjust, row, 0);
+        zgui::ShowWarning(U("地震波形調整の計算に失敗しました。"), this);
+        return;
+    }
+    doc.SetWaveAdjustedSamples(name, job.Output);
+    doc.SetWaveAdjustedSpectrumPeriods(name, job.OutputPeriods);
+    doc.SetWaveAdjustedSpectrumValues(name, job.OutputValues);
+    doc.SetWaveAdjusted(name, true);
+    doc.SetModifiedFlag(true);
+    WriteAreaAndPeak(row, job.OutputPeriods, job.OutputValues);
+    doc.SetWaveAdjustEnabled(name, true);
+    Chart.RedrawChart();
+}
+
+void CFrmAdjustSeismicWave::OnWaveGridClick(int col, int row)
+{
+    if (col != ColColor || row < 1) return;
+    const std::optional<COLORREF> chosen = ChooseColor(this, WaveGrid->BackColor(ColColor, row));
+    if (!chosen) return;
+    SetCellBackColor(*WaveGrid, ColColor, row, *chosen);
+    GetDocument()->SetWaveAdjustColor(GetCellText(*WaveGrid, ColName, row).toStdString(), *chosen);
+    Chart.RedrawChart();
+}
+
+void CFrmAdjustSeismicWave::OnBaseGridButtonClicked(int col, int row, int buttonDown)
+{
+    if (col != BaseColShown || row < 1 || !GridsReady) return;
+    BaseCurveShown = buttonDown == 1;
+    SetBaseCurveShownFlags(BaseCurveShown);
+    Chart.RedrawChart();
+}
+
+void CFrmAdjustSeismicWave::SetBaseCurveShownFlags(bool shown)
+{
+    CTessvanDoc& doc = *GetDocument();
+    if (doc.FlowUseSiteWaves) {
+        for (CWaveRecord& r : doc.Waves.Records)
+            if (r.BaseChosen) {
+                r.AdjustBaseShown = shown;
+                doc.SetModifiedFlag(true);
+            }
+    }
+    if (doc.FlowUseFaultSpectra) {
+        for (CFaultRecord& f : doc.FaultRecords) {
+            for (std::size_t s = 0; s < f.ShortestBaseChosen.size(); ++s)
+                if (f.ShortestBaseChosen[s] &&
+                    CFaultRecord::SetElementAt(f.ShortestAdjustBaseShown, static_cast<int>(s), shown))
+                    doc.SetModifiedFlag(true);
+            for (std::size_t s = 0; s < f.EquivalentBaseChosen.size(); ++s)
+                if (f.EquivalentBaseChosen[s] &&
+                    CFaultRecord::SetElementAt(f.EquivalentAdjustBaseShown, static_cast<int>(s), shown))
+                    doc.SetModifiedFlag(true);
+        }
+    }
+    if (doc.LowerLimitSpectra.FindSelected() != nullptr && doc.GetSelectedLowerLimitBaseChosen()) {
+        doc.LowerLimitSpectra.SetAdjustBaseShownOfSelected(shown);
+        doc.SetModifiedFlag(true);
+    }
+}
+
+void CFrmAdjustSeismicWave::SetAllCurvesShown(bool shown)
+{
+    CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr) return;
+    GridsReady = false;
+    const int rows = static_cast<int>(doc->Waves.Size());
+    for (int r = 1; r <= rows && r <= WaveGrid->MaxRows(); ++r) {
+        SetCellCheck(*WaveGrid, ColShown, r, shown ? 1 : 0);
+        doc->Waves.SetAdjustShown(GetCellText(*WaveGrid, ColName, r).toStdString(), shown);
+        doc->SetModifiedFlag(true);
+    }
+    SetCellCheck(*BaseGrid, BaseColShown, 1, shown ? 1 : 0);
+    BaseCurveShown = shown;
+    SetBaseCurveShownFlags(shown);
+    GridsReady = true;
+    Chart.RedrawChart();
+}
+
+std::vector<CChartSeries> CFrmAdjustSeismicWave::BuildSeries() const
+{
+    std::vector<CChartSeries> list;
+    if (BaseCurveShown) {
+        CChartSeries base = BaseSeries;
+        base.Color = kRed;
+        base.Width = 2;
+        if (base.XValues.empty() || base.YValues.empty()) {
+            base.XValues.push_back(0.0);
+            base.YValues.push_back(0.0);
+        }
+        list.push_back(std::move(base));
+    }
+    if (const CTessvanDoc* doc = GetDocument()) {
+        for (const CWaveRecord& r : doc->Waves.Records) {
+            if (!r.AdjustShown) continue;
+            CChartSeries s;
+            s.Kind = ID_PAGE_ORIG_SEISMIC_WAVE;
+            s.Name = r.Name;
+            s.XValues = r.AdjustEnabled ? r.AdjustedSpectrumPeriods : r.SpectrumPeriods;
+            s.YValues = r.AdjustEnabled ? r.AdjustedSpectrumValues : r.SpectrumValues;
+            s.Width = 1;
+            s.Color = r.AdjustColor;
+            s.PenStyle = 0;
+            if (s.XValues.empty() || s.YValues.empty()) {
+                s.XValues.push_back(0.0);
+                s.YValues.push_back(0.0);
+            }
+            list.push_back(std::move(s));
+        }
+    }
+    if (list.empty()) {
+        CChartSeries s;
+        s.Kind = ID_PAGE_ORIG_SEISMIC_WAVE;
+        s.XValues = {0.0};
+        s.YValues = {1000.0};
+        list.push_back(std::move(s));
+    }
+    return list;
+}
+
+void CFrmAdjustSeismicWave::paintEvent(QPaintEvent*)
+{
+    QPainter dc(this);
+    CGraphSettings block;
+    if (ReadGraphSettings(block)) Chart.Settings = block;
+    Chart.DrawSpectra(dc, BuildSeries());
+}
+
+bool CFrmAdjustSeismicWave::ReadGraphSettings(CGraphSettings& block) const
+{
+    const CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr) return false;
+    block = doc->ResultChartRecord.GraphSettings;
+    return true;
+}
+
+void CFrmAdjustSeismicWave::StoreGraphSettings(const CGraphSettings& block)
+{
+    if (CTessvanDoc* doc = GetDocument()) doc->ResultChartRecord.GraphSettings = block;
+}
+
+void CFrmAdjustSeismicWave::ResetStoredGraphRange()
+{
+    if (CTessvanDoc* doc = GetDocument()) doc->ResultChartRecord.ResetGraphSettings();
+}

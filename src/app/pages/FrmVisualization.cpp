@@ -1,0 +1,282 @@
+#include "pages/FrmVisualization.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "controls/CellHelpers.h"
+#include "controls/Dialogs.h"
+#include "document/TessvanDoc.h"
+#include "pages/ResultCsv.h"
+#include "pages/ChartPageLayout.h"
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+const char* const kTitles[3] = {"グラフ (時間－加速度)", "グラフ (周期－加速度応答スペクトル)",
+                                "グラフ (フーリエスペクトル)"};
+
+}  // namespace
+
+CFrmVisualization::CFrmVisualization(QWidget* parent)
+    : CChartPage(ID_PAGE_VISUALIZATION, "Visualization", parent)
+{
+    auto* shownBox = new QGroupBox(U("グラフに表示する波形"), this);
+    SeedCheck = new QCheckBox(U("原種波形"), shownBox);
+    SeedCheck->setObjectName("SeedCheck");
+    AdjustedCheck = new QCheckBox(U("調整後波形"), shownBox);
+    AdjustedCheck->setObjectName("AdjustedCheck");
+    SeedColorGrid = zlayout::MakeColorCellGrid(shownBox, "SeedColorGrid");
+    AdjustedColorGrid = zlayout::MakeColorCellGrid(shownBox, "AdjustedColorGrid");
+    auto* shownLayout = new QGridLayout(shownBox);
+    shownLayout->addWidget(SeedCheck, 0, 0);
+    shownLayout->addWidget(SeedColorGrid, 0, 1);
+    shownLayout->addWidget(AdjustedCheck, 1, 0);
+    shownLayout->addWidget(AdjustedColorGrid, 1, 1);
+    shownLayout->setColumnStretch(0, 1);
+
+    auto* typeBox = new QGroupBox(U("グラフ種類"), this);
+    auto* typeLayout = new QVBoxLayout(typeBox);
+    const char* radioTexts[3] = {"時間－加速度", "周期－加速度応答スペクトル", "フーリエスペクトル"};
+    for (int i = 0; i < 3; ++i) {
+        TypeRadios[i] = new QRadioButton(U(radioTexts[i]), typeBox);
+        TypeRadios[i]->setObjectName(QString("TypeRadio%1").arg(i));
+        typeLayout->addWidget(TypeRadios[i]);
+        connect(TypeRadios[i], &QRadioButton::clicked, this, [this] { OnGraphType(); });
+    }
+
+    ExportSeedButton = new QPushButton(U("原種波形のCSV出力"), this);
+    ExportSeedButton->setObjectName("ExportSeedButton");
+    ExportAdjustedButton = new QPushButton(U("調整後波形のCSV出力"), this);
+    ExportAdjustedButton->setObjectName("ExportAdjustedButton");
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(shownBox);
+    left->addWidget(typeBox);
+    left->addSpacing(12);
+    left->addWidget(ExportSeedButton);
+    left->addWidget(ExportAdjustedButton);
+    left->addStretch(1);
+
+    ChartTitle = new QLabel(U("グラフ（時間－加速度）"), this);
+    ChartFrame = zlayout::MakeChartFrame(this);
+    CopyButton = new CExpButton(this);
+    CopyButton->setObjectName("CopyButton");
+    SettingsButton = new CExpButton(this);
+    SettingsButton->setObjectName("SettingsButton");
+
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(12, 12, 12, 12);
+    root->setSpacing(14);
+    auto* leftWidget = new QWidget(this);
+    leftWidget->setLayout(left);
+    leftWidget->setFixedWidth(260);
+    root->addWidget(leftWidget);
+    root->addLayout(zlayout::ChartColumn(ChartTitle, CopyButton, SettingsButton, ChartFrame), 1);
+
+    connect(SeedCheck, &QCheckBox::clicked, this, [this] { OnShowSeedWave(); });
+    connect(AdjustedCheck, &QCheckBox::clicked, this, [this] { OnShowAdjustedWave(); });
+    connect(SeedColorGrid, &CSpread7::Click, this, [this](int c, int r) { OnSeedColorCell(c, r); });
+    connect(AdjustedColorGrid, &CSpread7::Click, this, [this](int c, int r) { OnAdjustedColorCell(c, r); });
+    connect(ExportSeedButton, &QPushButton::clicked, this, [this] { OnExportSeedWave(); });
+    connect(ExportAdjustedButton, &QPushButton::clicked, this, [this] { OnExportAdjustedWave(); });
+
+    WriteValuesToControls();
+}
+
+void CFrmVisualization::InitPage()
+{
+    SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::Visual);
+    for (int i = 0; i < 3; ++i) Chart.ChartRadios[i] = TypeRadios[i];
+    Chart.ChartCaption = ChartTitle;
+    Chart.TakeValuesFromControls = [this] { TakeValuesFromControls(); };
+}
+
+void CFrmVisualization::TakeValuesFromControls()
+{
+    ShowSeedChecked = SeedCheck->isChecked() ? 1 : 0;
+    ShowAdjustedChecked = AdjustedCheck->isChecked() ? 1 : 0;
+    for (int i = 0; i < 3; ++i)
+        if (TypeRadios[i]->isChecked()) GraphType = i;
+}
+
+void CFrmVisualization::WriteValuesToControls()
+{
+    SeedCheck->setChecked(ShowSeedChecked != 0);
+    AdjustedCheck->setChecked(ShowAdjustedChecked != 0);
+    if (GraphType >= 0 && GraphType < 3) TypeRadios[GraphType]->setChecked(true);
+}
+
+const CWaveRecord* CFrmVisualization::AdoptedRecord() const
+{
+    const CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr) return nullptr;
+    for (const CWaveRecord& r : doc->Waves.Records)
+        if (r.SeedChosen) return &r;
+    return nullptr;
+}
+
+bool CFrmVisualization::CanEnterPage()
+{
+    CTessvanDoc* doc = GetDocument();
+    SeedTimeStep = 0.0;
+    SeedSamples.clear();
+    AdjustedSamplesCopy.clear();
+    if (doc != nullptr) {
+        for (const CWaveRecord& r : doc->Waves.Records) {
+            SeedName = r.Name;
+            if (!r.SeedChosen) continue;
+            SeedTimeStep = r.TimeStep;
+            SeedSamples = r.Samples;
+            AdjustedSamplesCopy = r.AdjustedSamples;
+            const bool hasAdjusted = !AdjustedSamplesCopy.empty();
+            TakeValuesFromControls();
+            ShowAdjustedChecked = hasAdjusted ? 1 : 0;
+            WriteValuesToControls();
+            AdjustedCheck->setEnabled(hasAdjusted);
+            ExportAdjustedButton->setEnabled(hasAdjusted);
+            doc->ShowAdjustedWave = ShowAdjustedChecked;
+            doc->SetModifiedFlag(true);
+            SetCellBackColor(*SeedColorGrid, 1, 1, doc->SeedWaveColor);
+            SetCellBackColor(*AdjustedColorGrid, 1, 1, doc->AdjustedWaveColor);
+            return true;
+        }
+    }
+    zgui::ShowWarning(U("「原種波形の振幅調整」にて採用する原種波形が選択されていません。"), this);
+    return false;
+}
+
+void CFrmVisualization::OnShowSeedWave()
+{
+    TakeValuesFromControls();
+    if (CTessvanDoc* doc = GetDocument()) {
+        doc->ShowSeedWave = ShowSeedChecked;
+        doc->SetModifiedFlag(true);
+    }
+    Chart.RedrawChart();
+}
+
+void CFrmVisualization::OnShowAdjustedWave()
+{
+    TakeValuesFromControls();
+    if (CTessvanDoc* doc = GetDocument()) {
+        doc->ShowAdjustedWave = ShowAdjustedChecked;
+        doc->SetModifiedFlag(true);
+    }
+    Chart.RedrawChart();
+}
+
+void CFrmVisualization::OnSeedColorCell(int col, int row)
+{
+    if (col != 1 || row != 1) return;
+    if (!Chart.ChooseCellColor(*SeedColorGrid)) return;
+    if (CTessvanDoc* doc = GetDocument()) {
+        doc->SeedWaveColor = SeedColorGrid->BackColor(1, 1);
+        doc->SetModifiedFlag(true);
+    }
+    Chart.RedrawChart();
+}
+
+void CFrmVisualization::OnAdjustedColorCell(int col, int row)
+{
+    if (col != 1 || row != 1) return;
+    if (!Chart.ChooseCellColor(*AdjustedColorGrid)) return;
+    if (CTessvanDoc* doc = GetDocument()) {
+        doc->AdjustedWaveColor = AdjustedColorGrid->BackColor(1, 1);
+        doc->SetModifiedFlag(true);
+    }
+    Chart.RedrawChart();
+}
+
+void CFrmVisualization::OnGraphType()
+{
+    TakeValuesFromControls();
+    ChartTitle->setText(U(kTitles[GraphType]));
+    Chart.RedrawChart();
+}
+
+void CFrmVisualization::OnExportSeedWave()
+{
+    ExportResultCsv(this, SeedName, SeedTimeStep, SeedSamples);
+}
+
+void CFrmVisualization::OnExportAdjustedWave()
+{
+    ExportResultCsv(this, SeedName, SeedTimeStep, AdjustedSamplesCopy);
+}
+
+std::vector<CChartSeries> CFrmVisualization::BuildSeries() const
+{
+    std::vector<CChartSeries> list;
+    const CTessvanDoc* doc = GetDocument();
+    const CWaveRecord* adopted = AdoptedRecord();
+    if (doc != nullptr && doc->ShowSeedWave == 1) {
+        CChartSeries s;
+        s.Kind = 0;
+        s.Name = SeedName;
+        s.Color = doc->SeedWaveColor;
+        s.TimeStep = SeedTimeStep;
+        if (adopted != nullptr) {
+            s.Samples = adopted->Samples;
+            s.XValues = adopted->SpectrumPeriods;
+            s.YValues = adopted->SpectrumValues;
+        }
+        list.push_back(std::move(s));
+    }
+    if (doc != nullptr && doc->ShowAdjustedWave == 1) {
+        CChartSeries s;
+        s.Kind = 1;
+        s.Name = SeedName;
+        s.Color = doc->AdjustedWaveColor;
+        s.TimeStep = SeedTimeStep;
+        if (adopted != nullptr) {
+            s.Samples = adopted->AdjustedSamples;
+            s.XValues = adopted->AdjustedSpectrumPeriods;
+            s.YValues = adopted->AdjustedSpectrumValues;
+        }
+        list.push_back(std::move(s));
+    }
+    if (list.empty()) {
+        CChartSeries s;
+        s.Kind = ID_PAGE_DAMSITE_WAVE;
+        s.TimeStep = 0.01;
+        s.Samples = {0.0};
+        s.XValues = {0.0};
+        s.YValues = {1000.0};
+        list.push_back(std::move(s));
+    }
+    return list;
+}
+
+void CFrmVisualization::paintEvent(QPaintEvent*)
+{
+    QPainter dc(this);
+    CGraphSettings block;
+    if (ReadGraphSettings(block)) Chart.Settings = block;
+    Chart.DrawVisualization(GraphType, dc, BuildSeries());
+}
+
+bool CFrmVisualization::ReadGraphSettings(CGraphSettings& block) const
+{
+    const CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr) return false;
+    block = doc->ResultChartRecord.GraphSettings;
+    return true;
+}
+
+void CFrmVisualization::StoreGraphSettings(const CGraphSettings& block)
+{
+    if (CTessvanDoc* doc = GetDocument()) doc->ResultChartRecord.GraphSettings = block;
+}
+
+void CFrmVisualization::ResetStoredGraphRange()
+{
+    if (CTessvanDoc* doc = GetDocument()) doc->ResultChartRecord.ResetGraphSettings();
+}
