@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "charts/GraphSettingsDialogs.h"
+#include "shell/CommandIds.h"
 #include "shell/WorkPage.h"
 
 class CChartPanel;
@@ -18,14 +19,6 @@ class CExpButton;
 #include "controls/Spread.h"
 class QMenu;
 
-// Command ids of the page menus.
-inline constexpr int ID_GRAPH_COPY = 32824;
-inline constexpr int ID_ROW_INSERT = 32830;
-inline constexpr int ID_ROW_APPEND = 32831;
-inline constexpr int ID_ROW_DELETE = 32832;
-inline constexpr int ID_CELL_CUT = 32833;
-inline constexpr int ID_CELL_COPY = 32834;
-inline constexpr int ID_CELL_PASTE = 32835;
 
 // The pop-up menus "値編集" of the pages (by their resource numbers).
 enum class EGridMenu {

@@ -22,3 +22,12 @@ inline constexpr int ID_HELP_UPDATE = 32847;
 
 // Number of recent projects kept.
 inline constexpr int kRecentFileCount = 10;
+
+// Commands of the work pages' context menus "値編集".
+inline constexpr int ID_GRAPH_COPY = 32824;
+inline constexpr int ID_ROW_INSERT = 32830;
+inline constexpr int ID_ROW_APPEND = 32831;
+inline constexpr int ID_ROW_DELETE = 32832;
+inline constexpr int ID_CELL_CUT = 32833;
+inline constexpr int ID_CELL_COPY = 32834;
+inline constexpr int ID_CELL_PASTE = 32835;

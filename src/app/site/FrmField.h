@@ -9,17 +9,13 @@
 #include <QPushButton>
 #include <array>
 
+#include "shell/CommandIds.h"
 #include "shell/PageIds.h"
 #include "shell/WorkPage.h"
 #include "site/TileMapView.h"
 
 class CSpread7;
 class CExpButton;
-
-// Context-menu commands of the grids.
-inline constexpr int ID_CELL_CUT = 32833;
-inline constexpr int ID_CELL_COPY = 32834;
-inline constexpr int ID_CELL_PASTE = 32835;
 
 class CFrmField : public CWorkPage {
     Q_OBJECT
