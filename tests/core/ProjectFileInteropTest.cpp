@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "core/DocumentFixture.h"
@@ -318,6 +319,16 @@ TEST_F(ProjectFileInteropTest, NewProjectEqualsTheSeparateWritersNewProject)
     ASSERT_FALSE(want.empty());
     const Bytes got = ReadFile(path);
     EXPECT_TRUE(got == want) << FirstDifference(got, want);
+
+    // A new project made while another was open: its chart records keep all but the ranges
+    // of their first block, and the reserved value stays.
+    ASSERT_TRUE(doc.OnOpenDocument(Projects() / "varied.zntl"));
+    shell.Initializing = true;
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    const Bytes after = ReadFile(path);
+    const Bytes wantAfter = ReadFile(Projects() / "new-after-varied.zntl");
+    EXPECT_TRUE(after == wantAfter) << FirstDifference(after, wantAfter);
 }
 
 TEST_F(ProjectFileInteropTest, OpenedFilesAreSavedBackByteForByte)
@@ -382,4 +393,34 @@ TEST_F(ProjectFileInteropTest, LongTextAndNarrowTextsReadAsWritten)
     EXPECT_EQ(doc.Waves.GetNames(), std::vector<std::string>{"波形"});
     ASSERT_EQ(doc.FaultRecords.size(), 1u);
     EXPECT_EQ(doc.FaultRecords[0].SegmentEarthquakeTypes, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(ProjectFileInteropTest, CutOrFlippedFilesOfTheSeparateWriterLoadOrFailCleanly)
+{
+    std::mt19937 random(20261217u);
+    for (const char* file : {"varied.zntl", "legacy.zntl"}) {
+        SCOPED_TRACE(file);
+        const Bytes original = ReadFile(Projects() / file);
+        ASSERT_FALSE(original.empty());
+        const std::size_t step = std::max<std::size_t>(1, original.size() / 300);
+        for (std::size_t n = 0; n < original.size(); n += step) {
+            const Bytes cut(original.begin(), original.begin() + static_cast<long>(n));
+            CTessvanDoc d(doc);
+            zplat::CArchiveReader ar(cut);
+            EXPECT_FALSE(d.Serialize(ar)) << n;
+        }
+        for (int round = 0; round < 600; ++round) {
+            Bytes b = original;
+            const std::size_t at = random() % b.size();
+            b[at] = static_cast<std::uint8_t>(round % 2 ? random() : 0xFF);
+            CTessvanDoc d(doc);
+            zplat::CArchiveReader ar(b);
+            if (!d.Serialize(ar)) continue;
+            zplat::CArchiveWriter again;
+            d.Serialize(again);
+            CTessvanDoc e(doc);
+            zplat::CArchiveReader ar2(again.Bytes());
+            EXPECT_TRUE(e.Serialize(ar2)) << at;
+        }
+    }
 }

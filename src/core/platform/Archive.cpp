@@ -26,6 +26,59 @@ T FromLittleEndian(const std::uint8_t* p)
     return v;
 }
 
+// A wide text may hold a surrogate without its partner. Such a code unit is carried in the
+// UTF-8 text as its own three-byte sequence (ED A0..BF 80..BF), so that a project saves
+// back exactly the code units it was loaded with; every other unit converts as usual.
+bool IsLoneSurrogateAt(std::u16string_view units, std::size_t i)
+{
+    const char16_t u = units[i];
+    if (u >= 0xD800 && u <= 0xDBFF)
+        return i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF;
+    if (u >= 0xDC00 && u <= 0xDFFF)
+        return i == 0 || units[i - 1] < 0xD800 || units[i - 1] > 0xDBFF;
+    return false;
+}
+
+std::string UnitsToUtf8(std::u16string_view units)
+{
+    std::string out;
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (!IsLoneSurrogateAt(units, i)) continue;
+        out += Utf16ToUtf8(units.substr(runStart, i - runStart));
+        const char16_t u = units[i];
+        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        runStart = i + 1;
+    }
+    out += Utf16ToUtf8(units.substr(runStart));
+    return out;
+}
+
+bool IsSurrogateSequenceAt(std::string_view utf8, std::size_t i)
+{
+    return i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i]) == 0xED &&
+           (static_cast<unsigned char>(utf8[i + 1]) & 0xE0) == 0xA0 &&
+           (static_cast<unsigned char>(utf8[i + 2]) & 0xC0) == 0x80;
+}
+
+std::u16string Utf8ToUnits(std::string_view utf8)
+{
+    std::u16string out;
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (!IsSurrogateSequenceAt(utf8, i)) continue;
+        out += Utf8ToUtf16(utf8.substr(runStart, i - runStart));
+        out.push_back(static_cast<char16_t>(((utf8[i] & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) |
+                                            (utf8[i + 2] & 0x3F)));
+        i += 2;
+        runStart = i + 1;
+    }
+    out += Utf8ToUtf16(utf8.substr(runStart));
+    return out;
+}
+
 }  // namespace
 
 void CArchiveWriter::WriteUInt16(std::uint16_t v) { AppendLittleEndian(m_bytes, v); }
@@ -35,7 +88,7 @@ void CArchiveWriter::WriteDouble(double v) { WriteUInt64(std::bit_cast<std::uint
 
 void CArchiveWriter::WriteText(std::string_view utf8)
 {
-    const std::u16string units = Utf8ToUtf16(utf8);
+    const std::u16string units = Utf8ToUnits(utf8);
     const std::uint64_t n = units.size();
     WriteByte(0xFF);
     WriteUInt16(0xFFFE);
@@ -157,7 +210,7 @@ bool CArchiveReader::ReadText(std::string& utf8)
         std::u16string units(static_cast<std::size_t>(length), u'\0');
         for (std::size_t i = 0; i < units.size(); ++i)
             units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-        utf8 = Utf16ToUtf8(units);
+        utf8 = UnitsToUtf8(units);
         return true;
     }
     std::string converted;

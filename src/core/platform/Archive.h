@@ -21,7 +21,8 @@ public:
     void WriteDouble(double v);
     // A UTF-8 text as the wide form: FF FE FF, the length in UTF-16 code units (one byte
     // below 255; else FF and 16 bits below 65534; else FF FF FF and 32 bits; else
-    // FF FF FF FF FF FF FF and 64 bits), then the code units.
+    // FF FF FF FF FF FF FF and 64 bits), then the code units. A surrogate without its
+    // partner, as ReadText gives it (ED A0..BF 80..BF), is written back as that code unit.
     void WriteText(std::string_view utf8);
 
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
@@ -47,7 +48,8 @@ public:
     bool ReadDouble(double& v);
     // A text in the wide form or the narrow CP932 form, returned as UTF-8. Fails when the
     // length runs past the end or its byte count does not fit in 32 bits, or when narrow
-    // bytes are not CP932.
+    // bytes are not CP932. Wide texts keep every code unit: a surrogate without its partner
+    // comes back as its own three-byte sequence.
     bool ReadText(std::string& utf8);
     // An int32 element count that is not negative and whose elements, at least
     // `minBytesPerElement` bytes each, fit in what remains. Check before allocating.
