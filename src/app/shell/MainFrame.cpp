@@ -151,9 +151,6 @@ void CMainFrame::BuildMenus()
     help->addSeparator();
     AddCommand(help, QStringLiteral("バージョン情報(&A)..."), ID_APP_ABOUT);
 
-    // Commands whose dialogs are not part of this program yet stay disabled.
-    for (int id : {ID_SETTING_FAULT_API, ID_SETTING_ADJUST})
-        CommandAction(id)->setProperty("pending", true);
     UpdateCommandStates();
 }
 

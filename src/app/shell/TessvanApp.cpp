@@ -7,6 +7,7 @@
 
 #include "controls/Dialogs.h"
 #include "shell/CommandIds.h"
+#include "shell/DlgAdjustSetting.h"
 #include "shell/MainFrame.h"
 #include "shell/OnlineProbe.h"
 #include "shell/PaneFlow.h"
@@ -23,6 +24,7 @@
 #include "pages/FrmRespOrigSeismicWave.h"
 #include "pages/FrmRespVisualization.h"
 #include "pages/FrmVisualization.h"
+#include "site/DlgFaultExploration.h"
 #include "site/FrmField.h"
 #include "site/FrmMakeSeismicWave1.h"
 #include "site/FrmMakeSeismicWave2.h"
@@ -498,6 +500,8 @@ void CTessvanApp::OnCommand(int commandId)
     case ID_HELP_MANUAL: OnHelpManual(); break;
     case ID_HELP_UPDATE: StartUpdateCheck(true); break;
     case ID_SETTING_CLEAR_CACHE: OnClearMapCache(); break;
+    case ID_SETTING_ADJUST: OnAdjustSettings(); break;
+    case ID_SETTING_FAULT_API: OnFaultApiParameters(); break;
     default: break;
     }
 }
@@ -600,10 +604,115 @@ void CTessvanApp::OnClearMapCache()
         zgui::ShowMessage(Q(text), zgui::MsgIcon::None, zgui::MsgButtons::Ok, m_frame.get());
 }
 
+// ------------------------------------------------------------------ settings menu
+
+void CTessvanApp::OnAdjustSettings()
+{
+    if (!m_document)
+        return;
+    bool adjusted = false;
+    for (const std::string& name : m_document->GetWaveNames())
+        adjusted = adjusted || m_document->GetWaveAdjusted(name);
+    if (adjusted) {
+        if (!zgui::AskYesNo(QStringLiteral("振幅調整をしていますがよろしいですか？\n\n"
+                                           "振幅調整の設定を変更した場合、振幅調整が再度必要になります。"),
+                            zgui::MsgIcon::Warning, m_frame.get()))
+            return;
+        // The adjusted results go even when the dialog is then cancelled.
+        m_document->ResetAdjustedWaves();
+    }
+    RunAdjustSettingDialog();
+}
+
+bool CTessvanApp::RunAdjustSettingDialog()
+{
+    CDlgAdjustSetting dialog(m_frame.get());
+    dialog.IterationCount = m_document->IterationCount;
+    dialog.Tolerance = m_document->Tolerance;
+    if (dialog.DoModal() != CDlgAdjustSetting::IDOK)
+        return false;
+    m_document->IterationCount = dialog.IterationCount;
+    m_document->SetModifiedFlag(true);
+    m_document->Tolerance = dialog.Tolerance;
+    m_document->SetModifiedFlag(true);
+    return true;
+}
+
+void CTessvanApp::OnFaultApiParameters()
+{
+    if (!m_document)
+        return;
+    if (m_document->FaultRecords.empty()) {
+        EditFaultApiParameters();
+        return;
+    }
+    if (!zgui::AskYesNo(Q(MakeFaultClearQuestion(*m_document)), zgui::MsgIcon::Warning, m_frame.get()))
+        return;
+
+    bool baseChosen = false;
+    for (const CFaultRecord& fault : m_document->FaultRecords) {
+        for (bool chosen : fault.ShortestBaseChosen)
+            baseChosen = baseChosen || chosen;
+        for (bool chosen : fault.EquivalentBaseChosen)
+            baseChosen = baseChosen || chosen;
+    }
+    if (baseChosen &&
+        !zgui::AskYesNo(Q(m_document->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, m_frame.get()))
+        return;
+
+    // The faults stay cleared even when the dialog is then cancelled.
+    m_document->ClearFaultRecords();
+    for (PageIndex index : {kPageMakeSeismicWave1, kPageMakeSeismicWave2}) {
+        if (Pages[index] != nullptr)
+            Pages[index]->RefreshPage();
+    }
+    if (baseChosen)
+        m_document->ResetBaseSpectrum();
+    EditFaultApiParameters();
+}
+
+bool CTessvanApp::EditFaultApiParameters()
+{
+    CDlgFaultExploration dialog(m_frame.get());
+    dialog.Document = m_document.get();
+    dialog.IntensityThresholdIndex = m_document->IntensityThresholdIndex;
+    dialog.EvaluationParameter = m_document->EvaluationParameter;
+    dialog.ScenarioIndex = m_document->ScenarioIndex;
+    dialog.SearchVersionIndex = m_document->SearchVersionIndex;
+    dialog.ModelVersionIndex = m_document->ModelVersionIndex;
+    dialog.CaseIndex = m_document->CaseIndex;
+    dialog.PeriodIndex = m_document->PeriodIndex;
+    if (dialog.DoModal() != CDlgFaultExploration::IDOK)
+        return false;
+    m_document->IntensityThresholdIndex = dialog.IntensityThresholdIndex;
+    m_document->SetModifiedFlag(true);
+    m_document->EvaluationParameter = dialog.EvaluationParameter;
+    m_document->SetModifiedFlag(true);
+    m_document->ScenarioIndex = dialog.ScenarioIndex;
+    m_document->SetModifiedFlag(true);
+    m_document->SearchVersionIndex = dialog.SearchVersionIndex;
+    m_document->SetModifiedFlag(true);
+    m_document->ModelVersionIndex = dialog.ModelVersionIndex;
+    m_document->SetModifiedFlag(true);
+    m_document->CaseIndex = dialog.CaseIndex;
+    m_document->SetModifiedFlag(true);
+    m_document->PeriodIndex = dialog.PeriodIndex;
+    m_document->SetModifiedFlag(true);
+    return true;
+}
+
 void CTessvanApp::OnHelpManual()
 {
+    // A missing manual is not reported, and nothing is handed to the desktop for it.
     const auto manual = zplat::ProgramFolder() / "SystemData" / "manual.pdf";
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(manual.string())));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(manual, error))
+        return;
+    const QString path = QString::fromStdString(manual.string());
+    if (m_options.OpenWithDesktop)
+        m_options.OpenWithDesktop(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 // ------------------------------------------------------------------ recent projects

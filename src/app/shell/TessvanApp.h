@@ -40,6 +40,8 @@ public:
         std::function<void(int)> EndProcess;
         // Starts the separate update checker; empty for the real one.
         std::function<void(bool fromUser)> UpdateChecker;
+        // Hands a local document (the manual) to the desktop; empty for QDesktopServices.
+        std::function<void(const QString& path)> OpenWithDesktop;
     };
 
     explicit CTessvanApp(SOptions options);
@@ -95,6 +97,15 @@ public:
     void OnAppAbout();
     void OnHelpManual();
     void OnClearMapCache();
+    // Settings menu: the amplitude-adjustment settings (asks first when waves were adjusted,
+    // whose results the change makes stale) and the J-SHIS parameters (asks first when faults
+    // are stored, which the change clears).
+    void OnAdjustSettings();
+    void OnFaultApiParameters();
+    // The two dialogs with the document's values; on OK the values go back into the
+    // document. True after OK.
+    bool RunAdjustSettingDialog();
+    bool EditFaultApiParameters();
     // Opens a project as the framework does (asks to save the modified one first).
     bool OpenDocumentFile(const QString& path);
     // Asks to save a modified project; false when the user cancelled or the save failed.

@@ -413,6 +413,19 @@ void CTessvanDoc::ClearWaveAdjustmentResults()
     SetModifiedFlag(true);
 }
 
+void CTessvanDoc::ResetAdjustedWaves()
+{
+    // The adopted seed wave stays as it is.
+    for (const std::string& name : Waves.GetNames()) {
+        Waves.SetAdjustEnabled(name, false);
+        SetModifiedFlag(true);
+        Waves.ClearAdjustedSamples(name);
+        Waves.ClearAdjustedSpectrumPeriods(name);
+        Waves.ClearAdjustedSpectrumValues(name);
+        Waves.SetAdjusted(name, false);
+    }
+}
+
 void CTessvanDoc::ResetSeedWaveAndAdjustment()
 {
     for (const std::string& name : Waves.GetNames()) {

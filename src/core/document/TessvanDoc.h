@@ -304,6 +304,9 @@ public:
     // ---- Compound resets ----
     void ClearWaveSeedChosen();
     void ClearWaveAdjustmentResults();
+    // Every wave back to unadjusted (adjust tick off, results emptied); the adopted seed
+    // wave is kept.
+    void ResetAdjustedWaves();
     void ResetSeedWaveAndAdjustment();
     void ClearAllBaseChosen();
     void ResetBaseSpectrum();

@@ -1,0 +1,51 @@
+#pragma once
+// "振幅調整の設定": the iteration count and the convergence tolerance of the amplitude
+// adjustment. The tolerance is kept as a fraction (0.05) and edited as a percentage (5.00).
+// The caller copies the document's values in, runs the dialog and stores them back on OK.
+
+#include <QDialog>
+
+class CExpEdit;
+class QPushButton;
+
+class CDlgAdjustSetting : public QDialog {
+    Q_OBJECT
+public:
+    enum { IDOK = 1, IDCANCEL = 2 };
+
+    explicit CDlgAdjustSetting(QWidget* parent = nullptr);
+
+    // Set before the dialog runs, read after it.
+    int IterationCount = 100;
+    double Tolerance = 0.05;
+
+    // Configures the edits and shows the two values.
+    void OnInitDialog();
+    // OnInitDialog, then the dialog modally: IDOK or IDCANCEL.
+    int DoModal();
+
+    CExpEdit* CountEdit() const { return m_count; }
+    CExpEdit* ToleranceEdit() const { return m_tolerance; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+    // Handlers of the two edits losing the focus (after the edit's own checks passed).
+    void OnCountKillFocus();
+    void OnToleranceKillFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Escape and Enter as the dialog handles them; true when the key was taken.
+    bool HandleDialogKey(int key);
+    // The common emptiness test: false (after the message, the text restored and the focus
+    // given back) when the edit was left empty.
+    bool CheckNotEmpty(CExpEdit* edit);
+
+    CExpEdit* m_count = nullptr;
+    CExpEdit* m_tolerance = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};

@@ -1,0 +1,436 @@
+// The application's own commands of the File, Settings and Help menus, run through the
+// frame's actions with scripted questions and the real settings dialogs.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <fstream>
+#include <functional>
+
+#include "TestPaths.h"
+#include "core/LoopbackHttpServer.h"
+#include "gui/GuiTestApp.h"
+#include "gui/ScriptedDialogs.h"
+
+#include "controls/ExpEdit.h"
+#include "document/TessvanDoc.h"
+#include "platform/Paths.h"
+#include "shell/CommandIds.h"
+#include "shell/DlgAdjustSetting.h"
+#include "shell/MainFrame.h"
+#include "shell/StartDialogs.h"
+#include "shell/TessvanApp.h"
+#include "shell/WorkPage.h"
+#include "site/DlgFaultExploration.h"
+
+namespace fs = std::filesystem;
+using zentrel_test::CScriptedDialogs;
+using zentrel_test::CTempDir;
+
+namespace {
+
+// Answers the start dialog with the mode "解析波形作成" while the returned timer lives.
+std::unique_ptr<QTimer> AnswerStartDialog()
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QTimer* t = timer.get();
+    QObject::connect(t, &QTimer::timeout, t, [t] {
+        auto* top = qobject_cast<CDlgTop*>(QApplication::activeModalWidget());
+        if (top == nullptr)
+            return;
+        t->stop();
+        const QPointF centre(top->LeftPictureRect().center());
+        QMouseEvent press(QEvent::MouseButtonPress, centre, top->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(top, &press);
+        top->OkButton()->click();
+    });
+    timer->start();
+    return timer;
+}
+
+// Runs `act` once on the modal dialog of type D as soon as it is shown and active, while the
+// returned timer lives; `shown` counts the dialogs seen.
+template <class D>
+std::unique_ptr<QTimer> WhenShown(std::function<void(D*)> act, int* shown)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QTimer* t = timer.get();
+    QObject::connect(t, &QTimer::timeout, t, [t, act, shown] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isActiveWindow())
+            return;
+        t->stop();
+        ++*shown;
+        act(dialog);
+    });
+    timer->start();
+    return timer;
+}
+
+void TypeInto(CExpEdit* edit, const QString& text)
+{
+    edit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// A page that counts its refreshes in place of a placeholder page.
+class CCountingPage : public CWorkPage {
+public:
+    CCountingPage(int id, QWidget* parent) : CWorkPage(id, "CountingPage", parent) {}
+    void RefreshPage() override { ++Refreshes; }
+    int Refreshes = 0;
+};
+
+CCountingPage* ReplacePage(CTessvanApp& app, PageIndex index)
+{
+    CWorkPage* old = app.Pages[index];
+    auto* page = new CCountingPage(old->PageId(), old->parentWidget());
+    page->SetWindowId(old->WindowId());
+    page->SetDocument(old->GetDocument());
+    app.Pages[index] = page;
+    delete old;
+    return page;
+}
+
+class CommandsTest : public zentrel_test::CGuiTest {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_settings.Path().string()));
+        QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zentrel"));
+        for (const char* folder : {"LowSpec", "DamCoef", "SystemData"})
+            fs::copy(zentrel_test::ProgramDir() / folder, m_program / folder, fs::copy_options::recursive);
+        zplat::SetProgramFolderForTesting(m_program.Path());
+        const std::string refused = "http://127.0.0.1:" + std::to_string(zentrel_test::CLoopbackHttpServer::UnusedPort());
+        qputenv("ZENTREL_TILE_URL", QByteArray::fromStdString(refused));
+        qputenv("ZENTREL_JSHIS_URL", QByteArray::fromStdString(refused));
+
+        CTessvanApp::SOptions options;
+        options.InstanceLockPath = QString::fromStdString((m_program / "instance.lock").string());
+        options.SplashMilliseconds = 0;
+        options.OnlineProbe = [] { return false; };
+        options.EndProcess = [](int) {};
+        options.UpdateChecker = [this](bool fromUser) { UpdateChecks.push_back(fromUser); };
+        options.OpenWithDesktop = [this](const QString& path) { Opened.push_back(path); };
+        m_app = std::make_unique<CTessvanApp>(options);
+        const auto answerer = AnswerStartDialog();
+        ASSERT_TRUE(m_app->InitInstance());
+        m_doc = m_app->Document();
+    }
+
+    void TearDown() override
+    {
+        m_app.reset();
+        zplat::SetProgramFolderForTesting({});
+        OnlineMode = false;
+    }
+
+    void Trigger(int commandId)
+    {
+        m_app->MainFrame()->UpdateCommandStates();
+        QAction* action = m_app->MainFrame()->CommandAction(commandId);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << commandId;
+        action->trigger();
+    }
+
+    // A registered wave; `adjusted` gives it adjustment results.
+    void AddWave(const std::string& name, bool adjusted)
+    {
+        m_doc->Waves.Add(name);
+        CWaveRecord& wave = *m_doc->Waves.Find(name);
+        wave.TimeStep = 0.01;
+        wave.Samples = {1.0, -2.0, 3.0};
+        wave.SeedChosen = adjusted;
+        wave.AdjustEnabled = adjusted;
+        wave.Adjusted = adjusted;
+        if (adjusted) {
+            wave.AdjustedSamples = {1.5, -2.5, 3.5};
+            wave.AdjustedSpectrumPeriods = {1.0, 0.1};
+            wave.AdjustedSpectrumValues = {300.0, 500.0};
+        }
+    }
+
+    // A fetched fault of two segments, the second one's equivalent-distance curve chosen as
+    // the base spectrum when `chosen`.
+    void AddFault(bool chosen)
+    {
+        CFaultRecord& fault = m_doc->FaultRecords.emplace_back();
+        fault.Name = "テスト断層";
+        fault.SegmentCount = 2;
+        fault.ShortestBaseChosen = {false, false};
+        fault.EquivalentBaseChosen = {false, chosen};
+        if (chosen)
+            m_doc->BaseSpectrumName = "テスト断層(等価震源距離)";
+    }
+
+    CTempDir m_program;
+    CTempDir m_settings;
+    std::unique_ptr<CTessvanApp> m_app;
+    CTessvanDoc* m_doc = nullptr;
+    std::vector<bool> UpdateChecks;
+    std::vector<QString> Opened;
+};
+
+const QString kAdjustedQuestion =
+    QStringLiteral("振幅調整をしていますがよろしいですか？\n\n振幅調整の設定を変更した場合、振幅調整が再度必要になります。");
+
+}  // namespace
+
+TEST_F(CommandsTest, AdjustSettingsAskOnlyWhenAWaveIsAdjustedAndResetItsResults)
+{
+    struct Case {
+        const char* name;
+        bool waves;
+        bool adjusted;
+        zgui::MsgResult answer;  // to the question, when one comes
+        bool pressOk;            // in the dialog
+        bool asked;
+        bool dialogShown;
+        bool resetDone;
+    };
+    const Case cases[] = {
+        {"no wave", false, false, zgui::MsgResult::No, true, false, true, false},
+        {"waves, none adjusted", true, false, zgui::MsgResult::No, true, false, true, false},
+        {"adjusted, No", true, true, zgui::MsgResult::No, true, true, false, false},
+        {"adjusted, Yes then OK", true, true, zgui::MsgResult::Yes, true, true, true, true},
+        // The reset stays when the dialog is then cancelled.
+        {"adjusted, Yes then Cancel", true, true, zgui::MsgResult::Yes, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc->ClearWaves();
+        m_doc->IterationCount = 100;
+        m_doc->Tolerance = 0.05;
+        if (c.waves) {
+            AddWave("波形1", false);
+            AddWave("波形2", c.adjusted);
+        }
+        m_doc->SetModifiedFlag(false);
+        CScriptedDialogs dialogs;
+        dialogs.Answer(c.answer);
+        int shown = 0;
+        const auto answerer = WhenShown<CDlgAdjustSetting>(
+            [&](CDlgAdjustSetting* dialog) {
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("振幅調整の設定"));
+                EXPECT_EQ(dialog->CountEdit()->text(), QStringLiteral("100"));
+                EXPECT_EQ(dialog->ToleranceEdit()->text(), QStringLiteral("5.00"));
+                TypeInto(dialog->CountEdit(), QStringLiteral("250"));
+                TypeInto(dialog->ToleranceEdit(), QStringLiteral("2.5"));
+                QTest::mouseClick(c.pressOk ? dialog->OkButton() : dialog->CancelButton(), Qt::LeftButton);
+            },
+            &shown);
+        Trigger(ID_SETTING_ADJUST);
+
+        EXPECT_EQ(shown, c.dialogShown ? 1 : 0);
+        if (c.asked) {
+            ASSERT_EQ(dialogs.Shown.size(), 1u);
+            EXPECT_EQ(dialogs.Last().Text, kAdjustedQuestion);
+            EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning);
+            EXPECT_EQ(dialogs.Last().Buttons, zgui::MsgButtons::YesNo);
+        } else {
+            EXPECT_TRUE(dialogs.Shown.empty());
+        }
+        const bool stored = c.dialogShown && c.pressOk;
+        EXPECT_EQ(m_doc->IterationCount, stored ? 250 : 100);
+        EXPECT_DOUBLE_EQ(m_doc->Tolerance, stored ? 0.025 : 0.05);
+        EXPECT_EQ(m_doc->IsModified(), stored || c.resetDone);
+        if (c.adjusted) {
+            const CWaveRecord* wave = m_doc->Waves.Find("波形2");
+            ASSERT_NE(wave, nullptr);
+            EXPECT_EQ(wave->Adjusted, !c.resetDone);
+            EXPECT_EQ(wave->AdjustEnabled, !c.resetDone);
+            EXPECT_EQ(wave->AdjustedSamples.empty(), c.resetDone);
+            EXPECT_EQ(wave->AdjustedSpectrumPeriods.empty(), c.resetDone);
+            EXPECT_EQ(wave->AdjustedSpectrumValues.empty(), c.resetDone);
+            EXPECT_TRUE(wave->SeedChosen) << "the adopted seed wave is kept";
+            EXPECT_EQ(wave->Samples, (std::vector<double>{1.0, -2.0, 3.0}));
+        }
+    }
+}
+
+TEST_F(CommandsTest, FaultParametersAskBeforeClearingFetchedFaults)
+{
+    CCountingPage* search = ReplacePage(*m_app, kPageMakeSeismicWave1);
+    CCountingPage* attenuation = ReplacePage(*m_app, kPageMakeSeismicWave2);
+    const QString firstQuestion = QStringLiteral(
+        "既に断層データを取得済みですがよろしいですか？\n\n取得済みの断層データはクリアされます。"
+        "\n\n現在以下のパラメータが設定されています。\n超過確率しきい値：震度6弱"
+        "\n評価パラメータ(カタストロフ重視度)：0.600000\n想定地震コード：条件付超過確率"
+        "\n地図バージョン(被害地検索)：2019年版\n地図バージョン(地震活動モデル)：2019年版"
+        "\n確率ケース：平均ケース\n発生確率評価期間：30年");
+    const QString baseQuestion = QStringLiteral(
+        "既に基準スペクトルとして「テスト断層(等価震源距離)」を選択済みですがよろしいですか？\n\n"
+        "変更した場合、原種波形の選択、振幅調整が再度必要になります。");
+
+    struct Case {
+        const char* name;
+        bool fault;
+        bool chosen;
+        std::vector<zgui::MsgResult> answers;
+        std::vector<QString> questions;
+        bool cleared;
+        bool dialogShown;
+    };
+    const Case cases[] = {
+        {"no fault", false, false, {}, {}, false, true},
+        {"faults, No", true, false, {zgui::MsgResult::No}, {firstQuestion}, false, false},
+        {"faults, Yes", true, false, {zgui::MsgResult::Yes}, {firstQuestion}, true, true},
+        {"base chosen, Yes then No", true, true, {zgui::MsgResult::Yes, zgui::MsgResult::No},
+         {firstQuestion, baseQuestion}, false, false},
+        {"base chosen, Yes twice", true, true, {zgui::MsgResult::Yes, zgui::MsgResult::Yes},
+         {firstQuestion, baseQuestion}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc->FaultRecords.clear();
+        m_doc->BaseSpectrumName.clear();
+        if (c.fault)
+            AddFault(c.chosen);
+        m_doc->SetModifiedFlag(false);
+        search->Refreshes = 0;
+        attenuation->Refreshes = 0;
+        CScriptedDialogs dialogs;
+        for (zgui::MsgResult answer : c.answers)
+            dialogs.Answer(answer);
+        int shown = 0;
+        // The dialog is cancelled: whatever was cleared stays cleared.
+        const auto answerer = WhenShown<CDlgFaultExploration>(
+            [](CDlgFaultExploration* dialog) {
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("断層APIパラメータ設定"));
+                QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+            },
+            &shown);
+        Trigger(ID_SETTING_FAULT_API);
+
+        EXPECT_EQ(dialogs.Texts(), c.questions);
+        for (const auto& question : dialogs.Shown) {
+            EXPECT_EQ(question.Icon, zgui::MsgIcon::Warning);
+            EXPECT_EQ(question.Buttons, zgui::MsgButtons::YesNo);
+        }
+        EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
+        EXPECT_EQ(shown, c.dialogShown ? 1 : 0);
+        EXPECT_EQ(m_doc->FaultRecords.empty(), c.cleared || !c.fault);
+        EXPECT_EQ(search->Refreshes, c.cleared ? 1 : 0);
+        EXPECT_EQ(attenuation->Refreshes, c.cleared ? 1 : 0);
+        EXPECT_EQ(m_doc->BaseSpectrumName.empty(), !c.chosen || c.cleared);
+        EXPECT_EQ(m_doc->IsModified(), c.cleared);
+    }
+}
+
+TEST_F(CommandsTest, FaultParametersOkWritesTheSevenValuesBack)
+{
+    CScriptedDialogs dialogs;
+    m_doc->SetModifiedFlag(false);
+    int shown = 0;
+    const auto answerer = WhenShown<CDlgFaultExploration>(
+        [](CDlgFaultExploration* dialog) {
+            EXPECT_EQ(dialog->Document, GetTessvanApp()->Document());
+            EXPECT_EQ(dialog->ParameterEdit()->text(), QStringLiteral("0.6000000"));
+            EXPECT_EQ(dialog->IntensityGroup()->checkedId(), 2);
+            QTest::mouseClick(dialog->IntensityGroup()->button(0), Qt::LeftButton);
+            QTest::mouseClick(dialog->ScenarioGroup()->button(1), Qt::LeftButton);
+            QTest::mouseClick(dialog->CaseGroup()->button(1), Qt::LeftButton);
+            QTest::mouseClick(dialog->PeriodGroup()->button(1), Qt::LeftButton);
+            TypeInto(dialog->ParameterEdit(), QStringLiteral("-0.3"));
+            QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+        },
+        &shown);
+    Trigger(ID_SETTING_FAULT_API);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_EQ(m_doc->IntensityThresholdIndex, 0);
+    EXPECT_DOUBLE_EQ(m_doc->EvaluationParameter, -0.3);
+    EXPECT_EQ(m_doc->ScenarioIndex, 1);
+    EXPECT_EQ(m_doc->SearchVersionIndex, 13);
+    EXPECT_EQ(m_doc->ModelVersionIndex, 13);
+    EXPECT_EQ(m_doc->CaseIndex, 1);
+    EXPECT_EQ(m_doc->PeriodIndex, 1);
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
+TEST_F(CommandsTest, RecentProjectListKeepsTheTenLatestNewestFirst)
+{
+    CScriptedDialogs dialogs;
+    std::vector<QString> paths;
+    for (int i = 0; i < 12; ++i) {
+        const fs::path path = m_program / ("p" + std::to_string(i) + ".zntl");
+        ASSERT_TRUE(m_doc->OnSaveDocument(path));
+        paths.push_back(QString::fromStdString(path.string()));
+    }
+    for (const QString& path : paths) {
+        dialogs.ChooseFile(path);
+        Trigger(ID_FILE_OPEN);
+    }
+    QStringList expected;
+    for (int i = 11; i >= 2; --i)
+        expected << paths[static_cast<size_t>(i)];
+    EXPECT_EQ(m_app->RecentFiles(), expected);
+    CMainFrame* frame = m_app->MainFrame();
+    EXPECT_NE(frame->CommandAction(ID_FILE_MRU_FILE1 + 9), nullptr);
+    EXPECT_EQ(frame->CommandAction(ID_FILE_MRU_FILE1 + 10), nullptr);
+
+    // Opening an entry again moves it to the top without a second copy.
+    Trigger(ID_FILE_MRU_FILE1 + 9);
+    EXPECT_EQ(m_app->RecentFiles().size(), 10);
+    EXPECT_EQ(m_app->RecentFiles().front(), paths[2]);
+    EXPECT_EQ(m_app->RecentFiles().count(paths[2]), 1);
+    EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("p2.zntl - ")));
+    // The list outlives the program.
+    QSettings settings;
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(), paths[2]);
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File10")).toString(), paths[3]);
+    EXPECT_FALSE(settings.contains(QStringLiteral("Recent File List/File11")));
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+TEST_F(CommandsTest, HelpCommandsManualUpdateCheckAndAbout)
+{
+    CScriptedDialogs dialogs;
+    // No manual: nothing is opened and nothing is said.
+    Trigger(ID_HELP_MANUAL);
+    EXPECT_TRUE(Opened.empty());
+    const fs::path manual = m_program / "SystemData" / "manual.pdf";
+    std::ofstream(manual) << "%PDF-1.4";
+    Trigger(ID_HELP_MANUAL);
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(fs::path(Opened[0].toStdString()), manual);
+
+    // The update checker is started from the user's command; start-up started it silently.
+    Trigger(ID_HELP_UPDATE);
+    EXPECT_EQ(UpdateChecks, (std::vector<bool>{false, true}));
+
+    int shown = 0;
+    const auto answerer = WhenShown<CAboutDlg>([](CAboutDlg* about) { about->accept(); }, &shown);
+    Trigger(ID_APP_ABOUT);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+TEST_F(CommandsTest, SettingsCommandsFollowTheWorkMode)
+{
+    CMainFrame* frame = m_app->MainFrame();
+    for (bool analysis : {true, false}) {
+        m_doc->WorkMode = analysis;
+        frame->UpdateCommandStates();
+        EXPECT_EQ(frame->CommandAction(ID_SETTING_FAULT_API)->isEnabled(), analysis);
+        EXPECT_TRUE(frame->CommandAction(ID_SETTING_ADJUST)->isEnabled());
+    }
+}

@@ -1,0 +1,322 @@
+// The two settings dialogs of the Settings menu: the amplitude-adjustment settings and the
+// J-SHIS parameters, driven with keys and clicks under the offscreen platform.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <climits>
+
+#include "gui/GuiTestApp.h"
+#include "gui/ScriptedDialogs.h"
+
+#include "controls/ExpEdit.h"
+#include "document/TessvanDoc.h"
+#include "shell/DlgAdjustSetting.h"
+#include "site/DlgFaultExploration.h"
+
+using zentrel_test::CScriptedDialogs;
+
+namespace {
+
+const QString kInputError = QStringLiteral("入力エラーです。");
+
+void Show(QDialog& dialog)
+{
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+// Gives the box the focus and replaces its text by typing (an empty text by deleting it).
+void TypeInto(CExpEdit* edit, const QString& text)
+{
+    edit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+void PressKey(QWidget* target, int key)
+{
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
+    QApplication::processEvents();
+}
+
+class SettingsDialogsTest : public zentrel_test::CGuiTest {};
+
+}  // namespace
+
+TEST_F(SettingsDialogsTest, AdjustSettingsShowTheValuesAndCheckEachEntryOnLeaving)
+{
+    struct Case {
+        bool count;          // the iteration-count box, else the tolerance box
+        const char* typed;
+        const char* shown;   // text after leaving
+        const char* message; // "" when accepted
+        int storedCount;
+        double storedTolerance;
+    };
+    const Case cases[] = {
+        {false, "0.120", "0.12", "", 100, 0.0012},
+        {false, "0.123", "5.00", "少数桁がオーバーしています。\n\n（少数 2桁 以内で入力してください。）", 100, 0.05},
+        {false, "99.99", "99.99", "", 100, 0.9999},
+        {true, "20000", "100", "数値が範囲外です。\n\n（1 ～ 10000 までの範囲で入力してください。）", 100, 0.05},
+        {true, "0", "100", "数値が範囲外です。\n\n（1 ～ 10000 までの範囲で入力してください。）", 100, 0.05},
+        {true, "250", "250", "", 250, 0.05},
+        // Left empty: the previous text comes back.
+        {true, "", "100", "入力エラーです。", 100, 0.05},
+        {false, "", "5.00", "入力エラーです。", 100, 0.05},
+    };
+    for (const Case& c : cases) {
+        CScriptedDialogs dialogs;
+        CDlgAdjustSetting dialog;
+        dialog.OnInitDialog();
+        ASSERT_NO_FATAL_FAILURE(Show(dialog));
+        EXPECT_EQ(dialog.CountEdit()->text(), QStringLiteral("100"));
+        EXPECT_EQ(dialog.ToleranceEdit()->text(), QStringLiteral("5.00"));
+
+        CExpEdit* edit = c.count ? dialog.CountEdit() : dialog.ToleranceEdit();
+        CExpEdit* other = c.count ? dialog.ToleranceEdit() : dialog.CountEdit();
+        TypeInto(edit, QString::fromUtf8(c.typed));
+        other->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown)) << c.typed;
+        if (*c.message == '\0') {
+            EXPECT_TRUE(dialogs.Shown.empty()) << c.typed;
+            EXPECT_TRUE(other->hasFocus()) << c.typed;
+        } else {
+            ASSERT_EQ(dialogs.Shown.size(), 1u) << c.typed;
+            EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8(c.message));
+            EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning);
+            EXPECT_TRUE(edit->hasFocus()) << "the focus goes back to the box: " << c.typed;
+        }
+        EXPECT_EQ(dialog.IterationCount, c.storedCount) << c.typed;
+        EXPECT_DOUBLE_EQ(dialog.Tolerance, c.storedTolerance) << c.typed;
+        // The empty-entry message is the program's own; the others are the box's.
+        if (!dialogs.Shown.empty()) {
+            EXPECT_EQ(dialogs.Last().Caption == QStringLiteral("入力確認"), *c.typed != '\0') << c.typed;
+        }
+    }
+}
+
+TEST_F(SettingsDialogsTest, AdjustSettingsBoxesTakeFiveCharactersAndShowAnEmptyCount)
+{
+    CScriptedDialogs dialogs;
+    CDlgAdjustSetting dialog;
+    dialog.IterationCount = INT_MIN;
+    dialog.Tolerance = 0.0;
+    dialog.OnInitDialog();
+    ASSERT_NO_FATAL_FAILURE(Show(dialog));
+    EXPECT_EQ(dialog.CountEdit()->text(), QString());
+    EXPECT_EQ(dialog.ToleranceEdit()->text(), QStringLiteral("0.00"));
+    for (CExpEdit* edit : {dialog.CountEdit(), dialog.ToleranceEdit()}) {
+        TypeInto(edit, QStringLiteral("123456"));
+        EXPECT_EQ(edit->text(), QStringLiteral("12345"));
+    }
+}
+
+TEST_F(SettingsDialogsTest, AdjustSettingsKeysEnterMovesOnEscapeIsIgnoredOkEndsWithTheValues)
+{
+    CScriptedDialogs dialogs;
+    CDlgAdjustSetting dialog;
+    dialog.IterationCount = 30;
+    dialog.Tolerance = 0.1;
+    dialog.OnInitDialog();
+    ASSERT_NO_FATAL_FAILURE(Show(dialog));
+    // Escape does nothing: it neither cancels nor lets a wrong entry past the box's check.
+    TypeInto(dialog.CountEdit(), QStringLiteral("20000"));
+    PressKey(dialog.CountEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    PressKey(dialog.CountEdit(), Qt::Key_Return);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Caption, QStringLiteral("入力確認"));
+    EXPECT_TRUE(dialog.CountEdit()->hasFocus());
+    EXPECT_EQ(dialog.IterationCount, 30);
+
+    // Enter walks the controls in order and ends the dialog only on OK.
+    TypeInto(dialog.CountEdit(), QStringLiteral("40"));
+    PressKey(dialog.CountEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.ToleranceEdit()->hasFocus());
+    EXPECT_EQ(dialog.IterationCount, 40);
+    PressKey(dialog.ToleranceEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.OkButton()->hasFocus());
+    EXPECT_TRUE(dialog.isVisible());
+    PressKey(dialog.OkButton(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), CDlgAdjustSetting::IDOK);
+    EXPECT_EQ(dialog.IterationCount, 40);
+    EXPECT_DOUBLE_EQ(dialog.Tolerance, 0.1);
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+
+    // Leaving an emptied box for Cancel asks nothing and cancels.
+    CDlgAdjustSetting again;
+    again.OnInitDialog();
+    ASSERT_NO_FATAL_FAILURE(Show(again));
+    TypeInto(again.CountEdit(), QString());
+    QTest::mouseClick(again.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(again.result(), CDlgAdjustSetting::IDCANCEL);
+    EXPECT_EQ(again.CountEdit()->text(), QStringLiteral("100"));
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+}
+
+TEST_F(SettingsDialogsTest, FaultParameterVersionListsMapPositionsAndIndexes)
+{
+    struct Case {
+        int searchIndex;
+        int modelIndex;
+        const char* searchShown;  // "" when nothing is selected
+        const char* modelShown;
+    };
+    const Case cases[] = {
+        {0, 13, "2014年版", "2019年版"},
+        {13, 9, "2019年版", "2008年版"},
+        {14, -1, "", ""},
+    };
+    for (const Case& c : cases) {
+        CDlgFaultExploration dialog;
+        dialog.SearchVersionIndex = c.searchIndex;
+        dialog.ModelVersionIndex = c.modelIndex;
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.SearchVersionList()->count(), 14);
+        EXPECT_EQ(dialog.SearchVersionList()->currentText(), QString::fromUtf8(c.searchShown)) << c.searchIndex;
+        EXPECT_EQ(dialog.ModelVersionList()->currentText(), QString::fromUtf8(c.modelShown)) << c.modelIndex;
+    }
+    EXPECT_EQ(CDlgFaultExploration::VersionIndexToPosition(0), 4);
+    EXPECT_EQ(CDlgFaultExploration::VersionIndexToPosition(13), 0);
+    EXPECT_EQ(CDlgFaultExploration::VersionIndexToPosition(9), 13);
+    EXPECT_EQ(CDlgFaultExploration::VersionIndexToPosition(-1), -1);
+    // Every text of the list maps back to the index of its position.
+    for (int position = 0; position < CDlgFaultExploration::kVersionCount; ++position) {
+        const int index = CDlgFaultExploration::VersionTextToIndex(CDlgFaultExploration::VersionTextAt(position));
+        EXPECT_EQ(CDlgFaultExploration::VersionIndexToPosition(index), position);
+    }
+
+    // Choosing "2013年版(モデル2)" (two below "2014年版") stores version index 2.
+    CDlgFaultExploration dialog;
+    dialog.SearchVersionIndex = 0;
+    dialog.ModelVersionIndex = 0;
+    dialog.OnInitDialog();
+    ASSERT_NO_FATAL_FAILURE(Show(dialog));
+    for (QComboBox* list : {dialog.SearchVersionList(), dialog.ModelVersionList()}) {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->currentText(), QStringLiteral("2013年版(モデル2)"));
+    }
+    EXPECT_EQ(dialog.SearchVersionIndex, 2);
+    EXPECT_EQ(dialog.ModelVersionIndex, 2);
+}
+
+TEST_F(SettingsDialogsTest, FaultParameterRadiosAndEvaluationParameter)
+{
+    CScriptedDialogs dialogs;
+    CDlgFaultExploration dialog;
+    dialog.IntensityThresholdIndex = 1;
+    dialog.EvaluationParameter = 0.6;
+    dialog.ScenarioIndex = 1;
+    dialog.CaseIndex = 0;
+    dialog.PeriodIndex = 7;  // no such button: none checked
+    dialog.OnInitDialog();
+    ASSERT_NO_FATAL_FAILURE(Show(dialog));
+    EXPECT_EQ(dialog.ParameterEdit()->text(), QStringLiteral("0.6000000"));
+    EXPECT_EQ(dialog.IntensityGroup()->checkedId(), 1);
+    EXPECT_EQ(dialog.ScenarioGroup()->checkedId(), 1);
+    EXPECT_EQ(dialog.PeriodGroup()->checkedId(), -1);
+
+    struct Click {
+        QButtonGroup* group;
+        int id;
+        int* member;
+    };
+    const Click clicks[] = {{dialog.IntensityGroup(), 3, &dialog.IntensityThresholdIndex},
+                            {dialog.ScenarioGroup(), 0, &dialog.ScenarioIndex},
+                            {dialog.CaseGroup(), 1, &dialog.CaseIndex},
+                            {dialog.PeriodGroup(), 1, &dialog.PeriodIndex}};
+    for (const Click& c : clicks) {
+        QTest::mouseClick(c.group->button(c.id), Qt::LeftButton);
+        EXPECT_EQ(*c.member, c.id);
+    }
+
+    // Emptied and left: the message, the previous text back, the value kept.
+    TypeInto(dialog.ParameterEdit(), QString());
+    dialog.OkButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, kInputError);
+    EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning);
+    EXPECT_EQ(dialog.ParameterEdit()->text(), QStringLiteral("0.6000000"));
+    EXPECT_TRUE(dialog.ParameterEdit()->hasFocus());
+    EXPECT_DOUBLE_EQ(dialog.EvaluationParameter, 0.6);
+
+    // Enter in the box: a refused entry keeps the dialog open, a good one is taken along.
+    TypeInto(dialog.ParameterEdit(), QStringLiteral("1.5"));
+    PressKey(dialog.ParameterEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialogs.Shown.size(), 2u);
+    EXPECT_DOUBLE_EQ(dialog.EvaluationParameter, 0.6);
+    TypeInto(dialog.ParameterEdit(), QStringLiteral("-0.25"));
+    PressKey(dialog.ParameterEdit(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(dialog.EvaluationParameter, -0.25);
+    EXPECT_EQ(dialogs.Shown.size(), 2u);
+}
+
+TEST_F(SettingsDialogsTest, FaultParameterDefaultsGoIntoTheDocumentAtOnceUnmarked)
+{
+    CTessvanDoc doc;
+    doc.IntensityThresholdIndex = 0;
+    doc.EvaluationParameter = -0.5;
+    doc.ScenarioIndex = 1;
+    doc.SearchVersionIndex = 4;
+    doc.ModelVersionIndex = 5;
+    doc.CaseIndex = 1;
+    doc.PeriodIndex = 1;
+    doc.SetModifiedFlag(false);
+
+    CDlgFaultExploration dialog;
+    dialog.Document = &doc;
+    dialog.IntensityThresholdIndex = doc.IntensityThresholdIndex;
+    dialog.EvaluationParameter = doc.EvaluationParameter;
+    dialog.ScenarioIndex = doc.ScenarioIndex;
+    dialog.SearchVersionIndex = doc.SearchVersionIndex;
+    dialog.ModelVersionIndex = doc.ModelVersionIndex;
+    dialog.CaseIndex = doc.CaseIndex;
+    dialog.PeriodIndex = doc.PeriodIndex;
+    dialog.OnInitDialog();
+    ASSERT_NO_FATAL_FAILURE(Show(dialog));
+    EXPECT_EQ(dialog.SearchVersionList()->currentText(), QStringLiteral("2012年版(モデル1)"));
+
+    QTest::mouseClick(dialog.ResetButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    EXPECT_EQ(doc.IntensityThresholdIndex, 2);
+    EXPECT_DOUBLE_EQ(doc.EvaluationParameter, 0.6);
+    EXPECT_EQ(doc.ScenarioIndex, 0);
+    EXPECT_EQ(doc.SearchVersionIndex, 13);
+    EXPECT_EQ(doc.ModelVersionIndex, 13);
+    EXPECT_EQ(doc.CaseIndex, 0);
+    EXPECT_EQ(doc.PeriodIndex, 0);
+    EXPECT_FALSE(doc.IsModified());
+
+    EXPECT_EQ(dialog.IntensityThresholdIndex, 2);
+    EXPECT_EQ(dialog.SearchVersionIndex, 13);
+    EXPECT_EQ(dialog.ParameterEdit()->text(), QStringLiteral("0.6000000"));
+    EXPECT_EQ(dialog.SearchVersionList()->currentIndex(), 0);
+    EXPECT_EQ(dialog.ModelVersionList()->currentIndex(), 0);
+    EXPECT_EQ(dialog.IntensityGroup()->checkedId(), 2);
+    EXPECT_EQ(dialog.ScenarioGroup()->checkedId(), 0);
+    EXPECT_EQ(dialog.CaseGroup()->checkedId(), 0);
+    EXPECT_EQ(dialog.PeriodGroup()->checkedId(), 0);
+}
