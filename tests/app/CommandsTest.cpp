@@ -393,12 +393,23 @@ TEST_F(CommandsTest, RecentProjectListKeepsTheTenLatestNewestFirst)
     EXPECT_EQ(m_app->RecentFiles().front(), paths[2]);
     EXPECT_EQ(m_app->RecentFiles().count(paths[2]), 1);
     EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("p2.zntl - ")));
+    // Declining to save the modified project keeps the entry (and the project).
+    m_doc->SetModifiedFlag(true);
+    dialogs.Answer(zgui::MsgResult::Cancel);
+    Trigger(ID_FILE_MRU_FILE1 + 1);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Buttons, zgui::MsgButtons::YesNoCancel);
+    EXPECT_EQ(m_app->RecentFiles().size(), 10);
+    EXPECT_EQ(m_app->RecentFiles().at(1), paths[11]);
+    EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("p2.zntl - ")));
+    EXPECT_TRUE(m_doc->IsModified());
+    m_doc->SetModifiedFlag(false);
+
     // The list outlives the program.
     QSettings settings;
     EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(), paths[2]);
     EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File10")).toString(), paths[3]);
     EXPECT_FALSE(settings.contains(QStringLiteral("Recent File List/File11")));
-    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 TEST_F(CommandsTest, HelpCommandsManualUpdateCheckAndAbout)

@@ -528,15 +528,20 @@ void CTessvanApp::OnOpenRecentFile(int commandId)
     const int index = commandId - ID_FILE_MRU_FILE1;
     if (index < 0 || index >= m_recentFiles.size() || m_recentFiles.at(index).isEmpty())
         return;
-    if (OpenDocumentFile(m_recentFiles.at(index)))
+    // Only a project that cannot be opened leaves the list; declining to save the modified
+    // one first (or a failed save) keeps it.
+    const QString path = m_recentFiles.at(index);
+    if (!SaveModified())
+        return;
+    if (OpenDocumentFile(path, false))
         UpdateTitle();
     else if (!ProcessEnded)
-        RemoveFromRecentFiles(index);
+        RemoveFromRecentFiles(static_cast<int>(m_recentFiles.indexOf(path)));
 }
 
-bool CTessvanApp::OpenDocumentFile(const QString& path)
+bool CTessvanApp::OpenDocumentFile(const QString& path, bool askToSave)
 {
-    if (!SaveModified())
+    if (askToSave && !SaveModified())
         return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!m_document->OnOpenDocument(absolute.toStdString()))

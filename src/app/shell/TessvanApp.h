@@ -107,7 +107,8 @@ public:
     bool RunAdjustSettingDialog();
     bool EditFaultApiParameters();
     // Opens a project as the framework does (asks to save the modified one first).
-    bool OpenDocumentFile(const QString& path);
+    // `askToSave` false when the caller has asked already.
+    bool OpenDocumentFile(const QString& path, bool askToSave = true);
     // Asks to save a modified project; false when the user cancelled or the save failed.
     bool SaveModified();
     // Files dropped on the frame: the first is opened as a project.
