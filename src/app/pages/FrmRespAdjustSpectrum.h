@@ -1,11 +1,65 @@
 #pragma once
-// Target spectrum of the spectrum-adjustment mode.
+// Target spectrum of the spectrum-adjustment mode: a name and a list of (period, response
+// acceleration) points, typed in or read from a file, charted against period.
+#include <string>
+#include <vector>
 
+#include "charts/ChartPanel.h"
+#include "controls/ExpEdit.h"
+#include "pages/ChartPage.h"
 #include "shell/PageIds.h"
-#include "shell/WorkPage.h"
 
-class CFrmRespAdjustSpectrum : public CWorkPage {
+class QPushButton;
+
+// Reads a target-spectrum file: line 1 the name (up to the first comma), then one
+// "period,value" point per line. A line that is not two numbers is skipped. False with the
+// message for the user when the file cannot be opened.
+bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vector<double>& periods,
+                            std::vector<double>& values, std::string& message);
+
+class CFrmRespAdjustSpectrum : public CChartPage {
     Q_OBJECT
 public:
-    explicit CFrmRespAdjustSpectrum(QWidget* parent = nullptr) : CWorkPage(ID_PAGE_RESP_ADJUST_SPECTRUM, "RespAdjustSpectrum", parent) {}
+    explicit CFrmRespAdjustSpectrum(QWidget* parent = nullptr);
+
+    void InitPage() override;
+    bool PreparePage() override;
+
+    void ReadTargetSpectrumCsv();
+    void OnTargetNameKillFocus();
+    void OnGridChange(int col, int row);
+
+    void OnGridInsertRows() override;
+    void OnGridAppendRow() override;
+    void OnGridDeleteRows() override;
+    void OnGridPaste() override;
+
+    void ReadSpectrumGrid(std::vector<double>& periods, std::vector<double>& values) const;
+    void WriteSpectrumGrid(const std::vector<double>& periods, const std::vector<double>& values);
+    void ClearSpectrumGrid();
+
+    CExpEdit* NameEdit() const { return m_NameEdit; }
+    CSpread7* Grid() const { return m_Grid; }
+    QPushButton* ReadButton() const { return m_ReadButton; }
+
+protected:
+    bool ReadGraphSettings(CGraphSettings& block) const override;
+    void StoreGraphSettings(const CGraphSettings& block) override;
+    void ResetStoredGraphRange() override;
+    bool AnswersColorReset() const override { return true; }
+    void ResetStoredGraphColors() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void StoreTargetSpectrum(const std::vector<double>& periods, const std::vector<double>& values);
+    void DiscardSeedAdjustment();
+    void RereadAndStore();
+
+    CChartPanel m_Chart;
+    QPushButton* m_ReadButton = nullptr;
+    CExpEdit* m_NameEdit = nullptr;
+    CSpread7* m_Grid = nullptr;
+    QWidget* m_ChartFrame = nullptr;
+    CExpButton* m_CopyButton = nullptr;
+    CExpButton* m_SettingsButton = nullptr;
 };

@@ -1,11 +1,65 @@
 #pragma once
-// Seed wave of the spectrum-adjustment mode.
+// Seed wave of the spectrum-adjustment mode: the one wave the mode adjusts (the first record
+// of the document's waves), its name, time step and samples, and its chart.
+#include <QPointer>
 
+#include "charts/WavePanel.h"
+#include "pages/ChartPage.h"
 #include "shell/PageIds.h"
-#include "shell/WorkPage.h"
 
-class CFrmRespOrigSeismicWave : public CWorkPage {
+class QLabel;
+class QPushButton;
+
+class CFrmRespOrigSeismicWave : public CChartPage {
     Q_OBJECT
 public:
-    explicit CFrmRespOrigSeismicWave(QWidget* parent = nullptr) : CWorkPage(ID_PAGE_RESP_ORIG_SEISMIC_WAVE, "RespAdjustSpectrum", parent) {}
+    explicit CFrmRespOrigSeismicWave(QWidget* parent = nullptr);
+
+    void InitPage() override;
+    void RefreshPage() override;
+
+    void OnWaveNameKillFocus();
+    void OnReadWaveCsv();
+    void OnTimeStepKillFocus();
+    void OnGraphType();
+    void OnGridChange(int col, int row);
+
+    void OnGridInsertRows() override;
+    void OnGridAppendRow() override;
+    void OnGridDeleteRows() override;
+    void OnGridPaste() override;
+    bool& GridUpdating() override { return m_Wave.Busy; }
+
+    int GraphType = 0;
+    CWavePanel& Wave() { return m_Wave; }
+    CExpEdit* NameEdit() const { return m_NameEdit; }
+    CExpEdit* TimeEdit() const { return m_TimeEdit; }
+    QPushButton* ReadButton() const { return m_ReadButton; }
+
+protected:
+    bool ReadGraphSettings(CGraphSettings& block) const override;
+    void StoreGraphSettings(const CGraphSettings& block) override;
+    void ResetStoredGraphRange() override;
+    bool AnswersColorReset() const override { return true; }
+    void ResetStoredGraphColors() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string WaveName() const;
+    void ShowWave(const std::string& name);
+    void ShowPeaks(const std::string& name);
+    void StoreSamples(const std::string& name, const std::vector<double>& samples);
+    void DiscardAdjustment();
+    void AfterRowCommand(const std::vector<double>& samples);
+
+    CWavePanel m_Wave;
+    CExpEdit* m_NameEdit = nullptr;
+    CExpEdit* m_TimeEdit = nullptr;
+    QPushButton* m_ReadButton = nullptr;
+    CSpread7* m_DataGrid = nullptr;
+    CSpread7* m_PeakGrid = nullptr;
+    QLabel* m_Title = nullptr;
+    QWidget* m_ChartFrame = nullptr;
+    CExpButton* m_CopyButton = nullptr;
+    CExpButton* m_SettingsButton = nullptr;
 };

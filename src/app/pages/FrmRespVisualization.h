@@ -1,11 +1,93 @@
 #pragma once
-// Results of the spectrum-adjustment mode.
+// Results of the spectrum-adjustment mode: entering the page fits the seed wave to the target
+// spectrum (on a worker, behind the progress dialog) unless the wave already holds a result;
+// the page charts the seed and adjusted waves and exports either as three CSV files.
+#include <string>
+#include <vector>
 
+#include "charts/WavePanel.h"
+#include "controls/ProgressDialogs.h"
+#include "pages/ChartPage.h"
 #include "shell/PageIds.h"
-#include "shell/WorkPage.h"
 
-class CFrmRespVisualization : public CWorkPage {
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+// The three result files of one wave: B+E the samples against time, B+"_AccSpec"+E the
+// acceleration response spectrum, B+"_FFT"+E the Fourier spectrum (each in the waveform CSV
+// layout). False when a file could not be written.
+bool WriteResultCsvFiles(const std::string& basePath, const std::string& extension, const std::string& name,
+                         double timeStep, const std::vector<double>& samples,
+                         const std::vector<double>& spectrumPeriods, const std::vector<double>& spectrumValues);
+
+// The adjustment job: copies handed to the worker and its outputs.
+struct SAdjustmentJob {
+    std::string SeedName;
+    double SeedTimeStep = 0.0;
+    std::vector<double> SeedSamples;
+    std::string TargetName;
+    std::vector<double> TargetPeriods;
+    std::vector<double> TargetValues;
+    int Iterations = 0;
+    double Tolerance = 0.0;
+    bool Success = false;
+    std::vector<double> AdjustedSamples;
+    std::vector<double> AdjustedPeriods;
+    std::vector<double> AdjustedValues;
+};
+
+class CFrmRespVisualization : public CChartPage {
     Q_OBJECT
 public:
-    explicit CFrmRespVisualization(QWidget* parent = nullptr) : CWorkPage(ID_PAGE_RESP_VISUALIZATION, "RespVisualization", parent) {}
+    explicit CFrmRespVisualization(QWidget* parent = nullptr);
+
+    void InitPage() override;
+    bool CanEnterPage() override;
+
+    void OnShowSeedWave();
+    void OnShowAdjustedWave();
+    void OnSeedColorCell(int col, int row);
+    void OnAdjustedColorCell(int col, int row);
+    void OnGraphType();
+    void OnExportSeedWave();
+    void OnExportAdjustedWave();
+
+    int ShowSeedChecked = 1;
+    int ShowAdjustedChecked = 1;
+    int GraphType = 0;
+    SAdjustmentJob Job;
+    // How the worker runs (tests shorten the pause).
+    SWorkerSettings WorkerSettings;
+
+    QCheckBox* SeedCheck() const { return m_SeedCheck; }
+    QCheckBox* AdjustedCheck() const { return m_AdjustedCheck; }
+    CSpread7* SeedColorGrid() const { return m_SeedColor; }
+    CSpread7* AdjustedColorGrid() const { return m_AdjustedColor; }
+    QPushButton* ExportSeedButton() const { return m_ExportSeed; }
+    QPushButton* ExportAdjustedButton() const { return m_ExportAdjusted; }
+    CWavePanel& Wave() { return m_Wave; }
+
+protected:
+    bool ReadGraphSettings(CGraphSettings& block) const override;
+    void StoreGraphSettings(const CGraphSettings& block) override;
+    void ResetStoredGraphRange() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void TakeControls();
+    void Export(bool adjusted);
+
+    CWavePanel m_Wave;
+    CDlgNowCalc* m_Progress = nullptr;
+    QCheckBox* m_SeedCheck = nullptr;
+    QCheckBox* m_AdjustedCheck = nullptr;
+    CSpread7* m_SeedColor = nullptr;
+    CSpread7* m_AdjustedColor = nullptr;
+    QPushButton* m_ExportSeed = nullptr;
+    QPushButton* m_ExportAdjusted = nullptr;
+    QLabel* m_Title = nullptr;
+    QWidget* m_ChartFrame = nullptr;
+    CExpButton* m_CopyButton = nullptr;
+    CExpButton* m_SettingsButton = nullptr;
 };

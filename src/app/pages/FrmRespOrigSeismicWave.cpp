@@ -1,0 +1,318 @@
+#include "pages/FrmRespOrigSeismicWave.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "compute/ResponseSpectrum.h"
+#include "controls/CellHelpers.h"
+#include "controls/CsvDialogs.h"
+#include "controls/Dialogs.h"
+#include "document/TessvanDoc.h"
+#include "pages/ChartLayout.h"
+
+namespace {
+QString U(const char* text) { return QString::fromUtf8(text); }
+}  // namespace
+
+CFrmRespOrigSeismicWave::CFrmRespOrigSeismicWave(QWidget* parent)
+    : CChartPage(ID_PAGE_RESP_ORIG_SEISMIC_WAVE, "RespAdjustSpectrum", parent)
+{
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(12, 12, 12, 12);
+    outer->setSpacing(16);
+
+    auto* left = new QVBoxLayout;
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(U("地震波形名"), this));
+    m_NameEdit = new CExpEdit(this);
+    m_NameEdit->setObjectName(QStringLiteral("WaveName"));
+    nameRow->addWidget(m_NameEdit, 1);
+    left->addLayout(nameRow);
+    m_ReadButton = new QPushButton(U("波形データ読込"), this);
+    left->addWidget(m_ReadButton);
+    auto* stepRow = new QHBoxLayout;
+    stepRow->addWidget(new QLabel(U("時間間隔　=　"), this));
+    m_TimeEdit = new CExpEdit(this);
+    m_TimeEdit->setObjectName(QStringLiteral("TimeStep"));
+    stepRow->addWidget(m_TimeEdit, 1);
+    stepRow->addWidget(new QLabel(U("(sec)"), this));
+    left->addLayout(stepRow);
+    m_DataGrid = new CSpread7(this);
+    m_DataGrid->setObjectName(QStringLiteral("DataGrid"));
+    left->addWidget(m_DataGrid, 1);
+    m_PeakGrid = new CSpread7(this);
+    m_PeakGrid->setObjectName(QStringLiteral("PeakGrid"));
+    m_PeakGrid->setFixedHeight(84);
+    left->addWidget(m_PeakGrid);
+    auto* leftBox = new QWidget(this);
+    leftBox->setLayout(left);
+    leftBox->setFixedWidth(300);
+    outer->addWidget(leftBox);
+
+    SChartBlock chart = MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
+    m_Title = chart.Title;
+    m_ChartFrame = chart.Frame;
+    m_CopyButton = chart.CopyButton;
+    m_SettingsButton = chart.SettingsButton;
+    for (int i = 0; i < 3; ++i) m_Wave.ChartRadios[i] = chart.Radios[i];
+    outer->addLayout(chart.Layout, 1);
+}
+
+void CFrmRespOrigSeismicWave::InitPage()
+{
+    SetUpChartControls(m_Wave, m_ChartFrame, m_CopyButton, m_SettingsButton, EGraphDialog::Edit);
+    m_Wave.TimeEdit = m_TimeEdit;
+    m_Wave.SetDataGrid(m_DataGrid);
+    m_Wave.SetPeakGrid(m_PeakGrid);
+    m_Wave.ChartCaption = m_Title;
+    SetDataGrid(m_DataGrid);
+
+    m_TimeEdit->Mode = CExpEdit::ModeReal;
+    m_TimeEdit->MinValue = 0.0;
+    m_TimeEdit->MaxValue = 99.99999;
+    m_TimeEdit->MaxLength = 8;
+    m_TimeEdit->Decimals = 5;
+    m_TimeEdit->EmptyValue = kBlankDouble;
+
+    m_Wave.TakeValuesFromControls = [this] {
+        for (int i = 0; i < 3; ++i)
+            if (m_Wave.ChartRadios[i] && m_Wave.ChartRadios[i]->isChecked()) GraphType = i;
+    };
+    connect(m_NameEdit, &CExpEdit::focusLost, this, &CFrmRespOrigSeismicWave::OnWaveNameKillFocus);
+    connect(m_TimeEdit, &CExpEdit::focusLost, this, &CFrmRespOrigSeismicWave::OnTimeStepKillFocus);
+    connect(m_ReadButton, &QPushButton::clicked, this, &CFrmRespOrigSeismicWave::OnReadWaveCsv);
+    for (int i = 0; i < 3; ++i)
+        connect(m_Wave.ChartRadios[i], &QRadioButton::clicked, this, &CFrmRespOrigSeismicWave::OnGraphType);
+    connect(m_DataGrid, &CSpread7::Change, this, &CFrmRespOrigSeismicWave::OnGridChange);
+}
+
+std::string CFrmRespOrigSeismicWave::WaveName() const
+{
+    // The one wave of the mode is the list's first record; the edit shows its name.
+    const CTessvanDoc* doc = GetDocument();
+    return doc != nullptr ? doc->Waves.GetNameAt(0) : std::string();
+}
+
+void CFrmRespOrigSeismicWave::RefreshPage()
+{
+    CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr) return;
+    if (doc->Waves.Size() == 0) {
+        const std::string name = "地震波形";
+        doc->Waves.Add(name);
+        doc->SetModifiedFlag(true);
+        doc->Waves.SetTimeStep(name, 0.01);
+        doc->SetModifiedFlag(true);
+        doc->SetWaveSamples(name, {0.0});
+    }
+    const std::string name = WaveName();
+    m_NameEdit->setText(QString::fromStdString(name));
+    ShowWave(name);
+    for (int i = 0; i < 3; ++i) m_Wave.ChartRadios[i]->setChecked(i == GraphType);
+    update();
+}
+
+void CFrmRespOrigSeismicWave::ShowWave(const std::string& name)
+{
+    const CTessvanDoc* doc = GetDocument();
+    m_TimeEdit->SetDouble(doc->Waves.GetTimeStep(name));
+    {
+        bool& busy = m_Wave.Busy;
+        const bool old = busy;
+        busy = true;
+        m_Wave.SetSamples(doc->Waves.GetSamples(name));
+        busy = old;
+    }
+    ShowPeaks(name);
+}
+
+void CFrmRespOrigSeismicWave::ShowPeaks(const std::string& name)
+{
+    const CTessvanDoc* doc = GetDocument();
+    double maxValue = 0, maxTime = 0, minValue = 0, minTime = 0;
+    doc->Waves.GetMaxSample(name, maxValue, maxTime);
+    doc->Waves.GetMinSample(name, minValue, minTime);
+    m_Wave.ShowPeakValues(maxValue, maxTime, minValue, minTime);
+}
+
+void CFrmRespOrigSeismicWave::StoreSamples(const std::string& name, const std::vector<double>& samples)
+{
+    GetDocument()->SetWaveSamples(name, samples);
+    GetDocument()->SetModifiedFlag(true);
+    ShowPeaks(name);
+    m_Wave.RedrawChart();
+}
+
+void CFrmRespOrigSeismicWave::DiscardAdjustment()
+{
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = WaveName();
+    doc->Waves.SetSpectrumComputed(name, false);
+    doc->SetModifiedFlag(true);
+    doc->Waves.SetAdjusted(name, false);
+    doc->Waves.ClearAdjustedSamples(name);
+    doc->Waves.ClearAdjustedSpectrumPeriods(name);
+    doc->Waves.ClearAdjustedSpectrumValues(name);
+}
+
+void CFrmRespOrigSeismicWave::OnWaveNameKillFocus()
+{
+    const QString text = m_NameEdit->GetText();
+    if (text.isEmpty()) {
+        zgui::ShowWarning(U("地震波形名の入力エラーです。"), this);
+        m_NameEdit->setText(m_NameEdit->GetTextOnFocus());
+        m_NameEdit->setFocus();
+        return;
+    }
+    CTessvanDoc* doc = GetDocument();
+    if (doc != nullptr && doc->Waves.Size() > 0) doc->SetWaveName(text.toStdString(), 0);
+}
+
+void CFrmRespOrigSeismicWave::OnReadWaveCsv()
+{
+    CTessvanDoc* doc = GetDocument();
+    std::string name;
+    double timeStep = doc->Waves.GetTimeStep(WaveName());
+    std::vector<double> samples;
+    if (!::ReadWaveCsv(this, name, timeStep, samples)) return;
+    if (doc->Waves.Size() == 0) {
+        doc->Waves.Add(name);
+    }
+    doc->SetWaveName(name, 0);
+    doc->Waves.SetTimeStep(name, timeStep);
+    doc->SetWaveSamples(name, samples);
+    doc->SetModifiedFlag(true);
+    m_NameEdit->setText(QString::fromStdString(name));
+    ShowWave(name);
+    DiscardAdjustment();
+    m_Wave.RedrawChart();
+}
+
+void CFrmRespOrigSeismicWave::OnTimeStepKillFocus()
+{
+    if (!m_Wave.ValidateTimeStep()) return;
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = WaveName();
+    doc->Waves.SetTimeStep(name, m_TimeEdit->GetDouble());
+    doc->SetModifiedFlag(true);
+    m_Wave.FillTimeColumn();
+    ShowPeaks(name);
+    DiscardAdjustment();
+    m_Wave.RedrawChart();
+}
+
+void CFrmRespOrigSeismicWave::OnGraphType()
+{
+    m_Wave.TakeValuesFromControls();
+    m_Title->setText(GraphTitle(GraphType));
+    m_Wave.RedrawChart();
+}
+
+void CFrmRespOrigSeismicWave::OnGridChange(int /*col*/, int row)
+{
+    if (GridUpdating()) return;
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = WaveName();
+    const double value = GetCellDoubleOrDefault(*m_DataGrid, 2, row, kBlankSample);
+    doc->Waves.SetSample(name, static_cast<std::size_t>(row - 1), value);
+    doc->SetModifiedFlag(true);
+    ShowPeaks(name);
+    DiscardAdjustment();
+    m_Wave.RedrawChart();
+}
+
+void CFrmRespOrigSeismicWave::AfterRowCommand(const std::vector<double>& samples)
+{
+    DiscardAdjustment();
+    StoreSamples(WaveName(), samples);
+}
+
+void CFrmRespOrigSeismicWave::OnGridInsertRows()
+{
+    std::vector<double> samples;
+    m_Wave.InsertRows(samples);
+    AfterRowCommand(samples);
+}
+
+void CFrmRespOrigSeismicWave::OnGridAppendRow()
+{
+    std::vector<double> samples;
+    m_Wave.AppendRow(samples);
+    AfterRowCommand(samples);
+}
+
+void CFrmRespOrigSeismicWave::OnGridDeleteRows()
+{
+    std::vector<double> samples;
+    m_Wave.DeleteRows(samples);
+    AfterRowCommand(samples);
+}
+
+void CFrmRespOrigSeismicWave::OnGridPaste()
+{
+    std::vector<double> samples;
+    m_Wave.PasteRows(samples);
+    AfterRowCommand(samples);
+}
+
+bool CFrmRespOrigSeismicWave::ReadGraphSettings(CGraphSettings& block) const
+{
+    const CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr || doc->Waves.Size() == 0) return false;
+    doc->Waves.GetGraphSettings(WaveName(), block);
+    return true;
+}
+
+void CFrmRespOrigSeismicWave::StoreGraphSettings(const CGraphSettings& block)
+{
+    GetDocument()->Waves.SetGraphSettings(WaveName(), block);
+}
+
+void CFrmRespOrigSeismicWave::ResetStoredGraphRange() { GetDocument()->Waves.ResetGraphSettings(WaveName()); }
+
+void CFrmRespOrigSeismicWave::ResetStoredGraphColors() { GetDocument()->Waves.ResetGraphColors(WaveName()); }
+
+void CFrmRespOrigSeismicWave::paintEvent(QPaintEvent* event)
+{
+    CChartPage::paintEvent(event);
+    CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr || m_ChartFrame == nullptr) return;
+    QPainter dc(this);
+    if (doc->Waves.Size() == 0) {
+        m_Wave.FillChartBackground(dc, Qt::white);
+        return;
+    }
+    const std::string name = WaveName();
+    std::vector<double> samples = doc->Waves.GetSamples(name);
+    for (double& v : samples)
+        if (IsBlankSample(v)) v = 0.0;
+    const double timeStep = doc->Waves.GetTimeStep(name);
+    doc->Waves.GetGraphSettings(name, m_Wave.Settings);
+    if (GraphType == 1) {
+        if (!doc->Waves.GetSpectrumComputed(name)) {
+            std::vector<double> periods, values;
+            ComputeAccelerationResponseSpectrum(samples, timeStep, periods, values);
+            doc->SetWaveSpectrumPeriods(name, periods);
+            doc->SetWaveSpectrumValues(name, values);
+            doc->Waves.SetSpectrumComputed(name, true);
+            doc->SetModifiedFlag(true);
+        }
+        std::vector<double> periods = doc->Waves.GetSpectrumPeriods(name);
+        std::vector<double> values = doc->Waves.GetSpectrumValues(name);
+        if (periods.empty() || values.empty()) {
+            periods.push_back(0.0);
+            values.push_back(1000.0);
+        }
+        m_Wave.SpectrumPainter.Periods = periods;
+        m_Wave.SpectrumPainter.Values = values;
+        m_Wave.DrawSpectrum(dc);
+    } else {
+        m_Wave.WaveSamples = samples;
+        m_Wave.WaveTimeStep = timeStep;
+        m_Wave.DrawWave(GraphType == 2, dc);
+    }
+}

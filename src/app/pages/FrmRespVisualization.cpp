@@ -1,0 +1,334 @@
+#include "pages/FrmRespVisualization.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "compute/ResponseSpectrum.h"
+#include "compute/SpectrumFit.h"
+#include "controls/CellHelpers.h"
+#include "controls/CsvDialogs.h"
+#include "controls/Dialogs.h"
+#include "document/TessvanDoc.h"
+#include "document/WaveCsv.h"
+#include "pages/ChartLayout.h"
+
+namespace {
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+CSpread7* MakeColorCell(QWidget* parent)
+{
+    auto* grid = new CSpread7(parent);
+    grid->SetMaxCols(1);
+    grid->SetMaxRows(1);
+    grid->SetColHeaderText(1, U("色"));
+    grid->SetRowHeaderVisible(false);
+    grid->SetLock(1, 1, true);
+    grid->SetColWidth(1, 48);
+    grid->setFixedSize(52, 48);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return grid;
+}
+
+std::vector<double> TimesOf(std::size_t count, double timeStep)
+{
+    std::vector<double> x(count);
+    for (std::size_t i = 0; i < count; ++i) x[i] = static_cast<double>(i) * timeStep;
+    return x;
+}
+}  // namespace
+
+bool WriteResultCsvFiles(const std::string& basePath, const std::string& extension, const std::string& name,
+                         double timeStep, const std::vector<double>& samples,
+                         const std::vector<double>& spectrumPeriods, const std::vector<double>& spectrumValues)
+{
+    bool ok = WriteWaveCsv(basePath + extension, name, timeStep, TimesOf(samples.size(), timeStep), samples);
+    ok = WriteWaveCsv(basePath + "_AccSpec" + extension, name + "_加速度応答スペクトル", timeStep, spectrumPeriods,
+                      spectrumValues) && ok;
+    std::vector<double> fourierPeriods, amplitudes;
+    ComputeFourierSpectrum(samples, timeStep, fourierPeriods, amplitudes);
+    ok = WriteWaveCsv(basePath + "_FFT" + extension, name + "_フーリエスペクトル", timeStep, fourierPeriods,
+                      amplitudes) && ok;
+    return ok;
+}
+
+CFrmRespVisualization::CFrmRespVisualization(QWidget* parent)
+    : CChartPage(ID_PAGE_RESP_VISUALIZATION, "RespVisualization", parent)
+{
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(12, 12, 12, 12);
+    outer->setSpacing(16);
+
+    auto* left = new QVBoxLayout;
+    auto* group = new QGroupBox(U("グラフに表示する波形"), this);
+    auto* rows = new QGridLayout(group);
+    m_SeedCheck = new QCheckBox(U("原種波形"), group);
+    m_SeedColor = MakeColorCell(group);
+    m_SeedColor->setObjectName(QStringLiteral("SeedColor"));
+    m_AdjustedCheck = new QCheckBox(U("調整後波形"), group);
+    m_AdjustedColor = MakeColorCell(group);
+    m_AdjustedColor->setObjectName(QStringLiteral("AdjustedColor"));
+    rows->addWidget(m_SeedCheck, 0, 0);
+    rows->addWidget(m_SeedColor, 0, 1);
+    rows->addWidget(m_AdjustedCheck, 1, 0);
+    rows->addWidget(m_AdjustedColor, 1, 1);
+    m_SeedCheck->setChecked(true);
+    m_AdjustedCheck->setChecked(true);
+    left->addWidget(group);
+    left->addSpacing(12);
+    m_ExportSeed = new QPushButton(U("原種波形の出力"), this);
+    m_ExportAdjusted = new QPushButton(U("調整後波形の出力"), this);
+    left->addWidget(m_ExportSeed);
+    left->addWidget(m_ExportAdjusted);
+    left->addStretch(1);
+    auto* leftBox = new QWidget(this);
+    leftBox->setLayout(left);
+    leftBox->setFixedWidth(220);
+    outer->addWidget(leftBox);
+
+    SChartBlock chart = MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
+    m_Title = chart.Title;
+    m_ChartFrame = chart.Frame;
+    m_CopyButton = chart.CopyButton;
+    m_SettingsButton = chart.SettingsButton;
+    for (int i = 0; i < 3; ++i) m_Wave.ChartRadios[i] = chart.Radios[i];
+    outer->addLayout(chart.Layout, 1);
+
+    m_Progress = new CDlgNowCalc(this);
+}
+
+void CFrmRespVisualization::InitPage()
+{
+    SetUpChartControls(m_Wave, m_ChartFrame, m_CopyButton, m_SettingsButton, EGraphDialog::Visual);
+    m_Wave.ChartCaption = m_Title;
+    m_Wave.TakeValuesFromControls = [this] { TakeControls(); };
+    connect(m_SeedCheck, &QCheckBox::clicked, this, &CFrmRespVisualization::OnShowSeedWave);
+    connect(m_AdjustedCheck, &QCheckBox::clicked, this, &CFrmRespVisualization::OnShowAdjustedWave);
+    connect(m_SeedColor, &CSpread7::Click, this, &CFrmRespVisualization::OnSeedColorCell);
+    connect(m_AdjustedColor, &CSpread7::Click, this, &CFrmRespVisualization::OnAdjustedColorCell);
+    for (int i = 0; i < 3; ++i)
+        connect(m_Wave.ChartRadios[i], &QRadioButton::clicked, this, &CFrmRespVisualization::OnGraphType);
+    connect(m_ExportSeed, &QPushButton::clicked, this, &CFrmRespVisualization::OnExportSeedWave);
+    connect(m_ExportAdjusted, &QPushButton::clicked, this, &CFrmRespVisualization::OnExportAdjustedWave);
+}
+
+void CFrmRespVisualization::TakeControls()
+{
+    ShowSeedChecked = m_SeedCheck->isChecked() ? 1 : 0;
+    ShowAdjustedChecked = m_AdjustedCheck->isChecked() ? 1 : 0;
+    for (int i = 0; i < 3; ++i)
+        if (m_Wave.ChartRadios[i] && m_Wave.ChartRadios[i]->isChecked()) GraphType = i;
+}
+
+bool CFrmRespVisualization::CanEnterPage()
+{
+    CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr) return false;
+    Job = SAdjustmentJob();
+    Job.SeedName = doc->GetWaveNameAt(0);
+    Job.SeedTimeStep = doc->Waves.GetTimeStep(Job.SeedName);
+    Job.SeedSamples = doc->Waves.GetSamples(Job.SeedName);
+    // A blank sample counts as 0 here, as the seed-wave page draws it; it would otherwise
+    // spoil every spectrum of the fit.
+    for (double& v : Job.SeedSamples)
+        if (IsBlankSample(v)) v = 0.0;
+    if (Job.SeedTimeStep == 0.0 || Job.SeedSamples.empty()) {
+        zgui::ShowWarning(U("原種波形が設定されていません。"), this);
+        return false;
+    }
+    const std::string target = doc->GetTargetSpectrumName();
+    if (doc->TargetSpectra.Size() == 0 || target.empty() || doc->GetTargetSpectrumPeriods(target).empty() ||
+        doc->GetTargetSpectrumValues(target).empty()) {
+        zgui::ShowWarning(U("調整用スペクトルのデータがありません。"), this);
+        return false;
+    }
+    Job.TargetName = target;
+    Job.TargetPeriods = doc->GetTargetSpectrumPeriods(target);
+    Job.TargetValues = doc->GetTargetSpectrumValues(target);
+    if (Job.TargetPeriods.back() > Job.TargetPeriods.front()) {
+        std::reverse(Job.TargetPeriods.begin(), Job.TargetPeriods.end());
+        std::reverse(Job.TargetValues.begin(), Job.TargetValues.end());
+    }
+    if (!doc->GetWaveAdjusted(Job.SeedName)) {
+        Job.Iterations = doc->IterationCount;
+        Job.Tolerance = doc->Tolerance;
+        Job.Success = false;
+        SAdjustmentJob* job = &Job;
+        const SWorkerOutcome outcome = RunWorkerWithProgress(
+            *m_Progress,
+            [job] {
+                job->Success = FitWaveToTargetSpectrum(job->Iterations, job->SeedSamples, job->TargetPeriods,
+                                                       job->TargetValues, job->AdjustedSamples, job->Tolerance,
+                                                       job->SeedTimeStep);
+                if (job->Success)
+                    ComputeAccelerationResponseSpectrum(job->AdjustedSamples, job->SeedTimeStep, job->AdjustedPeriods,
+                                                        job->AdjustedValues);
+                return job->Success;
+            },
+            WorkerSettings);
+        if (!outcome.Success || !Job.Success) {
+            zgui::ShowWarning(U("地震波形調整の計算に失敗しました。"), this);
+            return false;
+        }
+        doc->SetWaveAdjustedSamples(Job.SeedName, Job.AdjustedSamples);
+        doc->SetWaveAdjustedSpectrumPeriods(Job.SeedName, Job.AdjustedPeriods);
+        doc->SetWaveAdjustedSpectrumValues(Job.SeedName, Job.AdjustedValues);
+        doc->Waves.SetAdjusted(Job.SeedName, true);
+    }
+    SetCellBackColor(*m_SeedColor, 1, 1, doc->SeedWaveColor);
+    SetCellBackColor(*m_AdjustedColor, 1, 1, doc->AdjustedWaveColor);
+    update();
+    return true;
+}
+
+void CFrmRespVisualization::OnShowSeedWave()
+{
+    TakeControls();
+    GetDocument()->ShowSeedWave = ShowSeedChecked;
+    GetDocument()->SetModifiedFlag(true);
+    m_Wave.RedrawChart();
+}
+
+void CFrmRespVisualization::OnShowAdjustedWave()
+{
+    TakeControls();
+    GetDocument()->ShowAdjustedWave = ShowAdjustedChecked;
+    GetDocument()->SetModifiedFlag(true);
+    m_Wave.RedrawChart();
+}
+
+void CFrmRespVisualization::OnSeedColorCell(int col, int row)
+{
+    if (col != 1 || row != 1) return;
+    if (!m_Wave.ChooseCellColor(*m_SeedColor)) return;
+    GetDocument()->SeedWaveColor = m_SeedColor->BackColor(1, 1);
+    GetDocument()->SetModifiedFlag(true);
+    m_Wave.RedrawChart();
+}
+
+void CFrmRespVisualization::OnAdjustedColorCell(int col, int row)
+{
+    if (col != 1 || row != 1) return;
+    if (!m_Wave.ChooseCellColor(*m_AdjustedColor)) return;
+    GetDocument()->AdjustedWaveColor = m_AdjustedColor->BackColor(1, 1);
+    GetDocument()->SetModifiedFlag(true);
+    m_Wave.RedrawChart();
+}
+
+void CFrmRespVisualization::OnGraphType()
+{
+    TakeControls();
+    m_Title->setText(GraphTitle(GraphType));
+    m_Wave.RedrawChart();
+}
+
+void CFrmRespVisualization::Export(bool adjusted)
+{
+    std::string base, extension;
+    AskCsvOutputPath(base, extension, this);
+    if (base.empty() && extension.empty()) return;
+    CTessvanDoc* doc = GetDocument();
+    const std::string& name = Job.SeedName;
+    std::vector<double> samples, periods, values;
+    if (adjusted) {
+        samples = doc->GetWaveAdjustedSamples(name);
+        periods = doc->GetWaveAdjustedSpectrumPeriods(name);
+        values = doc->GetWaveAdjustedSpectrumValues(name);
+    } else {
+        samples = Job.SeedSamples;
+        if (doc->Waves.GetSpectrumComputed(name)) {
+            periods = doc->GetWaveSpectrumPeriods(name);
+            values = doc->GetWaveSpectrumValues(name);
+        } else {
+            ComputeAccelerationResponseSpectrum(samples, Job.SeedTimeStep, periods, values);
+            doc->SetWaveSpectrumPeriods(name, periods);
+            doc->SetWaveSpectrumValues(name, values);
+            doc->Waves.SetSpectrumComputed(name, true);
+            doc->SetModifiedFlag(true);
+        }
+    }
+    if (!WriteResultCsvFiles(base, extension, name, Job.SeedTimeStep, samples, periods, values))
+        zgui::ShowWarning(QString::fromStdString(base + extension) + U("\nファイルを書き込めませんでした。"), this);
+}
+
+void CFrmRespVisualization::OnExportSeedWave() { Export(false); }
+
+void CFrmRespVisualization::OnExportAdjustedWave() { Export(true); }
+
+bool CFrmRespVisualization::ReadGraphSettings(CGraphSettings& block) const
+{
+    if (GetDocument() == nullptr) return false;
+    block = GetDocument()->ResultChartRecord.GraphSettings;
+    return true;
+}
+
+void CFrmRespVisualization::StoreGraphSettings(const CGraphSettings& block)
+{
+    GetDocument()->ResultChartRecord.GraphSettings = block;
+}
+
+void CFrmRespVisualization::ResetStoredGraphRange() { GetDocument()->ResultChartRecord.ResetGraphSettings(); }
+
+void CFrmRespVisualization::paintEvent(QPaintEvent* event)
+{
+    CChartPage::paintEvent(event);
+    CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr || m_ChartFrame == nullptr) return;
+    QPainter dc(this);
+    std::vector<CChartSeries> series;
+    const std::string& name = Job.SeedName;
+    if (doc->ShowSeedWave == 1 && doc->Waves.Size() > 0 && !name.empty()) {
+        if (!doc->Waves.GetSpectrumComputed(name)) {
+            std::vector<double> periods, values;
+            ComputeAccelerationResponseSpectrum(Job.SeedSamples, Job.SeedTimeStep, periods, values);
+            doc->SetWaveSpectrumPeriods(name, periods);
+            doc->SetWaveSpectrumValues(name, values);
+            doc->Waves.SetSpectrumComputed(name, true);
+            doc->SetModifiedFlag(true);
+        }
+        CChartSeries s;
+        s.Kind = 0;
+        s.Name = name;
+        s.Color = doc->SeedWaveColor;
+        s.TimeStep = Job.SeedTimeStep;
+        s.Samples = Job.SeedSamples;
+        s.XValues = doc->GetWaveSpectrumPeriods(name);
+        s.YValues = doc->GetWaveSpectrumValues(name);
+        series.push_back(std::move(s));
+    }
+    if (doc->ShowAdjustedWave == 1 && doc->Waves.Size() > 0 && !name.empty()) {
+        CChartSeries s;
+        s.Kind = 1;
+        s.Name = name;
+        s.Color = doc->AdjustedWaveColor;
+        s.TimeStep = Job.SeedTimeStep;
+        s.Samples = doc->GetWaveAdjustedSamples(name);
+        s.XValues = doc->GetWaveAdjustedSpectrumPeriods(name);
+        s.YValues = doc->GetWaveAdjustedSpectrumValues(name);
+        series.push_back(std::move(s));
+    }
+    if (series.empty()) {
+        CChartSeries s;
+        s.Kind = 59655;
+        s.Width = 1;
+        s.Color = 0;
+        s.PenStyle = 0;
+        s.TimeStep = 0.01;
+        s.Samples = {0.0};
+        s.XValues = {0.0};
+        s.YValues = {1000.0};
+        series.push_back(std::move(s));
+    }
+    m_Wave.Settings = doc->ResultChartRecord.GraphSettings;
+    TakeControls();
+    m_Wave.DrawVisualization(GraphType, dc, series);
+}

@@ -1,0 +1,230 @@
+// The spectrum-adjustment mode on its three pages: seed wave, target spectrum, result.
+#include <QApplication>
+#include <QTest>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "compute/ResponseSpectrum.h"
+#include "controls/CellHelpers.h"
+#include "document/TessvanDoc.h"
+#include "gui/GuiTestApp.h"
+#include "platform/TextFile.h"
+#include "gui/ScriptedDialogs.h"
+#include "pages/FrmRespAdjustSpectrum.h"
+#include "pages/FrmRespOrigSeismicWave.h"
+#include "pages/FrmRespVisualization.h"
+
+using namespace zentrel_test;
+
+namespace {
+
+std::string FirstLine(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return zplat::Cp932ToUtf8Lossy(line);
+}
+
+std::size_t LineCount(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::size_t n = 0;
+    for (std::string line; std::getline(in, line);) ++n;
+    return n;
+}
+
+// A decaying two-tone record of 256 samples at 0.01 s.
+std::vector<double> SeedSamples()
+{
+    std::vector<double> s(256);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = 0.01 * static_cast<double>(i);
+        s[i] = 100.0 * std::exp(-t) * (std::sin(2 * M_PI * 3.0 * t) + 0.5 * std::sin(2 * M_PI * 7.0 * t));
+    }
+    return s;
+}
+
+class Mode2PagesTest : public CGuiTest {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        Doc.IterationCount = 30;
+        Doc.Tolerance = 0.05;
+        Doc.ShowSeedWave = 1;
+        Doc.ShowAdjustedWave = 1;
+        for (CWorkPage* page : {static_cast<CWorkPage*>(&Seed), static_cast<CWorkPage*>(&Target),
+                                static_cast<CWorkPage*>(&Result)}) {
+            page->SetDocument(&Doc);
+            page->InitPage();
+        }
+        Result.WorkerSettings.PauseMs = 0;
+    }
+
+    // The seed wave's file and a target 1.2 times its own spectrum at a few periods,
+    // written in ascending period order.
+    void WriteInputs()
+    {
+        std::ofstream wave(Dir / "wave.csv", std::ios::binary);
+        wave << "seed,0.01,1\r\n";
+        const std::vector<double> s = SeedSamples();
+        for (std::size_t i = 0; i < s.size(); ++i) wave << 0.01 * static_cast<double>(i) << ',' << s[i] << "\r\n";
+        std::vector<double> periods, values;
+        ComputeAccelerationResponseSpectrum(s, 0.01, periods, values);
+        std::ofstream target(Dir / "target.csv", std::ios::binary);
+        target << "goal,anything after the comma\r\n";
+        for (std::size_t k = periods.size(); k-- > 0;)
+            if (k % 8 == 0) target << periods[k] << ',' << 1.2 * values[k] << "\r\n";
+        target << "not a point\r\n";
+    }
+
+    CTempDir Dir;
+    CTessvanDoc Doc;
+    CFrmRespOrigSeismicWave Seed;
+    CFrmRespAdjustSpectrum Target;
+    CFrmRespVisualization Result;
+};
+
+TEST_F(Mode2PagesTest, NewProjectShowsTheDefaultWaveAndTarget)
+{
+    Seed.RefreshPage();
+    Target.PreparePage();
+    EXPECT_EQ(Doc.GetWaveNameAt(0), "地震波形");
+    EXPECT_EQ(Doc.Waves.GetTimeStep("地震波形"), 0.01);
+    EXPECT_EQ(Doc.Waves.GetSamples("地震波形"), std::vector<double>{0.0});
+    EXPECT_EQ(Seed.NameEdit()->text(), "地震波形");
+    EXPECT_EQ(Seed.Wave().GetDataGrid()->MaxRows(), 1);
+    EXPECT_EQ(Doc.GetTargetSpectrumName(), "基準スペクトル");
+    EXPECT_EQ(Target.Grid()->MaxRows(), 1);
+    EXPECT_EQ(Target.Grid()->Text(1, 1), "0.000000");
+    EXPECT_TRUE(Doc.IsModified());
+
+    // The default wave cannot be adjusted: the result page refuses with the seed message.
+    CScriptedDialogs dialogs;
+    Doc.Waves.SetTimeStep("地震波形", 0.0);
+    EXPECT_FALSE(Result.CanEnterPage());
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts()[0], "原種波形が設定されていません。");
+}
+
+TEST_F(Mode2PagesTest, WaveAndTargetFromFilesAdjustOnceAndExportThreeFiles)
+{
+    WriteInputs();
+    Seed.RefreshPage();
+    Target.PreparePage();
+    CScriptedDialogs dialogs;
+    dialogs.ChooseFile(QString::fromStdString((Dir / "wave.csv").string()));
+    Seed.OnReadWaveCsv();
+    EXPECT_EQ(Doc.GetWaveNameAt(0), "seed");
+    EXPECT_EQ(Doc.Waves.GetSamples("seed").size(), 256u);
+    EXPECT_EQ(Seed.NameEdit()->text(), "seed");
+
+    dialogs.ChooseFile(QString::fromStdString((Dir / "target.csv").string()));
+    Target.ReadTargetSpectrumCsv();
+    EXPECT_EQ(Doc.GetTargetSpectrumName(), "goal");
+    const std::vector<double> periods = Doc.GetTargetSpectrumPeriods("goal");
+    ASSERT_GE(periods.size(), 4u);
+    EXPECT_LT(periods.front(), periods.back()) << "the file's order is kept";
+    EXPECT_EQ(Target.Grid()->MaxRows(), static_cast<int>(periods.size())) << "the bad line gives no point";
+
+    ASSERT_TRUE(Result.CanEnterPage()) << (dialogs.Texts().empty() ? "" : dialogs.Texts().back().toStdString());
+    EXPECT_TRUE(Doc.GetWaveAdjusted("seed"));
+    const std::vector<double> adjusted = Doc.GetWaveAdjustedSamples("seed");
+    EXPECT_GE(adjusted.size(), 256u);
+    EXPECT_FALSE(Doc.GetWaveAdjustedSpectrumPeriods("seed").empty());
+    EXPECT_EQ(Result.Job.TargetPeriods.front(), periods.back()) << "the fit gets descending periods";
+
+    // A second entry shows the stored result.
+    Doc.SetWaveAdjustedSamples("seed", {1.0, 2.0});
+    ASSERT_TRUE(Result.CanEnterPage());
+    EXPECT_EQ(Doc.GetWaveAdjustedSamples("seed"), (std::vector<double>{1.0, 2.0}));
+    Doc.SetWaveAdjustedSamples("seed", adjusted);
+
+    // Export of both waves: three files each.
+    dialogs.ChooseFile(QString::fromStdString((Dir / "out.csv").string()));
+    Result.OnExportSeedWave();
+    EXPECT_EQ(FirstLine(Dir / "out.csv"), "seed, 0.01, 1");
+    EXPECT_EQ(LineCount(Dir / "out.csv"), 257u);
+    EXPECT_TRUE(Doc.Waves.GetSpectrumComputed("seed"));
+    EXPECT_EQ(LineCount(Dir / "out_AccSpec.csv"), Doc.GetWaveSpectrumPeriods("seed").size() + 1);
+    EXPECT_EQ(FirstLine(Dir / "out_FFT.csv"), "seed_フーリエスペクトル, 0.01, 1");
+
+    dialogs.ChooseFile(QString::fromStdString((Dir / "adj.csv").string()));
+    Result.OnExportAdjustedWave();
+    EXPECT_EQ(LineCount(Dir / "adj.csv"), adjusted.size() + 1);
+    EXPECT_EQ(FirstLine(Dir / "adj_AccSpec.csv"), "seed_加速度応答スペクトル, 0.01, 1");
+    EXPECT_TRUE(std::filesystem::exists(Dir / "adj_FFT.csv"));
+
+    dialogs.CancelFile();
+    Result.OnExportAdjustedWave();
+    EXPECT_FALSE(std::filesystem::exists(Dir / ".csv"));
+
+    // Any change of the points or of the samples discards the result; a rename does not.
+    Target.NameEdit()->setText("renamed");
+    Target.OnTargetNameKillFocus();
+    EXPECT_TRUE(Doc.GetWaveAdjusted("seed"));
+    const double first = Doc.GetTargetSpectrumValues("renamed")[0];
+    Target.Grid()->SetText(2, 1, "500");
+    Target.OnGridChange(2, 1);
+    EXPECT_FALSE(Doc.GetWaveAdjusted("seed"));
+    EXPECT_TRUE(Doc.GetWaveAdjustedSamples("seed").empty());
+    EXPECT_EQ(Doc.GetTargetSpectrumValues("renamed")[0], 500.0);
+    Target.Grid()->SetText(2, 1, QString::number(first, 'g', 17));
+    Target.OnGridChange(2, 1);
+
+    ASSERT_TRUE(Result.CanEnterPage());
+    EXPECT_TRUE(Doc.GetWaveAdjusted("seed"));
+    Seed.Wave().GetDataGrid()->SetText(2, 3, "");
+    Seed.OnGridChange(2, 3);
+    EXPECT_FALSE(Doc.GetWaveAdjusted("seed"));
+    EXPECT_TRUE(std::isinf(Doc.Waves.GetSamples("seed")[2]));
+    EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
+}
+
+TEST_F(Mode2PagesTest, TargetRowsNeverRunOutAndEmptyNamesAreRefused)
+{
+    Seed.RefreshPage();
+    Target.PreparePage();
+    CScriptedDialogs dialogs;
+    Target.Grid()->SetSelection(1, 1, 2, 1);
+    Target.OnGridDeleteRows();
+    EXPECT_EQ(Target.Grid()->MaxRows(), 1);
+    EXPECT_EQ(Doc.GetTargetSpectrumPeriods("基準スペクトル"), std::vector<double>{0.0});
+
+    Target.OnGridAppendRow();
+    EXPECT_EQ(Target.Grid()->MaxRows(), 2);
+    EXPECT_EQ(Doc.GetTargetSpectrumPeriods("基準スペクトル").size(), 2u);
+    EXPECT_TRUE(std::isinf(Doc.GetTargetSpectrumPeriods("基準スペクトル")[1])) << "a new row is blank";
+
+    struct SCase {
+        CExpEdit* Edit;
+        std::function<void()> Leave;
+        std::string Kept;
+    };
+    const SCase cases[] = {
+        {Seed.NameEdit(), [this] { Seed.OnWaveNameKillFocus(); }, "地震波形"},
+        {Target.NameEdit(), [this] { Target.OnTargetNameKillFocus(); }, "基準スペクトル"},
+    };
+    for (const SCase& c : cases) {
+        c.Edit->TextOnFocus = QString::fromStdString(c.Kept);
+        c.Edit->setText(QString());
+        c.Leave();
+        EXPECT_EQ(c.Edit->text().toStdString(), c.Kept);
+        EXPECT_EQ(dialogs.Texts().back(), "地震波形名の入力エラーです。");
+    }
+    EXPECT_EQ(Doc.GetWaveNameAt(0), "地震波形");
+
+    dialogs.ChooseFile(QString::fromStdString((Dir / "missing.csv").string()));
+    Target.ReadTargetSpectrumCsv();
+    EXPECT_TRUE(dialogs.Texts().back().endsWith("を開けません。（読み取りオープン）"));
+    EXPECT_EQ(Doc.GetTargetSpectrumName(), "基準スペクトル");
+}
+
+}  // namespace
