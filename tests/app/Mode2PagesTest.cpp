@@ -85,6 +85,10 @@ protected:
         target << "not a point\r\n";
     }
 
+    // The application exists before the pages are made.
+    struct SApp {
+        SApp() { GuiApp(); }
+    } App;
     CTempDir Dir;
     CTessvanDoc Doc;
     CFrmRespOrigSeismicWave Seed;
