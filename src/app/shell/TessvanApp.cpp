@@ -260,7 +260,10 @@ void CTessvanApp::CreatePages()
     Pages[kPageFlowchart2] = new CFrmFlowchart2(host);
     Pages[kPageOrigSeismicWave] = new CFrmOrigSeismicWave(host);
     Pages[kPageDamsiteWave] = new CFrmDamsiteWave(host);
-    Pages[kPageMakeSeismicWave1] = new CFrmMakeSeismicWave1(host);
+    auto* faultSearchPage = new CFrmMakeSeismicWave1(host);
+    // The page asks its own questions, then opens the parameter dialog through the shell.
+    faultSearchPage->EditFaultApiParameters = [this] { EditFaultApiParameters(); };
+    Pages[kPageMakeSeismicWave1] = faultSearchPage;
     Pages[kPageMakeSeismicWave2] = new CFrmMakeSeismicWave2(host);
     Pages[kPageLowerSpectrum] = new CFrmLowerSpectrum(host);
     Pages[kPageBaseSpectrum] = new CFrmBaseSpectrum(host);
