@@ -471,10 +471,10 @@ TEST_F(VisualizationTest, ExportWritesThreeFilesNamedFromTheChosenPath)
         Dialogs.ChooseFile(QString::fromStdString((Dir.Path() / c.File).string()));
         c.Button->click();
         const fs::path wave = Dir.Path() / c.File;
-        const fs::path spec = Dir.Path() / (std::string(c.Stem) + "_AccSpec" + c.Ext);
+        const fs::path accSpectrum = Dir.Path() / (std::string(c.Stem) + "_AccSpec" + c.Ext);
         const fs::path fft = Dir.Path() / (std::string(c.Stem) + "_FFT" + c.Ext);
         EXPECT_EQ(FirstLine(wave), "採用波, 0.01, 1");
-        EXPECT_EQ(FirstLine(spec), "採用波_加速度応答スペクトル, 0.01, 1");
+        EXPECT_EQ(FirstLine(accSpectrum), "採用波_加速度応答スペクトル, 0.01, 1");
         EXPECT_EQ(FirstLine(fft), "採用波_フーリエスペクトル, 0.01, 1");
         std::string name;
         double dt = 0.0;
@@ -482,7 +482,7 @@ TEST_F(VisualizationTest, ExportWritesThreeFilesNamedFromTheChosenPath)
         ASSERT_TRUE(ReadWaveCsv(wave.string(), name, dt, samples));
         EXPECT_EQ(samples.size(), c.Points);
         samples.clear();
-        ASSERT_TRUE(ReadWaveCsv(spec.string(), name, dt, samples));
+        ASSERT_TRUE(ReadWaveCsv(accSpectrum.string(), name, dt, samples));
         EXPECT_EQ(samples.size(), c.Points / 2);
     }
 
