@@ -10,6 +10,7 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "TestPaths.h"
 #include "gui/GuiTestApp.h"
@@ -22,8 +23,10 @@
 #include "document/WaveCsv.h"
 #include "pages/FrmAdjustSeismicWave.h"
 #include "pages/FrmBaseSpectrum.h"
+#include "pages/FrmDamsiteWave.h"
 #include "pages/FrmVisualization.h"
 #include "platform/Text.h"
+#include "platform/Values.h"
 
 namespace fs = std::filesystem;
 using zentrel_test::CScriptedDialogs;
@@ -78,6 +81,28 @@ std::string FirstLine(const fs::path& path)
     zplat::Cp932ToUtf8(line, utf8);
     return utf8;
 }
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// SmallWave with a blank sample, and the same wave with 0 in its place.
+std::vector<double> WaveWithBlank()
+{
+    std::vector<double> wave = SmallWave();
+    wave[40] = kBlankSample;
+    return wave;
+}
+std::vector<double> WaveWithZero()
+{
+    std::vector<double> wave = SmallWave();
+    wave[40] = 0.0;
+    return wave;
+}
+
+QString Fixed2(double v) { return QString::number(v, 'f', 2); }
 
 class AnalysisPagesTest : public zentrel_test::CGuiTest {
 protected:
@@ -281,6 +306,79 @@ TEST_F(AdjustPageTest, HidingTheBaseCurveIsKeptInTheChosenCandidate)
     Page.SetAllCurvesShown(true);
     EXPECT_TRUE(Doc.GetSelectedLowerLimitAdjustBaseShown());
     EXPECT_EQ(Page.BuildSeries().front().Color, COLORREF(255));
+}
+
+TEST_F(AdjustPageTest, FitTakesABlankSampleAsZero)
+{
+    AddWave(Doc, "波A", WaveWithBlank());
+    std::vector<double> periods, values;
+    ComputeAccelerationResponseSpectrum(WaveWithZero(), 0.01, periods, values);
+    for (double& v : values) v *= 1.2;
+    ChooseLowerLimitBase(Doc, periods, values);
+    ASSERT_TRUE(Page.CanEnterPage());
+    ClickCheck(*Page.WaveGrid, 7, 1);
+    ClickCheck(*Page.WaveGrid, 8, 1);
+    EXPECT_TRUE(Dialogs.Shown.empty()) << Dialogs.Last().Text.toStdString();
+    ASSERT_TRUE(Doc.GetWaveAdjusted("波A"));
+    for (double v : Doc.GetWaveAdjustedSamples("波A")) ASSERT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(std::isinf(Doc.GetWaveSamples("波A")[40])) << "the stored wave keeps its blank";
+}
+
+// Whichever page computes a wave's spectrum first, a blank sample counts as 0 for the spectrum,
+// its area and its peak on the site-neighbour, base and adjustment pages alike.
+TEST_F(AnalysisPagesTest, BlankSampleCountsAsZeroWhicheverPageComputesTheSpectrum)
+{
+    std::vector<double> periods, values;
+    ComputeAccelerationResponseSpectrum(WaveWithZero(), 0.01, periods, values);
+    const QString area = Fixed2(TrapezoidArea(periods, values));
+    const QString peak = Fixed2(*std::max_element(values.begin(), values.end()));
+
+    enum class EFirst { SiteWaves, Base, Adjust, StoredOverBlanks };
+    for (EFirst first : {EFirst::SiteWaves, EFirst::Base, EFirst::Adjust, EFirst::StoredOverBlanks}) {
+        SCOPED_TRACE(static_cast<int>(first));
+        CTessvanDoc doc;
+        doc.FlowUseSiteWaves = true;
+        AddWave(doc, "近傍", WaveWithBlank());
+        doc.Waves.SetSiteWaveUsed("近傍", true);
+        ChooseLowerLimitBase(doc, {2.0, 1.0}, {100.0, 300.0});
+        if (first == EFirst::StoredOverBlanks) {
+            // A project saved by a version that took the blank as it is.
+            std::vector<double> badPeriods, badValues;
+            ComputeAccelerationResponseSpectrum(WaveWithBlank(), 0.01, badPeriods, badValues);
+            doc.Waves.SetSpectrumPeriods("近傍", badPeriods);
+            doc.Waves.SetSpectrumValues("近傍", badValues);
+            doc.Waves.SetSpectrumComputed("近傍", true);
+        }
+        CFrmDamsiteWave site;
+        CFrmBaseSpectrum base;
+        CFrmAdjustSeismicWave adjust;
+        site.SetDocument(&doc);
+        base.SetDocument(&doc);
+        adjust.SetDocument(&doc);
+        site.InitPage();
+        base.InitPage();
+        adjust.InitPage();
+        site.WorkerSettings.PauseMs = base.WorkerSettings.PauseMs = adjust.WorkerSettings.PauseMs = 0;
+
+        if (first == EFirst::Base) base.PreparePage();
+        if (first == EFirst::Adjust) {
+            ASSERT_TRUE(adjust.CanEnterPage());
+        }
+        ASSERT_TRUE(site.CanEnterPage());
+        base.PreparePage();
+        ASSERT_TRUE(adjust.CanEnterPage());
+
+        const std::vector<double> stored = doc.Waves.GetSpectrumValues("近傍");
+        ASSERT_EQ(stored.size(), values.size());
+        for (double v : stored) ASSERT_TRUE(std::isfinite(v));
+        EXPECT_EQ(GetCellText(*base.CandidateGrid, 2, 1), QString::fromUtf8("近傍"));
+        EXPECT_EQ(GetCellText(*base.CandidateGrid, 3, 1), area);
+        EXPECT_EQ(GetCellText(*base.CandidateGrid, 4, 1), peak);
+        EXPECT_EQ(GetCellText(*adjust.WaveGrid, 3, 1), area);
+        EXPECT_EQ(GetCellText(*adjust.WaveGrid, 4, 1), peak);
+        EXPECT_TRUE(std::isinf(doc.GetWaveSamples("近傍")[40])) << "the stored wave keeps its blank";
+        EXPECT_TRUE(Dialogs.Shown.empty()) << Dialogs.Last().Text.toStdString();
+    }
 }
 
 class BasePageTest : public AnalysisPagesTest {
@@ -491,6 +589,68 @@ TEST_F(VisualizationTest, ExportWritesThreeFilesNamedFromTheChosenPath)
     Dialogs.CancelFile();
     Page.ExportSeedButton->click();
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator()), before);
+}
+
+TEST_F(VisualizationTest, ExportedSpectraTakeABlankSampleAsZero)
+{
+    Doc.Waves.SetSamples("採用波", WaveWithBlank());
+    ASSERT_TRUE(Page.CanEnterPage());
+    Dialogs.ChooseFile(QString::fromStdString((Dir.Path() / "blank.csv").string()));
+    Page.ExportSeedButton->click();
+    EXPECT_TRUE(Dialogs.Shown.empty()) << Dialogs.Last().Text.toStdString();
+
+    struct SCase {
+        const char* File;
+        std::function<void(std::vector<double>&, std::vector<double>&)> Expected;
+    };
+    const std::vector<SCase> cases = {
+        {"blank_AccSpec.csv",
+         [](auto& x, auto& y) { ComputeAccelerationResponseSpectrum(WaveWithZero(), 0.01, x, y); }},
+        {"blank_FFT.csv", [](auto& x, auto& y) { ComputeFourierSpectrum(WaveWithZero(), 0.01, x, y); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        const fs::path path = Dir.Path() / c.File;
+        EXPECT_EQ(FileText(path).find("nan"), std::string::npos);
+        std::vector<double> x, y;
+        c.Expected(x, y);
+        std::string name;
+        double dt = 0.0;
+        std::vector<double> read;
+        ASSERT_TRUE(ReadWaveCsv(path.string(), name, dt, read));
+        ASSERT_EQ(read.size(), y.size());
+        for (std::size_t i = 0; i < y.size(); ++i) ASSERT_NEAR(read[i], y[i], 1e-5 * std::abs(y[i]) + 1e-9);
+    }
+}
+
+TEST_F(VisualizationTest, ExportThatCannotWriteEveryFileWarnsOnce)
+{
+    ASSERT_TRUE(Page.CanEnterPage());
+    const QString cannot = QString::fromUtf8("ファイルを書き込めませんでした。");
+    struct SCase {
+        const char* What;
+        fs::path Chosen;
+        std::vector<fs::path> Failing;
+    };
+    fs::create_directories(Dir.Path() / "taken_FFT.csv");  // a folder where a file should go
+    const std::vector<SCase> cases = {
+        {"folder missing", Dir.Path() / "missing" / "w.csv",
+         {Dir.Path() / "missing" / "w.csv", Dir.Path() / "missing" / "w_AccSpec.csv",
+          Dir.Path() / "missing" / "w_FFT.csv"}},
+        {"one file blocked", Dir.Path() / "taken.csv", {Dir.Path() / "taken_FFT.csv"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Dialogs.Shown.clear();
+        Dialogs.ChooseFile(QString::fromStdString(c.Chosen.string()));
+        Page.ExportSeedButton->click();
+        ASSERT_EQ(Dialogs.Shown.size(), 1u);
+        EXPECT_EQ(Dialogs.Last().Icon, zgui::MsgIcon::Warning);
+        QString expected;
+        for (const fs::path& p : c.Failing) expected += QString::fromStdString(p.string()) + "\n";
+        EXPECT_EQ(Dialogs.Last().Text, expected + cannot);
+    }
+    EXPECT_TRUE(fs::exists(Dir.Path() / "taken_AccSpec.csv")) << "the other files are still written";
 }
 
 }  // namespace

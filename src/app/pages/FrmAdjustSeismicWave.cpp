@@ -106,6 +106,8 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(QWidget* parent)
     connect(WaveGrid, &CSpread7::Click, this, [this](int c, int r) { OnWaveGridClick(c, r); });
     connect(BaseGrid, &CSpread7::ButtonClicked, this,
             [this](int c, int r, int state) { OnBaseGridButtonClicked(c, r, state); });
+
+    SpectrumDialog = new CDlgNowCalcAccSpec(this);
 }
 
 void CFrmAdjustSeismicWave::InitPage()
@@ -122,18 +124,7 @@ void CFrmAdjustSeismicWave::OnHelp()
 
 void CFrmAdjustSeismicWave::ComputeMissingSpectra()
 {
-    CTessvanDoc& doc = *GetDocument();
-    std::vector<SSpectrumJobWave> jobs;
-    for (const CWaveRecord& r : doc.Waves.Records)
-        if (!r.SpectrumComputed) jobs.push_back({r.Name, r.TimeStep, r.Samples, {}, {}});
-    if (jobs.empty()) return;
-    RunSpectrumJob(this, jobs, WorkerSettings);
-    for (const SSpectrumJobWave& j : jobs) {
-        doc.Waves.SetSpectrumPeriods(j.Name, j.Periods);
-        doc.Waves.SetSpectrumValues(j.Name, j.Values);
-        doc.Waves.SetSpectrumComputed(j.Name, true);
-    }
-    doc.SetModifiedFlag(true);
+    RunSpectrumJob(*SpectrumDialog, *GetDocument(), {}, WorkerSettings);
 }
 
 void CFrmAdjustSeismicWave::SetAdjustCellState(int row, bool unlocked)
@@ -311,7 +302,7 @@ void CFrmAdjustSeismicWave::RunAdjustment(int row, const std::string& name)
     SAdjustmentJob job;
     job.Name = name;
     job.TimeStep = doc.GetWaveTimeStep(name);
-    job.Samples = doc.GetWaveSamples(name);
+    job.Samples = SamplesForComputing(doc.GetWaveSamples(name));
     if (job.TimeStep == 0.0 || job.Samples.empty()) {
         SetCellCheck(*WaveGrid, ColAdjust, row, 0);
         zgui::ShowWarning(U("調整する「") + Q(name) + U("」の波形データがありません。"), this);
@@ -330,8 +321,8 @@ void CFrmAdjustSeismicWave::RunAdjustment(int row, const std::string& name)
                                                     job.BaseValues, job.Output, job.Tolerance,
                                                     job.TimeStep);
             if (job.Converged)
-                ComputeAccelerationResponseSpectrum(job.Output, job.TimeStep, job.OutputPeriods,
-                                                    job.OutputValues);
+                ComputeWaveResponseSpectrum(job.Output, job.TimeStep, job.OutputPeriods,
+                                            job.OutputValues);
             return job.Converged;
         },
         WorkerSettings);

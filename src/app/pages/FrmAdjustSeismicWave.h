@@ -43,6 +43,8 @@ public:
     bool GridsReady = false;
     // How the spectrum and adjustment workers are run (tests drop the pause).
     SWorkerSettings WorkerSettings;
+    // Shown while the missing response spectra are computed on entry.
+    CDlgNowCalcAccSpec* SpectrumDialog = nullptr;
 
     CChartPanel Chart;
     CExpButton* HelpButton = nullptr;

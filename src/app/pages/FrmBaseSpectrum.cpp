@@ -85,6 +85,8 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(QWidget* parent)
             [this](int c, int r, int state) { OnCandidateGridButtonClicked(c, r, state); });
     connect(CandidateGrid, &CSpread7::Click, this,
             [this](int c, int r) { OnCandidateGridClick(c, r); });
+
+    SpectrumDialog = new CDlgNowCalcAccSpec(this);
 }
 
 void CFrmBaseSpectrum::InitPage()
@@ -106,18 +108,8 @@ bool CFrmBaseSpectrum::PreparePage()
     std::vector<SCandidateRow> rows;
 
     if (doc.FlowUseSiteWaves) {
-        std::vector<SSpectrumJobWave> jobs;
-        for (const CWaveRecord& r : doc.Waves.Records)
-            if (r.SiteWaveUsed && !r.SpectrumComputed) jobs.push_back({r.Name, r.TimeStep, r.Samples, {}, {}});
-        if (!jobs.empty()) {
-            RunSpectrumJob(this, jobs, WorkerSettings);
-            for (const SSpectrumJobWave& j : jobs) {
-                doc.Waves.SetSpectrumPeriods(j.Name, j.Periods);
-                doc.Waves.SetSpectrumValues(j.Name, j.Values);
-                doc.Waves.SetSpectrumComputed(j.Name, true);
-            }
-            doc.SetModifiedFlag(true);
-        }
+        RunSpectrumJob(*SpectrumDialog, doc, [](const CWaveRecord& r) { return r.SiteWaveUsed; },
+                       WorkerSettings);
         for (const CWaveRecord& r : doc.Waves.Records) {
             if (!r.SiteWaveUsed) continue;
             const double area = TrapezoidArea(r.SpectrumPeriods, r.SpectrumValues);

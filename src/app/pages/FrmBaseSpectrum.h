@@ -39,6 +39,8 @@ public:
     bool GridsReady = false;
     int RowCount = 0;
     SWorkerSettings WorkerSettings;
+    // Shown while the missing response spectra are computed.
+    CDlgNowCalcAccSpec* SpectrumDialog = nullptr;
 
     CChartPanel Chart;
     CExpButton* HelpButton = nullptr;

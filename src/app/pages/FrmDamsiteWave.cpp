@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 
 #include "charts/ColorChooser.h"
-#include "compute/ResponseSpectrum.h"
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
 #include "controls/ExpButton.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
+#include "pages/SpectrumJob.h"
 #include "platform/Values.h"
 
 namespace {
@@ -22,19 +22,6 @@ namespace {
 QString U(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
-
-bool ComputeSiteWaveSpectra(SSiteWaveSpectrumJob& job)
-{
-    for (SSiteWaveSpectrumJob::SWave& wave : job.Waves) {
-        // A blank sample is drawn and charted as 0; the spectrum takes it the same way.
-        std::vector<double> samples = wave.Samples;
-        for (double& v : samples)
-            if (IsBlankSample(v)) v = 0.0;
-        ComputeAccelerationResponseSpectrum(samples, wave.TimeStep, wave.Periods, wave.Values);
-    }
-    job.Success = true;
-    return true;
-}
 
 CFrmDamsiteWave::CFrmDamsiteWave(QWidget* parent) : CWorkPage(ID_PAGE_DAMSITE_WAVE, "DamsiteWave", parent)
 {
@@ -157,23 +144,8 @@ bool CFrmDamsiteWave::CanEnterPage()
 
 void CFrmDamsiteWave::ComputeMissingSpectra()
 {
-    CTessvanDoc* doc = GetDocument();
-    SSiteWaveSpectrumJob job;
-    for (const CWaveRecord& wave : doc->Waves.Records)
-        if (!wave.SpectrumComputed) job.Waves.push_back({wave.Name, wave.TimeStep, wave.Samples, {}, {}});
-    if (job.Waves.empty()) return;
     if (!ProgressDialog) ProgressDialog = std::make_unique<CDlgNowCalcAccSpec>(this);
-    ProgressDialog->ResetDone();
-    RunWorkerWithProgress(*ProgressDialog, [&job] { return ComputeSiteWaveSpectra(job); }, WorkerSettings);
-    ++JobsRun;
-    for (const SSiteWaveSpectrumJob::SWave& wave : job.Waves) {
-        doc->Waves.SetSpectrumPeriods(wave.Name, wave.Periods);
-        doc->SetModifiedFlag(true);
-        doc->Waves.SetSpectrumValues(wave.Name, wave.Values);
-        doc->SetModifiedFlag(true);
-        doc->Waves.SetSpectrumComputed(wave.Name, true);
-        doc->SetModifiedFlag(true);
-    }
+    if (RunSpectrumJob(*ProgressDialog, *GetDocument(), {}, WorkerSettings)) ++JobsRun;
 }
 
 void CFrmDamsiteWave::SetAllShown(bool shown)

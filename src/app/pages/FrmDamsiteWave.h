@@ -19,22 +19,6 @@ class CSpread7;
 class QLabel;
 class QPushButton;
 
-// The spectrum job of the page: copies of the waves that need a spectrum, and their spectra.
-struct SSiteWaveSpectrumJob {
-    struct SWave {
-        std::string Name;
-        double TimeStep = 0.0;
-        std::vector<double> Samples;
-        std::vector<double> Periods;
-        std::vector<double> Values;
-    };
-    std::vector<SWave> Waves;
-    bool Success = false;
-};
-
-// The worker: the response spectrum of every wave of the job (blank samples count as 0).
-bool ComputeSiteWaveSpectra(SSiteWaveSpectrumJob& job);
-
 class CFrmDamsiteWave : public CWorkPage, public IGraphSettingsOwner {
     Q_OBJECT
 public:

@@ -12,14 +12,13 @@
 
 #include <algorithm>
 
-#include "compute/ResponseSpectrum.h"
 #include "compute/SpectrumFit.h"
 #include "controls/CellHelpers.h"
-#include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
-#include "document/WaveCsv.h"
 #include "pages/ChartLayout.h"
+#include "pages/ResultCsv.h"
+#include "pages/SpectrumJob.h"
 
 namespace {
 QString U(const char* text) { return QString::fromUtf8(text); }
@@ -39,27 +38,7 @@ CSpread7* MakeColorCell(QWidget* parent)
     return grid;
 }
 
-std::vector<double> TimesOf(std::size_t count, double timeStep)
-{
-    std::vector<double> x(count);
-    for (std::size_t i = 0; i < count; ++i) x[i] = static_cast<double>(i) * timeStep;
-    return x;
-}
 }  // namespace
-
-bool WriteResultCsvFiles(const std::string& basePath, const std::string& extension, const std::string& name,
-                         double timeStep, const std::vector<double>& samples,
-                         const std::vector<double>& spectrumPeriods, const std::vector<double>& spectrumValues)
-{
-    bool ok = WriteWaveCsv(basePath + extension, name, timeStep, TimesOf(samples.size(), timeStep), samples);
-    ok = WriteWaveCsv(basePath + "_AccSpec" + extension, name + "_加速度応答スペクトル", timeStep, spectrumPeriods,
-                      spectrumValues) && ok;
-    std::vector<double> fourierPeriods, amplitudes;
-    ComputeFourierSpectrum(samples, timeStep, fourierPeriods, amplitudes);
-    ok = WriteWaveCsv(basePath + "_FFT" + extension, name + "_フーリエスペクトル", timeStep, fourierPeriods,
-                      amplitudes) && ok;
-    return ok;
-}
 
 CFrmRespVisualization::CFrmRespVisualization(QWidget* parent)
     : CChartPage(ID_PAGE_RESP_VISUALIZATION, "RespVisualization", parent)
@@ -136,11 +115,8 @@ bool CFrmRespVisualization::CanEnterPage()
     Job = SAdjustmentJob();
     Job.SeedName = doc->GetWaveNameAt(0);
     Job.SeedTimeStep = doc->Waves.GetTimeStep(Job.SeedName);
-    Job.SeedSamples = doc->Waves.GetSamples(Job.SeedName);
-    // A blank sample counts as 0 here, as the seed-wave page draws it; it would otherwise
-    // spoil every spectrum of the fit.
-    for (double& v : Job.SeedSamples)
-        if (IsBlankSample(v)) v = 0.0;
+    // Blank samples count as 0 for the fit, the spectra, the chart and the export.
+    Job.SeedSamples = SamplesForComputing(doc->Waves.GetSamples(Job.SeedName));
     if (Job.SeedTimeStep == 0.0 || Job.SeedSamples.empty()) {
         zgui::ShowWarning(U("原種波形が設定されていません。"), this);
         return false;
@@ -170,8 +146,8 @@ bool CFrmRespVisualization::CanEnterPage()
                                                        job->TargetValues, job->AdjustedSamples, job->Tolerance,
                                                        job->SeedTimeStep);
                 if (job->Success)
-                    ComputeAccelerationResponseSpectrum(job->AdjustedSamples, job->SeedTimeStep, job->AdjustedPeriods,
-                                                        job->AdjustedValues);
+                    ComputeWaveResponseSpectrum(job->AdjustedSamples, job->SeedTimeStep, job->AdjustedPeriods,
+                                                job->AdjustedValues);
                 return job->Success;
             },
             WorkerSettings);
@@ -233,31 +209,36 @@ void CFrmRespVisualization::OnGraphType()
 
 void CFrmRespVisualization::Export(bool adjusted)
 {
-    std::string base, extension;
-    AskCsvOutputPath(base, extension, this);
-    if (base.empty() && extension.empty()) return;
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = Job.SeedName;
+    if (adjusted) {
+        ExportResultCsv(this, name, Job.SeedTimeStep, doc->GetWaveAdjustedSamples(name),
+                        [doc, &name](std::vector<double>& periods, std::vector<double>& values) {
+                            periods = doc->GetWaveAdjustedSpectrumPeriods(name);
+                            values = doc->GetWaveAdjustedSpectrumValues(name);
+                        });
+        return;
+    }
+    ExportResultCsv(this, name, Job.SeedTimeStep, Job.SeedSamples,
+                    [this, doc, &name](std::vector<double>& periods, std::vector<double>& values) {
+                        StoreSeedSpectrumIfNeeded();
+                        periods = doc->GetWaveSpectrumPeriods(name);
+                        values = doc->GetWaveSpectrumValues(name);
+                    });
+}
+
+void CFrmRespVisualization::StoreSeedSpectrumIfNeeded()
+{
     CTessvanDoc* doc = GetDocument();
     const std::string& name = Job.SeedName;
-    std::vector<double> samples, periods, values;
-    if (adjusted) {
-        samples = doc->GetWaveAdjustedSamples(name);
-        periods = doc->GetWaveAdjustedSpectrumPeriods(name);
-        values = doc->GetWaveAdjustedSpectrumValues(name);
-    } else {
-        samples = Job.SeedSamples;
-        if (doc->Waves.GetSpectrumComputed(name)) {
-            periods = doc->GetWaveSpectrumPeriods(name);
-            values = doc->GetWaveSpectrumValues(name);
-        } else {
-            ComputeAccelerationResponseSpectrum(samples, Job.SeedTimeStep, periods, values);
-            doc->SetWaveSpectrumPeriods(name, periods);
-            doc->SetWaveSpectrumValues(name, values);
-            doc->Waves.SetSpectrumComputed(name, true);
-            doc->SetModifiedFlag(true);
-        }
-    }
-    if (!WriteResultCsvFiles(base, extension, name, Job.SeedTimeStep, samples, periods, values))
-        zgui::ShowWarning(QString::fromStdString(base + extension) + U("\nファイルを書き込めませんでした。"), this);
+    const CWaveRecord* seed = doc->Waves.Find(name);
+    if (seed == nullptr || !NeedsSpectrum(*seed)) return;
+    std::vector<double> periods, values;
+    ComputeWaveResponseSpectrum(Job.SeedSamples, Job.SeedTimeStep, periods, values);
+    doc->SetWaveSpectrumPeriods(name, periods);
+    doc->SetWaveSpectrumValues(name, values);
+    doc->Waves.SetSpectrumComputed(name, true);
+    doc->SetModifiedFlag(true);
 }
 
 void CFrmRespVisualization::OnExportSeedWave() { Export(false); }
@@ -287,14 +268,7 @@ void CFrmRespVisualization::paintEvent(QPaintEvent* event)
     std::vector<CChartSeries> series;
     const std::string& name = Job.SeedName;
     if (doc->ShowSeedWave == 1 && doc->Waves.Size() > 0 && !name.empty()) {
-        if (!doc->Waves.GetSpectrumComputed(name)) {
-            std::vector<double> periods, values;
-            ComputeAccelerationResponseSpectrum(Job.SeedSamples, Job.SeedTimeStep, periods, values);
-            doc->SetWaveSpectrumPeriods(name, periods);
-            doc->SetWaveSpectrumValues(name, values);
-            doc->Waves.SetSpectrumComputed(name, true);
-            doc->SetModifiedFlag(true);
-        }
+        StoreSeedSpectrumIfNeeded();
         CChartSeries s;
         s.Kind = 0;
         s.Name = name;

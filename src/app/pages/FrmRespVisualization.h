@@ -14,13 +14,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-// The three result files of one wave: B+E the samples against time, B+"_AccSpec"+E the
-// acceleration response spectrum, B+"_FFT"+E the Fourier spectrum (each in the waveform CSV
-// layout). False when a file could not be written.
-bool WriteResultCsvFiles(const std::string& basePath, const std::string& extension, const std::string& name,
-                         double timeStep, const std::vector<double>& samples,
-                         const std::vector<double>& spectrumPeriods, const std::vector<double>& spectrumValues);
-
 // The adjustment job: copies handed to the worker and its outputs.
 struct SAdjustmentJob {
     std::string SeedName;
@@ -77,6 +70,8 @@ protected:
 private:
     void TakeControls();
     void Export(bool adjusted);
+    // Computes and stores the seed wave's response spectrum when it has none yet.
+    void StoreSeedSpectrumIfNeeded();
 
     CWavePanel m_Wave;
     CDlgNowCalc* m_Progress = nullptr;

@@ -1,41 +1,60 @@
 #include "pages/ResultCsv.h"
 
-#include "compute/ResponseSpectrum.h"
+#include <QString>
+
 #include "controls/CsvDialogs.h"
+#include "controls/Dialogs.h"
 #include "document/WaveCsv.h"
+#include "pages/SpectrumJob.h"
 
 SResultCsvPaths ResultCsvPaths(const std::string& basePath, const std::string& extension)
 {
     return {basePath + extension, basePath + "_AccSpec" + extension, basePath + "_FFT" + extension};
 }
 
-int WriteResultCsvFiles(const std::string& basePath, const std::string& extension,
-                        const std::string& name, double timeStep,
-                        const std::vector<double>& samples)
+std::vector<std::string> WriteResultCsvFiles(const std::string& basePath, const std::string& extension,
+                                             const std::string& name, double timeStep,
+                                             const std::vector<double>& samples,
+                                             const std::vector<double>& spectrumPeriods,
+                                             const std::vector<double>& spectrumValues)
 {
     const SResultCsvPaths paths = ResultCsvPaths(basePath, extension);
-    int written = 0;
+    std::vector<std::string> failed;
 
     std::vector<double> times(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) times[i] = static_cast<double>(i) * timeStep;
-    written += WriteWaveCsv(paths.Wave, name, timeStep, times, samples) ? 1 : 0;
+    if (!WriteWaveCsv(paths.Wave, name, timeStep, times, samples)) failed.push_back(paths.Wave);
 
-    std::vector<double> periods, values;
-    ComputeAccelerationResponseSpectrum(samples, timeStep, periods, values);
-    written += WriteWaveCsv(paths.Spectrum, name + "_加速度応答スペクトル", timeStep, periods, values) ? 1 : 0;
+    if (!WriteWaveCsv(paths.Spectrum, name + "_加速度応答スペクトル", timeStep, spectrumPeriods, spectrumValues))
+        failed.push_back(paths.Spectrum);
 
     std::vector<double> fourierPeriods, amplitudes;
-    ComputeFourierSpectrum(samples, timeStep, fourierPeriods, amplitudes);
-    written += WriteWaveCsv(paths.Fourier, name + "_フーリエスペクトル", timeStep, fourierPeriods, amplitudes) ? 1 : 0;
-    return written;
+    ComputeWaveFourierSpectrum(samples, timeStep, fourierPeriods, amplitudes);
+    if (!WriteWaveCsv(paths.Fourier, name + "_フーリエスペクトル", timeStep, fourierPeriods, amplitudes))
+        failed.push_back(paths.Fourier);
+    return failed;
 }
 
-bool ExportResultCsv(QWidget* parent, const std::string& name, double timeStep,
-                     const std::vector<double>& samples)
+int ExportResultCsv(QWidget* parent, const std::string& name, double timeStep,
+                    const std::vector<double>& samples, const ResultSpectrumFn& spectrum)
 {
     std::string basePath, extension;
     AskCsvOutputPath(basePath, extension, parent);
-    if (basePath.empty() && extension.empty()) return false;
-    WriteResultCsvFiles(basePath, extension, name, timeStep, samples);
-    return true;
+    if (basePath.empty() && extension.empty()) return 0;
+
+    std::vector<double> periods, values;
+    if (spectrum)
+        spectrum(periods, values);
+    else
+        ComputeWaveResponseSpectrum(samples, timeStep, periods, values);
+
+    const std::vector<std::string> failed =
+        WriteResultCsvFiles(basePath, extension, name, timeStep, samples, periods, values);
+    if (!failed.empty()) {
+        QString text;
+        for (const std::string& path : failed) text += QString::fromStdString(path) + QLatin1Char('\n');
+        text += QString::fromUtf8("ファイルを書き込めませんでした。");
+        zgui::ShowWarning(text, parent);
+    }
+    return 3 - static_cast<int>(failed.size());
 }

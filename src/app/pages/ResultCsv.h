@@ -1,9 +1,12 @@
 #pragma once
-// The three result files of one wave, shared by the result pages of both work modes: the
-// waveform, its acceleration response spectrum and its Fourier spectrum, each in the waveform
-// CSV layout (line 1: name, time step, 1).
+// The three result files of one wave, written the same way by the result pages of both work
+// modes: the waveform, its acceleration response spectrum and its Fourier spectrum, each in
+// the waveform CSV layout (line 1: name, time step, 1).
+#include <functional>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 struct SResultCsvPaths {
     std::string Wave;      // base + extension
@@ -13,15 +16,22 @@ struct SResultCsvPaths {
 
 SResultCsvPaths ResultCsvPaths(const std::string& basePath, const std::string& extension);
 
-// Writes the three files in the order wave, response spectrum, Fourier spectrum; both spectra
-// are computed here from the samples. A file that cannot be written is skipped and the
-// others are still written; returns how many were written.
-int WriteResultCsvFiles(const std::string& basePath, const std::string& extension,
-                        const std::string& name, double timeStep,
-                        const std::vector<double>& samples);
+// Writes the three files in the order wave, response spectrum, Fourier spectrum. The
+// response spectrum is the one given; the Fourier spectrum is computed here from the samples
+// (blank samples count as 0). A file that cannot be written is skipped and the others are
+// still written; returns the paths of the files not written (empty when all three were).
+std::vector<std::string> WriteResultCsvFiles(const std::string& basePath, const std::string& extension,
+                                             const std::string& name, double timeStep,
+                                             const std::vector<double>& samples,
+                                             const std::vector<double>& spectrumPeriods,
+                                             const std::vector<double>& spectrumValues);
 
-// Asks for the output file (asking before replacing it) and writes the three files; false
-// when the dialog was cancelled and nothing was written.
-class QWidget;
-bool ExportResultCsv(QWidget* parent, const std::string& name, double timeStep,
-                     const std::vector<double>& samples);
+// Gives the response spectrum to write; called only after the user has chosen the file.
+using ResultSpectrumFn = std::function<void(std::vector<double>& periods, std::vector<double>& values)>;
+
+// The export of one wave: asks for the output file (asking before replacing it); on cancel
+// nothing is written or computed. Then the response spectrum comes from `spectrum`, or is
+// computed from the samples when none is given, the three files are written and, when any
+// could not be, one warning names them. Returns the number of files written.
+int ExportResultCsv(QWidget* parent, const std::string& name, double timeStep,
+                    const std::vector<double>& samples, const ResultSpectrumFn& spectrum = {});
