@@ -653,4 +653,29 @@ TEST_F(VisualizationTest, ExportThatCannotWriteEveryFileWarnsOnce)
     EXPECT_TRUE(fs::exists(Dir.Path() / "taken_AccSpec.csv")) << "the other files are still written";
 }
 
+TEST_F(VisualizationTest, CheckBoxesShowTheDocumentAfterAProjectIsLoaded)
+{
+    Doc.Waves.SetAdjustedSamples("採用波", SmallWave(256));
+    ASSERT_TRUE(Page.CanEnterPage());
+    EXPECT_TRUE(Page.SeedCheck->isChecked());
+
+    Doc.ShowSeedWave = 0;
+    const fs::path project = Dir.Path() / "hidden.zntl";
+    ASSERT_TRUE(Doc.OnSaveDocument(project));
+    Doc.ShowSeedWave = 1;
+    ASSERT_TRUE(Doc.OnOpenDocument(project));
+    ASSERT_EQ(Doc.ShowSeedWave, 0);
+    ASSERT_TRUE(Page.CanEnterPage());
+    EXPECT_FALSE(Page.SeedCheck->isChecked());
+    EXPECT_TRUE(Page.AdjustedCheck->isChecked());
+    const auto series = Page.BuildSeries();
+    ASSERT_EQ(series.size(), 1u);
+    EXPECT_EQ(series[0].Kind, 1);
+
+    // Ticking the box now shows the seed wave, as the box says.
+    Page.SeedCheck->click();
+    EXPECT_EQ(Doc.ShowSeedWave, 1);
+    EXPECT_EQ(Page.BuildSeries().size(), 2u);
+}
+
 }  // namespace

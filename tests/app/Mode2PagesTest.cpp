@@ -1,5 +1,6 @@
 // The spectrum-adjustment mode on its three pages: seed wave, target spectrum, result.
 #include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 
 #include <cmath>
@@ -229,6 +230,34 @@ TEST_F(Mode2PagesTest, TargetRowsNeverRunOutAndEmptyNamesAreRefused)
     Target.ReadTargetSpectrumCsv();
     EXPECT_TRUE(dialogs.Texts().back().endsWith("を開けません。（読み取りオープン）"));
     EXPECT_EQ(Doc.GetTargetSpectrumName(), "基準スペクトル");
+}
+
+TEST_F(Mode2PagesTest, CheckBoxesShowTheDocumentAfterAProjectIsLoaded)
+{
+    Seed.RefreshPage();
+    Target.PreparePage();
+    const std::string name = Doc.GetWaveNameAt(0);
+    Doc.Waves.SetSamples(name, SeedSamples());
+    Doc.Waves.SetAdjustedSamples(name, SeedSamples());
+    Doc.Waves.SetAdjusted(name, true);  // shown as stored: no fit on entry
+    CScriptedDialogs dialogs;
+
+    Doc.ShowSeedWave = 0;
+    Doc.ShowAdjustedWave = 0;
+    const std::filesystem::path project = Dir / "hidden.zntl";
+    ASSERT_TRUE(Doc.OnSaveDocument(project));
+    Doc.ShowSeedWave = Doc.ShowAdjustedWave = 1;
+    ASSERT_TRUE(Result.CanEnterPage());
+    EXPECT_TRUE(Result.SeedCheck()->isChecked());
+    EXPECT_TRUE(Result.AdjustedCheck()->isChecked());
+
+    ASSERT_TRUE(Doc.OnOpenDocument(project));
+    ASSERT_TRUE(Result.CanEnterPage()) << (dialogs.Texts().empty() ? "" : dialogs.Texts().back().toStdString());
+    EXPECT_FALSE(Result.SeedCheck()->isChecked());
+    EXPECT_FALSE(Result.AdjustedCheck()->isChecked());
+    Result.SeedCheck()->click();
+    EXPECT_EQ(Doc.ShowSeedWave, 1);
+    EXPECT_EQ(Doc.ShowAdjustedWave, 0);
 }
 
 }  // namespace

@@ -162,6 +162,11 @@ bool CFrmRespVisualization::CanEnterPage()
     }
     SetCellBackColor(*m_SeedColor, 1, 1, doc->SeedWaveColor);
     SetCellBackColor(*m_AdjustedColor, 1, 1, doc->AdjustedWaveColor);
+    // The boxes show what the chart shows: the document's flags.
+    ShowSeedChecked = doc->ShowSeedWave == 1 ? 1 : 0;
+    ShowAdjustedChecked = doc->ShowAdjustedWave == 1 ? 1 : 0;
+    m_SeedCheck->setChecked(ShowSeedChecked != 0);
+    m_AdjustedCheck->setChecked(ShowAdjustedChecked != 0);
     update();
     return true;
 }

@@ -138,6 +138,8 @@ bool CFrmVisualization::CanEnterPage()
             AdjustedSamplesCopy = r.AdjustedSamples;
             const bool hasAdjusted = !AdjustedSamplesCopy.empty();
             TakeValuesFromControls();
+            // The boxes show what the chart shows: the document's flags.
+            ShowSeedChecked = doc->ShowSeedWave == 1 ? 1 : 0;
             ShowAdjustedChecked = hasAdjusted ? 1 : 0;
             WriteValuesToControls();
             AdjustedCheck->setEnabled(hasAdjusted);
