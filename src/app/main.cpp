@@ -3,11 +3,15 @@
 #include "shell/Artwork.h"
 #include "shell/TessvanApp.h"
 
+#include "controls/QtTranslations.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
+    // Qt's own dialogs and buttons in Japanese; without the catalogue they stay English.
+    zgui::InstallQtJapanese();
     QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zentrel"));
     QGuiApplication::setApplicationDisplayName(QString());

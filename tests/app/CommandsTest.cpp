@@ -8,6 +8,8 @@
 #include <QButtonGroup>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -410,6 +412,34 @@ TEST_F(CommandsTest, RecentProjectListKeepsTheTenLatestNewestFirst)
     EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(), paths[2]);
     EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File10")).toString(), paths[3]);
     EXPECT_FALSE(settings.contains(QStringLiteral("Recent File List/File11")));
+}
+
+TEST_F(CommandsTest, ProjectDialogsOpenWhereTheLastProjectWasChosen)
+{
+    CScriptedDialogs dialogs;
+    const QString home = QDir::homePath();
+    // A new project: the save dialog suggests its name in the home folder, never the
+    // process's working folder.
+    dialogs.CancelFile();
+    Trigger(ID_FILE_SAVE_AS);
+    ASSERT_EQ(dialogs.FilesAsked.size(), 1u);
+    EXPECT_EQ(QFileInfo(dialogs.FilesAsked[0].Request.InitialPath).absolutePath(), home);
+
+    // Saved into a folder of its own: the open dialog then starts there, also after a restart
+    // of the dialog layer (the folder is kept in the settings).
+    CTempDir projects;
+    const QString saved = QString::fromStdString((projects / "dam.zntl").string());
+    dialogs.ChooseFile(saved);
+    Trigger(ID_FILE_SAVE_AS);
+    dialogs.CancelFile();
+    Trigger(ID_FILE_OPEN);
+    ASSERT_EQ(dialogs.FilesAsked.size(), 3u);
+    EXPECT_EQ(dialogs.FilesAsked[2].Request.InitialPath, QString::fromStdString(projects.Path().string()));
+    EXPECT_EQ(QSettings().value(QStringLiteral("Folders/Project")).toString(),
+              QString::fromStdString(projects.Path().string()));
+
+    // Other kinds of file start, the first time, in the open project's folder.
+    EXPECT_EQ(zgui::InitialFolder(QStringLiteral("WaveCsv")), QString::fromStdString(projects.Path().string()));
 }
 
 TEST_F(CommandsTest, HelpCommandsManualUpdateCheckAndAbout)

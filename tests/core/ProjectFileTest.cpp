@@ -436,6 +436,7 @@ TEST_F(ProjectFileTest, FailedLoadLeavesTheOpenProjectAsItWas)
         shell.Calls.clear();
         shell.Messages.clear();
         shell.MessageIcons.clear();
+        shell.BusyDepthAtMessages.clear();
         EXPECT_FALSE(doc.OnOpenDocument(p));
         EXPECT_EQ(Store(doc), before);
         EXPECT_TRUE(doc.IsModified());
@@ -444,7 +445,16 @@ TEST_F(ProjectFileTest, FailedLoadLeavesTheOpenProjectAsItWas)
         EXPECT_EQ(shell.Messages[0].rfind(p.string(), 0), 0u);
         EXPECT_EQ(shell.MessageIcons[0], EMessageIcon::Error);
         EXPECT_EQ(shell.Calls.size(), 1u);  // the message only: no page was touched
+        // The wait cursor of the load was taken down before the message.
+        EXPECT_EQ(shell.BusyDepthAtMessages, std::vector<int>{0});
+        EXPECT_EQ(shell.BusyDepth, 0);
     }
+    // A load and a save that succeed each run under one wait cursor.
+    shell.BusyScopes = 0;
+    ASSERT_TRUE(doc.OnOpenDocument(good));
+    ASSERT_TRUE(doc.OnSaveDocument(good));
+    EXPECT_EQ(shell.BusyScopes, 2);
+    EXPECT_EQ(shell.BusyDepth, 0);
 }
 
 TEST_F(ProjectFileTest, TableGoneAtLoadEndsTheProgramWithoutTouchingTheProject)

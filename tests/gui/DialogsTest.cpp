@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -6,6 +8,7 @@
 
 #include "TestPaths.h"
 #include "controls/Dialogs.h"
+#include "controls/WaitCursor.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
 
@@ -50,7 +53,7 @@ TEST_F(DialogsTest, SaveAddsTheExtensionAndAsksBeforeReplacing)
     Touch(dir / "old.csv");
     const QString folder = QString::fromStdString(dir.Path().string());
     CScriptedDialogs dialogs;
-    SFileRequest request{QStringLiteral("CSVファイル (*.csv)|*.csv||"), QStringLiteral(".csv"), {}, {}, true};
+    SFileRequest request{QStringLiteral("CSVファイル (*.csv)|*.csv||"), QStringLiteral(".csv"), {}, {}, true, {}};
 
     // A new name without extension gets it and no question.
     dialogs.ChooseFile(folder + QStringLiteral("/new"));
@@ -127,6 +130,65 @@ TEST_F(DialogsTest, RealBoxLabelsItsButtonsInJapanese)
     seen.sort();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
     EXPECT_EQ(caption, QStringLiteral("Zentrel"));
+}
+
+TEST_F(DialogsTest, FileDialogsOpenInTheFolderLastUsedForTheirKind)
+{
+    QSettings().remove(QStringLiteral("Folders"));
+    zentrel_test::CTempDir project, waves, results;
+    const auto q = [](const zentrel_test::CTempDir& d) { return QString::fromStdString(d.Path().string()); };
+    CScriptedDialogs dialogs;
+    SFileRequest open{QStringLiteral("CSVファイル (*.csv)|*.csv||"), QStringLiteral(".csv"), {}, {}, true,
+                      QStringLiteral("WaveCsv")};
+    SFileRequest save = open;
+    save.FolderKey = QStringLiteral("ResultCsv");
+    save.InitialPath = QStringLiteral("結果.csv");
+
+    // The first time: the home folder (no project), then the fallback (the open project's).
+    dialogs.CancelFile();
+    EXPECT_FALSE(AskOpenPath(open));
+    EXPECT_EQ(dialogs.FilesAsked.back().Request.InitialPath, QDir::homePath());
+    SetFallbackFolderProvider([&] { return q(project); });
+    dialogs.CancelFile();
+    EXPECT_FALSE(AskSavePath(save));
+    EXPECT_EQ(dialogs.FilesAsked.back().Request.InitialPath, q(project) + QStringLiteral("/結果.csv"));
+
+    // A chosen file sets the folder of its own kind only; a cancelled dialog sets nothing.
+    dialogs.ChooseFile(q(waves) + QStringLiteral("/seed.csv"));
+    EXPECT_TRUE(AskOpenPath(open));
+    dialogs.ChooseFile(q(results) + QStringLiteral("/out"));
+    EXPECT_EQ(AskSavePath(save), q(results) + QStringLiteral("/out.csv"));
+    dialogs.CancelFile();
+    EXPECT_FALSE(AskOpenPath(open));
+    EXPECT_EQ(dialogs.FilesAsked.back().Request.InitialPath, q(waves));
+    dialogs.CancelFile();
+    EXPECT_FALSE(AskSavePath(save));
+    EXPECT_EQ(dialogs.FilesAsked.back().Request.InitialPath, q(results) + QStringLiteral("/結果.csv"));
+
+    // An absolute suggestion is kept; a remembered folder that is gone falls back.
+    save.InitialPath = q(project) + QStringLiteral("/named.csv");
+    EXPECT_EQ(WithInitialFolder(save).InitialPath, save.InitialPath);
+    QDir(q(waves)).removeRecursively();
+    EXPECT_EQ(InitialFolder(QStringLiteral("WaveCsv")), q(project));
+    SetFallbackFolderProvider(nullptr);
+    EXPECT_EQ(InitialFolder(QStringLiteral("WaveCsv")), QDir::homePath());
+}
+
+TEST_F(DialogsTest, BoxesUnderAWaitCursorShowTheArrow)
+{
+    Qt::CursorShape during = Qt::WaitCursor;
+    {
+        const CWaitCursor wait;
+        QTimer::singleShot(0, [&] {
+            during = QGuiApplication::overrideCursor()->shape();
+            QApplication::activeModalWidget()->close();
+        });
+        ShowMessage(QStringLiteral("通知"));
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(during, Qt::ArrowCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

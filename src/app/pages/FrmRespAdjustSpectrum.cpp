@@ -188,6 +188,7 @@ void CFrmRespAdjustSpectrum::ReadTargetSpectrumCsv()
     zgui::SFileRequest request;
     request.DefaultExt = QStringLiteral("csv");
     request.Filter = U("CSVファイル (*.csv)|*.csv");
+    request.FolderKey = QStringLiteral("TargetCsv");
     const std::optional<QString> path = zgui::AskOpenPath(request, this);
     if (!path) return;
     std::string name, message;

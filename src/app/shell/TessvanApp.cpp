@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 
 #include "controls/Dialogs.h"
+#include "controls/WaitCursor.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgAdjustSetting.h"
 #include "shell/MainFrame.h"
@@ -52,6 +53,7 @@ CTessvanApp* g_app = nullptr;
 
 const char* kProjectFilter = "Zentrel files (*.zntl)|*.zntl|All Files (*.*)|*.*||";
 const char* kRecentGroup = "Recent File List";
+const char* kProjectFolderKey = "Project";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -95,14 +97,21 @@ CTessvanApp* GetTessvanApp() { return g_app; }
 CTessvanApp::CTessvanApp(SOptions options) : m_options(std::move(options))
 {
     g_app = this;
+    // File dialogs open, the first time, in the folder of the open project.
+    zgui::SetFallbackFolderProvider([this]() -> QString {
+        if (!m_document || m_document->GetPathName().empty()) return QString();
+        return QFileInfo(Q(m_document->GetPathName())).absolutePath();
+    });
 }
 
 CTessvanApp::~CTessvanApp()
 {
     m_frame.reset();
     m_document.reset();
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        zgui::SetFallbackFolderProvider(nullptr);
+    }
 }
 
 // ------------------------------------------------------------------------ start-up
@@ -354,7 +363,9 @@ CWorkPage* CTessvanApp::SwitchPage(int pageId)
             return nullptr;
     }
 
-    // 2. The target page.
+    // 2. The target page. Some pages compute before they are shown or when they are first
+    //    painted: a wait cursor until the new page has painted.
+    const zgui::CWaitCursor wait;
     CWorkPage* target = nullptr;
     switch (pageId) {
     case ID_PAGE_FLOW_CHECK:
@@ -408,7 +419,8 @@ CWorkPage* CTessvanApp::SwitchPage(int pageId)
     m_frame->SetActiveView(target);
     m_frame->RecalcLayout();
     target->show();
-    target->update();
+    if (target->isVisible())
+        target->repaint();
     return active;
 }
 
@@ -521,6 +533,7 @@ void CTessvanApp::OnFileOpen()
     zgui::SFileRequest request;
     request.Filter = QString::fromUtf8(kProjectFilter);
     request.DefaultExt = QStringLiteral(".zntl");
+    request.FolderKey = QString::fromLatin1(kProjectFolderKey);
     if (const auto path = zgui::AskOpenPath(request, m_frame.get()))
         OpenDocumentFile(*path);
     UpdateTitle();
@@ -835,6 +848,16 @@ EMessageAnswer CTessvanApp::ShowMessage(const std::string& text, EMessageIcon ic
     return ToAnswer(zgui::ShowMessage(Q(text), ToIcon(icon), ToButtons(buttons), m_frame.get()));
 }
 
+void CTessvanApp::BeginBusy()
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void CTessvanApp::EndBusy()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
 bool CTessvanApp::AskSavePath(const std::string& suggestedName, bool /*saveCopy*/, std::string& path)
 {
     zgui::SFileRequest request;
@@ -842,6 +865,7 @@ bool CTessvanApp::AskSavePath(const std::string& suggestedName, bool /*saveCopy*
     request.DefaultExt = QStringLiteral("zntl");
     request.InitialPath = Q(suggestedName);
     request.OverwritePrompt = true;
+    request.FolderKey = QString::fromLatin1(kProjectFolderKey);
     const auto chosen = zgui::AskSavePath(request, m_frame.get());
     if (!chosen)
         return false;

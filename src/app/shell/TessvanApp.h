@@ -131,6 +131,8 @@ public:
     void DisableDamsiteWaveStep() override;
     void ResetCurrentStep() override;
     void SetTitle(const std::string& title) override;
+    void BeginBusy() override;
+    void EndBusy() override;
     EMessageAnswer ShowMessage(const std::string& text, EMessageIcon icon, EMessageButtons buttons) override;
     bool AskSavePath(const std::string& suggestedName, bool saveCopy, std::string& path) override;
     void EndProgram(int exitCode) override;

@@ -1,5 +1,7 @@
 #include "site/FrmField.h"
 
+#include "site/MapAttribution.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
@@ -146,8 +148,7 @@ CFrmField::CFrmField(QWidget* parent) : CWorkPage(ID_PAGE_FIELD, "Field", parent
     m_mapArea->setCursor(Qt::OpenHandCursor);
     m_mapArea->installEventFilter(this);
     m_attribution = new QLabel(this);
-    m_attribution->setText(Q("この地図は国土地理院発行の地理院タイル『標準地図』を使用しています。\n"
-                             "地理院タイトル利用規約　https://www.gsi.go.jp/kikakuchousei/kikakuchousei40182.html"));
+    m_attribution->setText(MapAttributionText());
     m_attribution->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_attribution->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QFont small = m_attribution->font();

@@ -1,5 +1,7 @@
 #include "site/FrmMakeSeismicWave1.h"
 
+#include "site/MapAttribution.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -158,10 +160,7 @@ CFrmMakeSeismicWave1::CFrmMakeSeismicWave1(QWidget* parent)
     RangeGrid->setObjectName(QStringLiteral("RangeGrid"));
     RangeGrid->hide();
 
-    MapNotice = new QLabel(
-        QStringLiteral("この地図は国土地理院発行の地理院タイル『標準地図』を使用しています。\n地理院タイトル利用規約"
-                       "\u3000https://maps.gsi.go.jp/development/ichiran.html"),
-        this);
+    MapNotice = new QLabel(MapAttributionText(), this);
     MapNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     AttenuationButton = new QPushButton(QStringLiteral("距離減衰の計算"), this);
     AttenuationButton->setMinimumWidth(150);

@@ -39,6 +39,11 @@ public:
     virtual void DisableDamsiteWaveStep() = 0;
     virtual void ResetCurrentStep() = 0;
 
+    // Around a long file step (reading or writing the project file): the application shows a
+    // wait cursor in between. Every message of the step is shown after EndBusy.
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
+
     virtual void SetTitle(const std::string& title) = 0;
     virtual EMessageAnswer ShowMessage(const std::string& text, EMessageIcon icon,
                                        EMessageButtons buttons) = 0;

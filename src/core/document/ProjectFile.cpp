@@ -458,6 +458,26 @@ bool CTessvanDoc::Serialize(CArchiveReader& ar)
 
 namespace {
 
+// The wait cursor of a file step; ended before any message of the step is shown.
+class CBusyScope {
+public:
+    explicit CBusyScope(IDocumentShell* shell) : m_shell(shell)
+    {
+        if (m_shell) m_shell->BeginBusy();
+    }
+    ~CBusyScope() { End(); }
+    CBusyScope(const CBusyScope&) = delete;
+    CBusyScope& operator=(const CBusyScope&) = delete;
+    void End()
+    {
+        if (m_shell) m_shell->EndBusy();
+        m_shell = nullptr;
+    }
+
+private:
+    IDocumentShell* m_shell;
+};
+
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
 {
     std::ifstream in(path, std::ios::binary);
@@ -531,8 +551,10 @@ bool CTessvanDoc::OnOpenDocument(const std::filesystem::path& path)
     const std::string shown = path.string();
     std::vector<std::uint8_t> bytes;
     bool ok = false;
+    CBusyScope busy(m_shell);
     try {
         if (!ReadWholeFile(path, bytes)) {
+            busy.End();
             ShowMessage(shown + "を開けませんでした。", EMessageIcon::Error);
             return false;
         }
@@ -556,12 +578,14 @@ bool CTessvanDoc::OnOpenDocument(const std::filesystem::path& path)
         ok = false;
     }
     if (!ok) {
+        busy.End();
         ShowMessage(shown + "を読み込めませんでした。プロジェクトファイルではないか、壊れています。",
                     EMessageIcon::Error);
         return false;
     }
     if (m_shell && !Initializing()) {
         m_shell->RefreshAllPages();
+        busy.End();
         SetFlowButtonsFromProject();
         m_shell->ShowFirstPage();
     }
@@ -590,6 +614,7 @@ void CTessvanDoc::SetFlowButtonsFromProject()
 bool CTessvanDoc::OnSaveDocument(const std::filesystem::path& path)
 {
     bool ok = false;
+    CBusyScope busy(m_shell);
     try {
         CArchiveWriter ar;
         Serialize(ar);
@@ -597,6 +622,7 @@ bool CTessvanDoc::OnSaveDocument(const std::filesystem::path& path)
     } catch (const std::bad_alloc&) {
         ok = false;
     }
+    busy.End();
     if (!ok) {
         ShowMessage(path.string() + "を保存できませんでした。", EMessageIcon::Error);
         return false;

@@ -12,6 +12,7 @@ zgui::SFileRequest OpenRequest()
     zgui::SFileRequest r;
     r.Filter = QStringLiteral("CSVファイル (*.csv)|*.csv|All Files (*.*)|*.*||");
     r.DefaultExt = QStringLiteral(".csv");
+    r.FolderKey = QStringLiteral("WaveCsv");
     return r;
 }
 
@@ -21,6 +22,7 @@ zgui::SFileRequest SaveRequest()
     r.Filter = QStringLiteral("CSVファイル (*.csv)|*.csv||");
     r.DefaultExt = QStringLiteral(".csv");
     r.OverwritePrompt = true;
+    r.FolderKey = QStringLiteral("ResultCsv");
     return r;
 }
 

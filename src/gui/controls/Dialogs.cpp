@@ -1,10 +1,14 @@
 #include "controls/Dialogs.h"
 
+#include "controls/WaitCursor.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 
 namespace zgui {
 namespace {
@@ -26,6 +30,7 @@ public:
     MsgResult ShowMessage(QWidget* parent, const QString& text, const QString& caption,
                           MsgIcon icon, MsgButtons buttons) override
     {
+        const CArrowWhileAsking arrow;
         QMessageBox box(OwnerOr(parent));
         box.setWindowTitle(caption);
         box.setText(text);
@@ -91,6 +96,7 @@ public:
 private:
     static std::optional<SFileAnswer> Run(QWidget* parent, const SFileRequest& request, bool save)
     {
+        const CArrowWhileAsking arrow;
         QFileDialog dialog(OwnerOr(parent));
         if (!request.Title.isEmpty()) dialog.setWindowTitle(request.Title);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -126,6 +132,17 @@ CQtDialogService& QtService()
 }
 
 IDialogService* g_service = nullptr;
+std::function<QString()> g_fallbackFolder;
+
+QString FolderSettingName(const QString& folderKey)
+{
+    return QStringLiteral("Folders/") + folderKey;
+}
+
+bool IsFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isAbsolute() && QFileInfo(path).isDir();
+}
 
 }  // namespace
 
@@ -173,24 +190,61 @@ void ShowInformation(const QString& text, QWidget* parent)
     ShowMessage(text, MsgIcon::Information, MsgButtons::Ok, parent);
 }
 
+void SetFallbackFolderProvider(std::function<QString()> provider)
+{
+    g_fallbackFolder = std::move(provider);
+}
+
+QString InitialFolder(const QString& folderKey)
+{
+    if (!folderKey.isEmpty()) {
+        const QString remembered = QSettings().value(FolderSettingName(folderKey)).toString();
+        if (IsFolder(remembered)) return remembered;
+    }
+    if (g_fallbackFolder) {
+        const QString fallback = g_fallbackFolder();
+        if (IsFolder(fallback)) return fallback;
+    }
+    return QDir::homePath();
+}
+
+SFileRequest WithInitialFolder(const SFileRequest& request)
+{
+    SFileRequest placed = request;
+    if (!request.InitialPath.isEmpty() && QFileInfo(request.InitialPath).isAbsolute()) return placed;
+    const QDir folder(InitialFolder(request.FolderKey));
+    placed.InitialPath = request.InitialPath.isEmpty() ? folder.path() : folder.filePath(request.InitialPath);
+    return placed;
+}
+
+void RememberFolder(const QString& folderKey, const QString& chosenPath)
+{
+    if (folderKey.isEmpty() || chosenPath.isEmpty()) return;
+    const QString folder = QFileInfo(chosenPath).absolutePath();
+    if (IsFolder(folder)) QSettings().setValue(FolderSettingName(folderKey), folder);
+}
+
 std::optional<QString> AskOpenPath(const SFileRequest& request, QWidget* parent)
 {
-    const std::optional<SFileAnswer> answer = Dialogs().PickOpenPath(parent, request);
+    const std::optional<SFileAnswer> answer = Dialogs().PickOpenPath(parent, WithInitialFolder(request));
     if (!answer) return std::nullopt;
+    RememberFolder(request.FolderKey, answer->Path);
     return answer->Path;
 }
 
 std::optional<QString> AskSavePath(const SFileRequest& request, QWidget* parent)
 {
+    const SFileRequest placed = WithInitialFolder(request);
     // A bound on the No answers keeps a broken scripted service from spinning for ever.
     for (int round = 0; round < 1000; ++round) {
-        const std::optional<SFileAnswer> answer = Dialogs().PickSavePath(parent, request);
+        const std::optional<SFileAnswer> answer = Dialogs().PickSavePath(parent, placed);
         if (!answer) return std::nullopt;
         const QString path = WithDefaultExtension(answer->Path, request.DefaultExt);
-        if (!request.OverwritePrompt || !QFileInfo::exists(path)) return path;
-        if (Dialogs().ShowMessage(parent, OverwriteQuestion(path), request.Title.isEmpty()
+        if (!request.OverwritePrompt || !QFileInfo::exists(path) ||
+            Dialogs().ShowMessage(parent, OverwriteQuestion(path), request.Title.isEmpty()
                                       ? QStringLiteral("名前を付けて保存の確認") : request.Title,
                                   MsgIcon::Warning, MsgButtons::YesNo) == MsgResult::Yes) {
+            RememberFolder(request.FolderKey, path);
             return path;
         }
     }

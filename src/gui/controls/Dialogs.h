@@ -5,6 +5,7 @@
 // and answers from a queue.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -26,6 +27,10 @@ struct SFileRequest {
     QString InitialPath;     // folder or suggested file name; empty for none
     QString Title;           // empty: the platform's own title
     bool OverwritePrompt = true;  // save only: ask before replacing an existing file
+    // The kind of file ("Project", "WaveCsv", ...): the dialog opens in the folder where the
+    // last file of that kind was chosen (kept in the settings), else the fallback folder, else
+    // the home folder; never the process's working folder. Empty: no folder is remembered.
+    QString FolderKey;
 };
 
 // What a file dialog answered and which filter was chosen (index into the pairs).
@@ -65,6 +70,16 @@ std::optional<QString> AskOpenPath(const SFileRequest& request, QWidget* parent 
 // Save dialog: appends the default extension to a name without one and, when asked for,
 // confirms replacing an existing file (No brings the dialog back); nullopt when cancelled.
 std::optional<QString> AskSavePath(const SFileRequest& request, QWidget* parent = nullptr);
+
+// The folder offered the first time a kind of file is asked for (the program gives the open
+// project's folder); an empty answer or no provider means the home folder.
+void SetFallbackFolderProvider(std::function<QString()> provider);
+// The folder a dialog for `folderKey` opens in, and the request as the dialog receives it:
+// a bare or relative suggested name is placed in that folder; an absolute one is kept.
+QString InitialFolder(const QString& folderKey);
+SFileRequest WithInitialFolder(const SFileRequest& request);
+// Remembers the folder of `chosenPath` for `folderKey` (nothing for an empty key).
+void RememberFolder(const QString& folderKey, const QString& chosenPath);
 
 // The text of the replace question for `path`.
 QString OverwriteQuestion(const QString& path);

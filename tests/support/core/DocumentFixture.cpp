@@ -24,6 +24,7 @@ EMessageAnswer CRecordingShell::ShowMessage(const std::string& text, EMessageIco
                                             EMessageButtons buttons)
 {
     Calls.push_back("Message:" + text);
+    BusyDepthAtMessages.push_back(BusyDepth);
     Messages.push_back(text);
     MessageIcons.push_back(icon);
     return buttons == EMessageButtons::YesNo ? EMessageAnswer::Yes : EMessageAnswer::Ok;

@@ -27,6 +27,11 @@ public:
     std::vector<int> ExitCodes;
     std::string Title;
     std::string SuggestedName;
+    // Wait-cursor scopes: how many were opened, how deep they are now, and the depth at each
+    // message (a message must never be shown under the wait cursor).
+    int BusyScopes = 0;
+    int BusyDepth = 0;
+    std::vector<int> BusyDepthAtMessages;
 
     bool IsInitializing() const override { return Initializing; }
     bool IsOnline() const override { return Online; }
@@ -41,6 +46,8 @@ public:
     void DisableDamsiteWaveStep() override { Calls.push_back("DisableDamsiteWaveStep"); }
     void ResetCurrentStep() override { Calls.push_back("ResetCurrentStep"); }
     void SetTitle(const std::string& title) override;
+    void BeginBusy() override { ++BusyScopes, ++BusyDepth; }
+    void EndBusy() override { --BusyDepth; }
     EMessageAnswer ShowMessage(const std::string& text, EMessageIcon icon,
                                EMessageButtons buttons) override;
     bool AskSavePath(const std::string& suggestedName, bool saveCopy, std::string& path) override;

@@ -1,5 +1,8 @@
 #include "gui/GuiTestApp.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include <cstdlib>
 
 namespace zentrel_test {
@@ -13,6 +16,11 @@ QApplication& GuiApp()
     static char* argv[] = {name, nullptr};
     // Never deleted: widgets made by static objects may outlive any exit-time destruction.
     static QApplication* app = new QApplication(argc, argv);
+    // No test writes the user's own settings: they go to a folder of this process (fixtures
+    // that need a fresh one set their own).
+    static QTemporaryDir settings;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     return *app;
 }
 
