@@ -64,6 +64,7 @@ TEST(Helpers, NumberTextsIgnoreTheLocaleAndTheBlankValue)
 
     const std::pair<const char*, double> cases[] = {
         {" 12.5km", 12.5}, {"km", 0.0}, {"", 0.0}, {"-3e2,7", -300.0}, {"0,6", 0.0}, {"\t+.5", 0.5},
+        {"--2.5", 0.0}, {"+-5", 0.0}, {" -+1", 0.0},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(CStringToDouble(text), value) << text;
 

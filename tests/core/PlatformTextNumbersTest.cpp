@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cmath>
 
@@ -31,8 +32,35 @@ TEST(PlatformNumbers, ParseDoubleActsLikeStrtodInTheCLocale)
     }
     double v = 0;
     EXPECT_TRUE(zplat::ParseDoubleExact(" 0.6 ", v));
+    EXPECT_FALSE(zplat::ParseDoubleExact("--0.6", v));
     EXPECT_FALSE(zplat::ParseDoubleExact("0.6x", v));
     EXPECT_FALSE(zplat::ParseDoubleExact("0,6", v));
+}
+
+TEST(PlatformNumbers, ASecondSignMeansNoNumber)
+{
+    // strtod and strtol take a single sign; the number parsers underneath would take another.
+    for (const char* text : {"--5", "+-5", "-+5", "++5", " --2.5", "--inf", "+-nan", "- 5", "--0"}) {
+        double d = 7;
+        int i = 7;
+        std::size_t used = 99;
+        EXPECT_FALSE(zplat::ParseDouble(text, d, &used)) << text;
+        EXPECT_FALSE(zplat::ParseInt(text, i, &used)) << text;
+        EXPECT_FALSE(zplat::ParseDoubleExact(text, d)) << text;
+        EXPECT_EQ(d, 7) << text;
+        EXPECT_EQ(i, 7) << text;
+        EXPECT_EQ(used, 99u) << text;
+    }
+    int i = 0;
+    std::size_t used = 0;
+    ASSERT_TRUE(zplat::ParseInt(" -12x", i, &used));
+    EXPECT_EQ(i, -12);
+    EXPECT_EQ(used, 4u);
+    ASSERT_TRUE(zplat::ParseInt("+7", i));
+    EXPECT_EQ(i, 7);
+    ASSERT_TRUE(zplat::ParseInt("-2147483648", i));
+    EXPECT_EQ(i, INT_MIN);
+    EXPECT_FALSE(zplat::ParseInt("2147483648", i));
 }
 
 TEST(PlatformNumbers, FormattingIgnoresTheUserLocale)

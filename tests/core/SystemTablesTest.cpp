@@ -109,6 +109,8 @@ TEST(SystemTables, CoefficientFileChecksItsFirstTwoLines)
         {CoefFile(h, "2"), "の2行目に正しい数値与えられていません。", 0, 0},
         {CoefFile(h, ""), "の2行目に正しい数値与えられていません。", 0, 0},
         {CoefFile(h, "x1"), "の2行目に正しい数値与えられていません。", 0, 0},
+        {CoefFile(h, "--1"), "の2行目に正しい数値与えられていません。", 0, 0},
+        {CoefFile(h, "+-0"), "の2行目に正しい数値与えられていません。", 0, 0},
         {h + "\n", "の2行目に正しい数値与えられていません。", 0, 0},
         {h + "\n0\nTitle\nheadings\n", "", 0, 0},
         {h + "\n0\nTitle\nheadings\n1,2,3\n\n", "", 0, 2},  // short and blank lines still give rows

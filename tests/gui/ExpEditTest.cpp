@@ -345,6 +345,18 @@ TEST_F(ExpEditTest, ValidationRulesAndAccessors)
     EXPECT_EQ(e.GetInt(), 12);
     e.setText(QStringLiteral("99999999999"));
     EXPECT_EQ(e.GetInt(), INT_MAX);
+    // One sign only: a doubled one is no number (and no saturated one either).
+    for (int mode : {CExpEdit::ModeInteger, CExpEdit::ModeReal}) {
+        e.Mode = mode;
+        e.MinValue = 1;
+        e.MaxValue = 10;
+        for (const char* text : {"--5", "+-5", "-+5", "--99999999999"}) {
+            e.setText(QString::fromUtf8(text));
+            EXPECT_EQ(e.GetInt(), 0) << text;
+            EXPECT_EQ(e.GetDouble(), 0.0) << text;
+            EXPECT_EQ(e.Validate(e.text()), 1) << text;
+        }
+    }
 }
 
 TEST_F(ExpEditTest, ReadOnlyBoxDoesNotKeepTheFocus)

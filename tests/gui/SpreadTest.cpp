@@ -197,6 +197,12 @@ TEST_F(SpreadTest, LockedCellsAndNumberLimitsHoldAgainstTheUser)
     EXPECT_EQ(grid->BackColor(1, 2), MakeRgb(255, 255, 255));
     EXPECT_EQ(log.Events.filter(QStringLiteral("change")), QStringList{QStringLiteral("change 2,2")});
     EXPECT_TRUE(log.Events.filter(QStringLiteral("check")).isEmpty());
+
+    // A number takes one sign: the typing filter allows no second one, and text that comes
+    // in whole (pasted) with a doubled sign is no number.
+    grid->Activate(2, 3);
+    grid->PasteText(QStringLiteral("--5\n+-5\n-+5"));
+    for (int row = 3; row <= 5; ++row) EXPECT_EQ(GetCellText(*grid, 2, row), QString()) << row;
 }
 
 TEST_F(SpreadTest, EnterStaysInTheGridInsideADialog)
@@ -340,6 +346,9 @@ TEST_F(SpreadTest, CellHelpersReadAndWriteByTheEmptyValueRules)
         {" -12.5e1x", -125.0, -12},
         {"abc", 0.0, 0},
         {"99999999999", 99999999999.0, INT_MAX},
+        {"--5", 0.0, 0},
+        {" +-2.5", 0.0, 0},
+        {"-+99999999999", 0.0, 0},
     };
     for (const Read& c : reads) {
         SetCellText(*grid, 1, 1, QString::fromUtf8(c.text));

@@ -11,6 +11,8 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+bool IsSign(char c) { return c == '+' || c == '-'; }
+
 bool StartsWithNoCase(std::string_view text, std::string_view word)
 {
     if (text.size() < word.size()) return false;
@@ -29,11 +31,12 @@ bool ParseDouble(std::string_view text, double& value, std::size_t* consumed)
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
-    std::size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (i < text.size() && IsSign(text[i])) {
         negative = text[i] == '-';
         ++i;
     }
+    // One sign at most: from_chars would take a '-' of its own, so "--5" would read as 5.
+    if (i < text.size() && IsSign(text[i])) return false;
     std::string_view rest = text.substr(i);
     // from_chars takes no '+' sign and no leading '.' issues; handle inf/nan ourselves so the
     // forms strtod accepts are accepted here.
@@ -52,10 +55,7 @@ bool ParseDouble(std::string_view text, double& value, std::size_t* consumed)
     // Only decimal forms: a hex prefix ("0x") is read as the number 0, like a plain "0".
     double v = 0.0;
     auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v, std::chars_format::general);
-    if (ptr == rest.data()) {
-        (void)start;
-        return false;
-    }
+    if (ptr == rest.data()) return false;
     if (ec == std::errc::result_out_of_range) {
         // strtod gives ±HUGE_VAL on overflow and 0 on underflow; decide by the exponent's sign.
         std::string_view digits(rest.data(), static_cast<std::size_t>(ptr - rest.data()));
@@ -73,10 +73,11 @@ bool ParseInt(std::string_view text, int& value, std::size_t* consumed)
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (i < text.size() && IsSign(text[i])) {
         negative = text[i] == '-';
         ++i;
     }
+    if (i < text.size() && IsSign(text[i])) return false;
     long long v = 0;
     std::string_view rest = text.substr(i);
     auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v, 10);

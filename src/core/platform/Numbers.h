@@ -7,14 +7,14 @@
 
 namespace zplat {
 
-// Like strtod in the C locale: skips leading blanks (space, tab, CR, LF, VT, FF), takes an
-// optional sign, a decimal or exponent form, "inf"/"infinity"/"nan" (any case). Returns false
+// Like strtod in the C locale: skips leading blanks (space, tab, CR, LF, VT, FF), takes one
+// optional sign (a second sign, as in "--5" or "+-5", means no number), a decimal or exponent form, "inf"/"infinity"/"nan" (any case). Returns false
 // when no number starts the text. `consumed`, when given, receives the characters used
 // (blanks included), so the caller can see what follows.
 bool ParseDouble(std::string_view text, double& value, std::size_t* consumed = nullptr);
 
-// Leading integer in the manner of strtol base 10 (blanks, sign). False when none or when it
-// does not fit in an int.
+// Leading integer in the manner of strtol base 10 (blanks, one optional sign). False when
+// none or when it does not fit in an int.
 bool ParseInt(std::string_view text, int& value, std::size_t* consumed = nullptr);
 
 // Whole-text parse: blanks allowed around the number, nothing else.
