@@ -169,6 +169,67 @@ TEST_F(SettingsDialogsTest, AdjustSettingsKeysEnterMovesOnEscapeIsIgnoredOkEndsW
     EXPECT_EQ(dialogs.Shown.size(), 1u);
 }
 
+TEST_F(SettingsDialogsTest, AdjustSettingsOkChecksBothValuesAndARefusedClickDoesNotPressIt)
+{
+    const QString range = QStringLiteral("数値が範囲外です。\n\n（%1 ～ %2 までの範囲で入力してください。）");
+    struct Case {
+        const char* what;
+        int count;           // the values given to the dialog (as read from a project)
+        double tolerance;
+        bool emptyCount;     // empty this box by hand before clicking OK
+        bool emptyTolerance;
+        QString message;
+        bool countHasFocus;  // the box the focus is put back in
+        QString shown;       // the text of that box afterwards
+    };
+    const Case cases[] = {
+        {"count emptied", 100, 0.05, true, false, kInputError, true, QStringLiteral("100")},
+        {"tolerance emptied", 100, 0.05, false, true, kInputError, false, QStringLiteral("5.00")},
+        {"no count given", INT_MIN, 0.05, false, false, kInputError, true, QString()},
+        {"count given empty and emptied again", INT_MIN, 0.05, true, false, kInputError, true, QString()},
+        {"no tolerance given", 100, kBlankDouble, false, false, kInputError, false, QString()},
+        {"count out of range", 0, 0.05, false, false, range.arg(QStringLiteral("1"), QStringLiteral("10000")), true,
+         QStringLiteral("0")},
+        {"tolerance out of range", 100, 2.0, false, false, range.arg(QStringLiteral("0.00"), QStringLiteral("99.99")),
+         false, QStringLiteral("200.00")},
+    };
+    for (const Case& c : cases) {
+        CScriptedDialogs dialogs;
+        CDlgAdjustSetting dialog;
+        dialog.IterationCount = c.count;
+        dialog.Tolerance = c.tolerance;
+        dialog.OnInitDialog();
+        ASSERT_NO_FATAL_FAILURE(Show(dialog));
+        if (c.emptyCount)
+            TypeInto(dialog.CountEdit(), QString());
+        if (c.emptyTolerance)
+            TypeInto(dialog.ToleranceEdit(), QString());
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        QTest::qWait(1);
+
+        ASSERT_EQ(dialogs.Shown.size(), 1u) << c.what;
+        EXPECT_EQ(dialogs.Last().Text, c.message) << c.what;
+        EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning) << c.what;
+        EXPECT_EQ(dialogs.Last().Caption == QStringLiteral("入力確認"), c.message != kInputError) << c.what;
+        EXPECT_TRUE(dialog.isVisible()) << c.what;
+        EXPECT_NE(dialog.result(), CDlgAdjustSetting::IDOK) << c.what;
+        CExpEdit* edit = c.countHasFocus ? dialog.CountEdit() : dialog.ToleranceEdit();
+        EXPECT_TRUE(edit->hasFocus()) << c.what;
+        EXPECT_EQ(edit->text(), c.shown) << c.what;
+
+        // Mended, the same click ends the dialog with the values of the boxes.
+        dialog.CountEdit()->setText(QStringLiteral("250"));
+        dialog.ToleranceEdit()->setText(QStringLiteral("1.5"));
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        QTest::qWait(1);
+        EXPECT_FALSE(dialog.isVisible()) << c.what;
+        EXPECT_EQ(dialog.result(), CDlgAdjustSetting::IDOK) << c.what;
+        EXPECT_EQ(dialog.IterationCount, 250) << c.what;
+        EXPECT_DOUBLE_EQ(dialog.Tolerance, 0.015) << c.what;
+        EXPECT_EQ(dialogs.Shown.size(), 1u) << c.what;
+    }
+}
+
 TEST_F(SettingsDialogsTest, FaultParameterVersionListsMapPositionsAndIndexes)
 {
     struct Case {

@@ -78,7 +78,7 @@ CDlgAdjustSetting::CDlgAdjustSetting(QWidget* parent) : QDialog(parent)
 
     connect(m_count, &CExpEdit::focusLost, this, &CDlgAdjustSetting::OnCountKillFocus);
     connect(m_tolerance, &CExpEdit::focusLost, this, &CDlgAdjustSetting::OnToleranceKillFocus);
-    connect(m_ok, &QPushButton::clicked, this, [this] { done(IDOK); });
+    connect(m_ok, &QPushButton::clicked, this, &CDlgAdjustSetting::OnOK);
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
 }
 
@@ -122,6 +122,9 @@ bool CDlgAdjustSetting::CheckNotEmpty(CExpEdit* edit)
         return false;
     }
     zgui::ShowMessage(kInputError, zgui::MsgIcon::Warning, zgui::MsgButtons::Ok, this);
+    // A click on OK (or elsewhere) moved the focus: it must not act on the refused entry.
+    if (edit->FocusOutReason() == Qt::MouseFocusReason)
+        CExpEdit::DropPendingClick();
     edit->setText(edit->GetTextOnFocus());
     edit->Modified = false;
     edit->setFocus(Qt::OtherFocusReason);
@@ -131,14 +134,45 @@ bool CDlgAdjustSetting::CheckNotEmpty(CExpEdit* edit)
 void CDlgAdjustSetting::OnCountKillFocus()
 {
     CheckNotEmpty(m_count);
-    IterationCount = m_count->GetInt();
+    // A box that had no value when it got the focus is still empty: nothing to store.
+    const int count = m_count->GetInt();
+    if (count != INT_MIN)
+        IterationCount = count;
 }
 
 void CDlgAdjustSetting::OnToleranceKillFocus()
 {
     CheckNotEmpty(m_tolerance);
     const double percent = m_tolerance->GetDouble();
-    Tolerance = percent == kBlankDouble ? kBlankDouble : percent / 100.0;
+    if (percent != kBlankDouble)
+        Tolerance = percent / 100.0;
+}
+
+bool CDlgAdjustSetting::CheckForOk(CExpEdit* edit)
+{
+    // The boxes check an entry only when it was changed; a value that came in (from a
+    // project file) empty or out of range is caught here.
+    if (edit->GetInt() == INT_MIN) {
+        zgui::ShowMessage(kInputError, zgui::MsgIcon::Warning, zgui::MsgButtons::Ok, this);
+    } else if (const int error = edit->Validate(edit->text()); error != 0) {
+        zgui::ShowMessage(edit->ErrorMessage(error), zgui::MsgIcon::Warning, zgui::MsgButtons::Ok, this,
+                          QStringLiteral("入力確認"));
+    } else {
+        return true;
+    }
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    return false;
+}
+
+void CDlgAdjustSetting::OnOK()
+{
+    // The focus may still be in a box whose entry was refused: OK waits for a valid pair.
+    if (!CheckForOk(m_count) || !CheckForOk(m_tolerance))
+        return;
+    IterationCount = m_count->GetInt();
+    Tolerance = m_tolerance->GetDouble() / 100.0;
+    done(IDOK);
 }
 
 bool CDlgAdjustSetting::HandleDialogKey(int key)

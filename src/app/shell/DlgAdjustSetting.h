@@ -32,6 +32,9 @@ public:
     // Handlers of the two edits losing the focus (after the edit's own checks passed).
     void OnCountKillFocus();
     void OnToleranceKillFocus();
+    // OK: both values are checked again; a missing or wrong one is reported, its box gets
+    // the focus and the dialog stays open. Otherwise the values are stored and it ends.
+    void OnOK();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +46,8 @@ private:
     // The common emptiness test: false (after the message, the text restored and the focus
     // given back) when the edit was left empty.
     bool CheckNotEmpty(CExpEdit* edit);
+    // The check of one box at OK: false after its message, with the focus in the box.
+    bool CheckForOk(CExpEdit* edit);
 
     CExpEdit* m_count = nullptr;
     CExpEdit* m_tolerance = nullptr;

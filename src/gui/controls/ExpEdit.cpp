@@ -69,7 +69,10 @@ public:
     CPressSwallower() : QObject(qApp)
     {
         qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] { deleteLater(); });
+        QTimer::singleShot(0, this, [this] {
+            qApp->removeEventFilter(this);
+            deleteLater();
+        });
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -112,6 +115,8 @@ CExpEdit::CExpEdit(QWidget* parent) : QLineEdit(parent)
     });
     ApplyLook();
 }
+
+void CExpEdit::DropPendingClick() { new CPressSwallower(); }
 
 void CExpEdit::MarkAsCancelButton(QWidget* button)
 {
@@ -332,6 +337,7 @@ void CExpEdit::focusOutEvent(QFocusEvent* event)
     if (Mode == ModeReal) SetDouble(GetDouble());
     Modified = false;
     CancelPressed = false;
+    m_focusOutReason = event->reason();
     QLineEdit::focusOutEvent(event);
     emit focusLost();
 }

@@ -54,6 +54,11 @@ public:
     bool AcceptsTyped(QChar ch, bool* silent = nullptr) const;
     // The text as it stood after the last change (during a change, text() is already the new one).
     const QString& LastText() const { return m_lastText; }
+    // Why the focus last left the box (read by focusLost handlers).
+    Qt::FocusReason FocusOutReason() const { return m_focusOutReason; }
+    // Drops the mouse click that is being delivered now, for an owner that refused an entry
+    // while a click moved the focus away: the clicked button must not act on it.
+    static void DropPendingClick();
 
 signals:
     // The focus came (after TextOnFocus was taken).
@@ -80,6 +85,7 @@ private:
     QPointer<QWidget> m_cancelButton;
     bool m_checking = false;
     QString m_lastText;
+    Qt::FocusReason m_focusOutReason = Qt::OtherFocusReason;
 };
 
 // CP932 byte length of a QString.
