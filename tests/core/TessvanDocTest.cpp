@@ -448,6 +448,24 @@ TEST_F(DocumentTest, DefaultLowerLimitSelectionLeavesNoOtherSelected)
     EXPECT_EQ(doc.GetSelectedLowerLimitBaseColor(), 0u);
 }
 
+TEST_F(DocumentTest, DefaultLowerLimitChoiceWithoutTheDefaultKeepsTheSelection)
+{
+    // A project whose own list (as loaded) lacks the default name: the spectrum the user chose
+    // must survive choosing the default again, as the change of procedure does.
+    CWaveList& list = doc.LowerLimitSpectra;
+    list.Records.erase(list.Records.begin());
+    ASSERT_GE(list.Size(), 2u);
+    for (CWaveRecord& r : list.Records) {
+        ASSERT_NE(r.Name, kDefaultLowerLimitName);
+        r.Selected = false;
+    }
+    list.Records[1].Selected = true;
+    const std::string chosen = list.Records[1].Name;
+    EXPECT_EQ(doc.SelectDefaultLowerLimitSpectrum(), static_cast<int>(list.Size()));
+    EXPECT_EQ(doc.GetSelectedLowerLimitSpectrumName(), chosen);
+    EXPECT_FALSE(list.Records[0].Selected);
+}
+
 TEST(ShippedTables, NewProjectFromTheProgramFolder)
 {
     CRecordingShell shell;

@@ -287,6 +287,11 @@ CTableResult LoadLowerLimitSpectra(const fs::path& programFolder, CWaveList& spe
 
 int SelectDefaultLowerLimitSpectrum(CWaveList& spectra)
 {
+    // Without a record of the default name there is nothing to choose: the selection the
+    // user made stays rather than leaving no spectrum in use.
+    const bool hasDefault = std::any_of(spectra.Records.begin(), spectra.Records.end(),
+                                        [](const CWaveRecord& r) { return r.Name == kDefaultLowerLimitName; });
+    if (!hasDefault) return static_cast<int>(spectra.Size());
     for (auto& record : spectra.Records) record.Selected = record.Name == kDefaultLowerLimitName;
     return static_cast<int>(spectra.Size());
 }

@@ -140,5 +140,6 @@ CTableResult LoadLowerLimitSpectra(const std::filesystem::path& programFolder, C
 std::vector<std::string> OrderLowerLimitPaths(const std::vector<std::string>& paths);
 
 // Selects every record named kDefaultLowerLimitName and unselects all others, so that one
-// spectrum is in use. Returns the number of records in the list.
+// spectrum is in use; with no record of that name the selection is left as it is. Returns
+// the number of records in the list.
 int SelectDefaultLowerLimitSpectrum(CWaveList& spectra);
