@@ -260,6 +260,9 @@ void CFrmFlowchart1::ApplyAnswer(int question, EAnswer answer)
         break;
     case kAmplitudeQ2:
         if (answer == EAnswer::Yes) {
+            // Set here too: after amplitude Q3's Back this question is asked again without
+            // amplitude Q1, and an earlier NO here had cleared the flag.
+            SetFlag(doc->FlowUseFaultSpectra, true);
             done({kAmplitudeQ2}, true);
             AQ3Entry = 319;
             path(kBoxFaultSpectra, true);
