@@ -9,16 +9,20 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "TestPaths.h"
 #include "gui/GuiTestApp.h"
@@ -433,6 +437,99 @@ TEST_F(WorkflowTest, BackRetakesTheEarlierQuestionWithItsBoxes)
     EXPECT_FALSE(Page1()->TimerActive());
 }
 
+TEST_F(WorkflowTest, EveryAnswerRouteReachesTheFinalQuestionWithFlagsMatchingThePath)
+{
+    // Walks every state the answers (Back included) can reach and checks, wherever the final
+    // confirmation comes next, that each flag says what the red path shows.
+    Start();
+    CFrmFlowchart1* page = Page1();
+    CTessvanDoc* doc = Doc();
+    ASSERT_FALSE(page->isVisible());
+    using State = std::vector<int>;
+    auto capture = [&] {
+        State s;
+        for (bool b : page->QuestionDone) s.push_back(b);
+        for (bool b : page->BoxCurrent) s.push_back(b);
+        for (bool b : page->BoxOnPath) s.push_back(b);
+        s.insert(s.end(), {page->Q4Entry, page->AQ1Entry, page->AQ3Entry});
+        for (bool b : Flags()) s.push_back(b);
+        return s;
+    };
+    auto restore = [&](const State& s) {
+        size_t i = 0;
+        for (bool& b : page->QuestionDone) b = s[i++] != 0;
+        for (bool& b : page->BoxCurrent) b = s[i++] != 0;
+        for (bool& b : page->BoxOnPath) b = s[i++] != 0;
+        page->Q4Entry = s[i++];
+        page->AQ1Entry = s[i++];
+        page->AQ3Entry = s[i++];
+        for (bool* flag : {&doc->FlowSeismometerInstalled, &doc->FlowAccelerationRecorded, &doc->FlowCollectMaterials,
+                           &doc->FlowUseFaultSpectra, &doc->FlowUseSiteWaves, &doc->FlowDecided})
+            *flag = s[i++] != 0;
+    };
+    using A = CFrmFlowchart1::EAnswer;
+    restore(State(capture().size(), 0));
+    page->BoxCurrent[kBoxPhaseQ1] = true;
+    std::vector<State> todo{capture()};
+    std::set<State> seen{todo.front()};
+    int finals = 0;
+    while (!todo.empty()) {
+        const State state = todo.back();
+        todo.pop_back();
+        restore(state);
+        const int question = page->NextQuestion();
+        ASSERT_LT(question, CFrmFlowchart1::kQuestionCount);
+        std::vector<A> answers{A::Yes, A::No, A::Back};
+        if (question == CFrmFlowchart1::kPhaseQ1) answers = {A::Yes, A::No};
+        if (question == CFrmFlowchart1::kPhaseQ4) answers = {A::Yes, A::Back};
+        if (question == CFrmFlowchart1::kFinal) {
+            ++finals;
+            const std::vector<bool> path = {page->BoxOnPath[kBoxPhaseQ2], page->BoxOnPath[kBoxPhaseQ3],
+                                            page->BoxOnPath[kBoxMaterials], page->BoxOnPath[kBoxFaultSpectra],
+                                            page->BoxOnPath[kBoxSiteWaves]};
+            std::vector<bool> flags = Flags();
+            flags.pop_back();
+            EXPECT_EQ(flags, path) << "state " << ::testing::PrintToString(state);
+            answers = {A::No, A::Back};  // "OK" leaves the page; its flags are the ones checked
+        }
+        for (A answer : answers) {
+            restore(state);
+            page->ApplyAnswer(question, answer);
+            State next = capture();
+            if (seen.insert(next).second) todo.push_back(std::move(next));
+        }
+    }
+    // Every combination of a phase path (4) and the two amplitude choices reaches the end.
+    EXPECT_GE(finals, 16);
+}
+
+TEST_F(WorkflowTest, FaultSpectraChosenAgainAfterBackAreDecidedShownAndSaved)
+{
+    Start();
+    CScriptedDialogs dialogs;
+    using A = CQuestionAnswerer;
+    // ... amplitude Q2 NO, amplitude Q3 Back -> amplitude Q2 again, now YES.
+    const auto asked = RunSequence({A::Yes, A::Yes, A::Yes, A::Yes, A::No, A::Back, A::Yes, A::No, A::Yes});
+    std::vector<int> ids;
+    for (const auto& a : asked)
+        ids.push_back(a.DialogId);
+    EXPECT_EQ(ids, (std::vector<int>{315, 316, 317, 318, 319, 320, 319, 320, 396}));
+    EXPECT_EQ(Flags(), (std::vector<bool>{true, true, false, true, false, true}));
+    ASSERT_EQ(m_app->ActiveView(), Page3());
+    EXPECT_EQ(Page3()->BoxStates(), (FlowBoxStates{S::Red, S::Red, S::Red, S::Grey, S::Red, S::Grey}));
+    EXPECT_TRUE(StepsEnabled()[4]);
+
+    const fs::path project = m_program / "decided.zntl";
+    ASSERT_TRUE(Doc()->OnSaveDocument(project));
+    const auto answer = WhenStartDialogShown([](CDlgTop* top) { top->OkButton()->click(); });
+    m_app->OnFileNew();
+    ASSERT_FALSE(Doc()->FlowDecided);
+    ASSERT_TRUE(m_app->OpenDocumentFile(QString::fromStdString(project.string()), false));
+    EXPECT_EQ(Flags(), (std::vector<bool>{true, true, false, true, false, true}));
+    EXPECT_TRUE(StepsEnabled()[4]);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
 TEST_F(WorkflowTest, CancelKeepsTheFlagsReachedAndAMovedQuestionKeepsItsPlace)
 {
     Start();
@@ -577,6 +674,61 @@ TEST_F(WorkflowTest, NewProjectFromTheClickPageAsksOnceThenSwitchesFreely)
     EXPECT_FALSE(m_app->SkipLeaveConfirmation);
     EXPECT_EQ(m_app->ActiveView(), m_app->Pages[kPageField]);
     EXPECT_FALSE(Page2()->IsChecking());
+}
+
+TEST_F(WorkflowTest, RecentOrDroppedProjectFromTheClickPageAsksFirst)
+{
+    Start();
+    CScriptedDialogs dialogs;
+    const fs::path project = m_program / "other.zntl";
+    ASSERT_TRUE(Doc()->OnSaveDocument(project));
+    const QString projectPath = QString::fromStdString(project.string());
+    m_app->AddToRecentFiles(projectPath);
+    {
+        auto answer = WhenStartDialogShown([](CDlgTop* top) { top->OkButton()->click(); });
+        m_app->OnFileNew();
+    }
+    ASSERT_EQ(Doc()->GetPathName(), "");
+    const QString question = QStringLiteral("作業手順の確認中ですがよろしいですか？");
+    auto openRecent = [&] { m_app->MainFrame()->CommandAction(ID_FILE_MRU_FILE1)->trigger(); };
+    auto drop = [&] {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(projectPath)});
+        QDragEnterEvent enter(QPoint(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_app->MainFrame(), &enter);
+        QDropEvent event(QPointF(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_app->MainFrame(), &event);
+    };
+    for (const auto& open : {std::function<void()>(openRecent), std::function<void()>(drop)}) {
+        ASSERT_EQ(m_app->ActiveView(), m_app->Pages[kPageField]);
+        ASSERT_NE(m_app->SwitchPage(ID_PAGE_FLOWCHART2), nullptr);
+        ASSERT_TRUE(Page2()->IsChecking());
+        dialogs.Shown.clear();
+
+        // No: the open is cancelled, the click page stays.
+        dialogs.AnswerNo();
+        open();
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Last().Text, question);
+        EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning);
+        EXPECT_EQ(Doc()->GetPathName(), "");
+        EXPECT_EQ(m_app->ActiveView(), Page2());
+        EXPECT_TRUE(Page2()->IsChecking());
+
+        // Yes: the project opens and its first page shows without a second question.
+        dialogs.AnswerYes();
+        open();
+        EXPECT_EQ(dialogs.Shown.size(), 2u);
+        EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
+        EXPECT_EQ(Doc()->GetPathName(), project.string());
+        EXPECT_FALSE(m_app->SkipLeaveConfirmation);
+        EXPECT_EQ(m_app->ActiveView(), m_app->Pages[kPageField]);
+        EXPECT_FALSE(Page2()->IsChecking());
+
+        auto answer = WhenStartDialogShown([](CDlgTop* top) { top->OkButton()->click(); });
+        m_app->OnFileNew();
+        ASSERT_EQ(Doc()->GetPathName(), "");
+    }
 }
 
 // -------------------------------------------------- decided page and flow check

@@ -547,7 +547,7 @@ void CTessvanApp::OnOpenRecentFile(int commandId)
     // Only a project that cannot be opened leaves the list; declining to save the modified
     // one first (or a failed save) keeps it.
     const QString path = m_recentFiles.at(index);
-    if (!SaveModified())
+    if (!ConfirmProjectChange() || !SaveModified())
         return;
     if (OpenDocumentFile(path, false))
         UpdateTitle();
@@ -596,9 +596,17 @@ bool CTessvanApp::SaveModified()
     return saved;
 }
 
+bool CTessvanApp::ConfirmProjectChange()
+{
+    auto* flowchart2 = static_cast<CFrmFlowchart2*>(Pages[kPageFlowchart2]);
+    return flowchart2 == nullptr || flowchart2->ConfirmProjectChange();
+}
+
 void CTessvanApp::OnDropFiles(const QStringList& paths)
 {
     if (paths.isEmpty())
+        return;
+    if (!ConfirmProjectChange())
         return;
     OpenDocumentFile(paths.front());
     UpdateTitle();

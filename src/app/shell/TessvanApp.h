@@ -113,6 +113,10 @@ public:
     bool SaveModified();
     // Files dropped on the frame: the first is opened as a project.
     void OnDropFiles(const QStringList& paths);
+    // Before a recent or dropped project replaces the open one: the leave question of the
+    // click page while it confirms its procedure (New and Open ask it through that page).
+    // False when the user declined.
+    bool ConfirmProjectChange();
 
     // ---- recent projects ----
     QStringList RecentFiles() const { return m_recentFiles; }

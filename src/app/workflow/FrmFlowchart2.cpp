@@ -117,6 +117,18 @@ void CFrmFlowchart2::OnConfirm()
         app->SwitchPage(ID_PAGE_FLOW_CHECK);
 }
 
+bool CFrmFlowchart2::ConfirmProjectChange()
+{
+    CTessvanApp* app = GetTessvanApp();
+    if (!m_checking || app == nullptr)
+        return true;
+    if (!zgui::AskYesNo(QStringLiteral("作業手順の確認中ですがよろしいですか？"), zgui::MsgIcon::Warning, window()))
+        return false;
+    // The page switch that follows the new or opened project asks nothing more.
+    app->SkipLeaveConfirmation = true;
+    return true;
+}
+
 bool CFrmFlowchart2::OnPageCommand(int commandId)
 {
     if (commandId != ID_FILE_NEW && commandId != ID_FILE_OPEN)
@@ -124,10 +136,8 @@ bool CFrmFlowchart2::OnPageCommand(int commandId)
     CTessvanApp* app = GetTessvanApp();
     if (app == nullptr)
         return false;
-    if (!zgui::AskYesNo(QStringLiteral("作業手順の確認中ですがよろしいですか？"), zgui::MsgIcon::Warning, window()))
+    if (!ConfirmProjectChange())
         return true;
-    // The page switch that follows the new or opened project asks nothing more.
-    app->SkipLeaveConfirmation = true;
     if (commandId == ID_FILE_NEW)
         app->OnFileNew();
     else

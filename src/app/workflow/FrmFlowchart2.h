@@ -29,6 +29,10 @@ public:
     void OnConfirm();
     QAbstractButton* ConfirmButton() const { return m_confirm; }
 
+    // Another project is about to replace this one (new, open, a recent file, a drop): while
+    // the procedure is being confirmed, asks whether to leave it. Yes lets the page switch
+    // that follows the new or opened project go without asking again; false for No.
+    bool ConfirmProjectChange();
     // New and Open while this page is active ask first.
     bool OnPageCommand(int commandId) override;
     void setVisible(bool visible) override;
