@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -213,6 +216,7 @@ TEST(FaultSearchPage, FailedSearchesEmptyOrKeepTheFaults)
         {"bad zone", "XX (20)", "", 2, "平面直角座標系番号の指定が間違っています。「現場設定」で指定して下さい。",
          zgui::MsgIcon::Error},
     };
+    // The grid shows what the document holds afterwards: 1 + 2 segment rows when it kept them.
     for (const Case& c : cases) {
         SFaultDoc d;
         d.Doc.PlaneRectZoneName = c.zone;
@@ -224,10 +228,86 @@ TEST(FaultSearchPage, FailedSearchesEmptyOrKeepTheFaults)
         CScriptedDialogs dialogs;
         page->OnFetchFaults();
         EXPECT_EQ(d.Doc.FaultRecords.size(), c.faultsAfter) << c.what;
-        EXPECT_EQ(page->RankingGrid->MaxRows(), 0) << c.what;
+        EXPECT_EQ(page->RankingGrid->MaxRows(), c.faultsAfter == 0 ? 0 : 3) << c.what;
         ASSERT_EQ(dialogs.Shown.size(), 1u) << c.what;
         EXPECT_EQ(dialogs.Shown[0].Text, c.message) << c.what;
         EXPECT_EQ(dialogs.Shown[0].Icon, c.icon) << c.what;
+    }
+}
+
+// Records, for every paint of the map, whether a search was running.
+class CMapPaintLog : public QObject {
+public:
+    explicit CMapPaintLog(CFrmMakeSeismicWave1& page) : m_page(page) { page.MapFrame->installEventFilter(this); }
+    std::vector<bool> DuringSearch;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) DuringSearch.push_back(m_page.FetchRunning);
+        return false;
+    }
+
+private:
+    CFrmMakeSeismicWave1& m_page;
+};
+
+TEST(FaultSearchPage, UnreachableJshisKeepsTheStoredFaultsTheirOutlinesAndTheBase)
+{
+    CJshisTestEnvironment env;  // receive time-out 1 s
+    OnlineMode = true;
+    CannedAnswer slowSearch = CannedAnswer::Json(SearchAnswer({FaultEntry{"1", "F1", "一"}}));
+    slowSearch.DelayMs = 1500;
+    CannedAnswer cutModel = CannedAnswer::Json(ModelAnswer({SegmentEntry{}}));
+    cutModel.CloseAfterBytes = 40;
+    env.Server().Serve(kSearchTarget, slowSearch);
+    env.Server().Serve(CJshisTestEnvironment::ModelTarget("F1"), cutModel);
+    for (int mode : {0, 1}) {
+        SFaultDoc d;
+        d.Doc.FaultSearchMode = mode;
+        CFaultDataRow row;
+        row.Code = "F1";
+        row.Latitude = 36.5;
+        row.Longitude = 136.5;
+        d.Doc.FaultDataRows = {row};
+        d.Doc.FaultRecords = {Fault(1, "甲"), Fault(2, "乙")};
+        d.Doc.FaultRecords[1].ShortestBaseChosen[1] = true;
+        d.Doc.BaseSpectrumName = "(最短距離)(2)乙";
+        const std::vector<CFaultRecord> before = d.Doc.FaultRecords;
+        auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+        page->show();
+        page->PreparePage();
+        page->RefreshPage();
+        CMapPaintLog paints(*page);
+        // The map is painted while the search runs, as a user's window would be.
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, [&page] {
+            if (page->FetchRunning) page->MapFrame->repaint();
+        });
+        repaint.start(20);
+
+        CScriptedDialogs dialogs;
+        dialogs.AnswerYes();  // the chosen base curve may go with a new search
+        page->OnFetchFaults();
+        repaint.stop();
+        QApplication::processEvents();
+
+        EXPECT_EQ(d.Doc.FaultRecords, before) << mode;
+        EXPECT_EQ(d.Doc.BaseSpectrumName, "(最短距離)(2)乙") << mode;
+        CSpread7& grid = mode == 0 ? *page->RankingGrid : *page->RangeGrid;
+        EXPECT_EQ(grid.MaxRows(), 3) << mode;
+        EXPECT_EQ(Cell(grid, 2, 3), "乙") << mode;
+        // The outlines come back once the search has ended.
+        ASSERT_FALSE(paints.DuringSearch.empty()) << mode;
+        EXPECT_TRUE(std::count(paints.DuringSearch.begin(), paints.DuringSearch.end(), true) > 0) << mode;
+        EXPECT_FALSE(paints.DuringSearch.back()) << mode;
+        ASSERT_EQ(dialogs.Shown.size(), 2u) << mode;
+        EXPECT_EQ(dialogs.Shown[1].Text,
+                  "J-SHISから断層データを取得できませんでした。\n\nJ-SHISのサーバーに接続できないか、通信が途中で途切れました。"
+                  "ネットワークの接続を確認してから、もう一度取得してください。\n取得済みの断層データは変更していません。")
+            << mode;
+        EXPECT_EQ(dialogs.Shown[1].Icon, zgui::MsgIcon::Error) << mode;
+        page->hide();
     }
 }
 

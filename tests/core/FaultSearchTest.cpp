@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "core/JshisFixtures.h"
 #include "document/TessvanDoc.h"
@@ -148,9 +149,6 @@ TEST(FaultSearch, RankingDropsUnusableFaultsAndComputesDistances)
 TEST(FaultSearch, RankingFailuresEndTheSearch)
 {
     CJshisTestEnvironment env;
-    const std::string body = SearchAnswer({FaultEntry{"1", "F1", "一"}});
-    CannedAnswer cut = CannedAnswer::Json(body);
-    cut.CloseAfterBytes = 20;
     struct Case {
         const char* what;
         CannedAnswer answer;
@@ -160,7 +158,6 @@ TEST(FaultSearch, RankingFailuresEndTheSearch)
         {"no-data status", CannedAnswer::Json(R"({"status":"Error"})"),
          {{"指定された現場位置とAPIパラメータの断層データはありません。(メッシュ別被害地震)", JobMessageIcon::Warning}}},
         {"invalid JSON", CannedAnswer::Json("{\"status\":"), {{"Jsonファイルの文法エラーです。(メッシュ別被害地震)", JobMessageIcon::Error}}},
-        {"cut mid-body", cut, {}},
     };
     for (const Case& c : cases) {
         env.Server().Serve(kSearchTarget, c.answer);
@@ -178,13 +175,112 @@ TEST(FaultSearch, RankingFailuresEndTheSearch)
     EXPECT_EQ(empty.Outcome, FaultSearchOutcome::Done);
     EXPECT_TRUE(empty.Faults.empty());
     EXPECT_TRUE(empty.Messages.empty());
+}
 
-    CScopedEnv refused("ZENTREL_JSHIS_URL",
-                       ("http://127.0.0.1:" + std::to_string(CLoopbackHttpServer::UnusedPort())).c_str());
-    FaultSearchJob job = MakeJob(0);
-    RunSearch(job);
-    EXPECT_EQ(job.Outcome, FaultSearchOutcome::SearchFailed);
-    EXPECT_TRUE(job.Messages.empty());
+TEST(FaultSearch, UnreachableServiceStopsTheSearchAndSaysSoOnce)
+{
+    CJshisTestEnvironment env;  // receive time-out 1 s
+    const CannedAnswer search =
+        CannedAnswer::Json(SearchAnswer({FaultEntry{"1", "F1", "一"}, FaultEntry{"2", "F2", "二"}, FaultEntry{"3", "F3", "三"}}));
+    const CannedAnswer model = CannedAnswer::Json(ModelAnswer({SegmentEntry{}}));
+    const auto cut = [](CannedAnswer answer) {
+        answer.CloseAfterBytes = 20;
+        return answer;
+    };
+    const auto slow = [](CannedAnswer answer) {
+        answer.DelayMs = 1500;
+        return answer;
+    };
+    struct Case {
+        const char* what;
+        int mode;
+        bool refused;  // nothing listens at the service's address
+        CannedAnswer search;
+        CannedAnswer secondModel;  // the model of F2, the second fault in either mode
+        std::size_t requests;      // the search stops at the first request that fails
+    };
+    const Case cases[] = {
+        {"search refused", 0, true, search, model, 0},
+        {"search cut mid-body", 0, false, cut(search), model, 1},
+        {"search past the time-out", 0, false, slow(search), model, 1},
+        {"model cut mid-body", 0, false, search, cut(model), 3},
+        {"model past the time-out", 1, false, search, slow(model), 2},
+        {"models refused", 1, true, search, model, 0},
+    };
+    const std::string refusedUrl = "http://127.0.0.1:" + std::to_string(CLoopbackHttpServer::UnusedPort());
+    for (const Case& c : cases) {
+        env.Server().ClearTargets();
+        env.Server().Serve(kSearchTarget, c.search);
+        // The first fault's model failing with a message of its own: not told once the search stops.
+        env.Server().Serve(CJshisTestEnvironment::ModelTarget("F1"), CannedAnswer::Json(R"({"status":"Error"})"));
+        env.Server().Serve(CJshisTestEnvironment::ModelTarget("F2"), c.secondModel);
+        env.Server().Serve(CJshisTestEnvironment::ModelTarget("F3"), model);
+        std::optional<CScopedEnv> refused;
+        if (c.refused) refused.emplace("ZENTREL_JSHIS_URL", refusedUrl.c_str());
+        FaultSearchJob job = MakeJob(c.mode);
+        job.FaultSearchRange = 100.0;
+        job.FaultDataRows = {Row("F1", 0, kSiteLat, kSiteLon), Row("F2", 0, kSiteLat + 0.1, kSiteLon),
+                             Row("F3", 0, kSiteLat + 0.2, kSiteLon)};
+        RunSearch(job);
+        EXPECT_EQ(job.Outcome, FaultSearchOutcome::Unreachable) << c.what;
+        EXPECT_TRUE(job.Faults.empty()) << c.what;
+        EXPECT_EQ(job.Messages,
+                  (std::vector<JobMessage>{{"J-SHISから断層データを取得できませんでした。\n\nJ-SHISのサーバーに接続できないか、"
+                                            "通信が途中で途切れました。ネットワークの接続を確認してから、もう一度取得してください。"
+                                            "\n取得済みの断層データは変更していません。",
+                                            JobMessageIcon::Error}}))
+            << c.what;
+        EXPECT_EQ(env.Server().Targets().size(), c.requests) << c.what;
+    }
+}
+
+TEST(FaultSearch, ModelFailuresOfOneSearchAreToldInOneMessage)
+{
+    CJshisTestEnvironment env;
+    const CannedAnswer noData = CannedAnswer::Json(R"({"status":"Error"})");
+    const std::string noDataText = "指定された現場位置とAPIパラメータの断層データはありません。(地震活動モデル情報, ";
+    const std::string grammarText = "Jsonファイルの文法エラーです。(地震活動モデル情報, ";
+    env.Server().SetFallback(noData);
+    env.Server().Serve(CJshisTestEnvironment::ModelTarget("F4"), CannedAnswer::Json(ModelAnswer({SegmentEntry{}})));
+    env.Server().Serve(CJshisTestEnvironment::ModelTarget("F5"), CannedAnswer::Html("<html>busy</html>", 503));
+    const std::string url1 = env.Server().BaseUrl() + CJshisTestEnvironment::ModelTarget("F1");
+
+    // Mode 0 with every failing fault: one message naming how many failed, the first five
+    // codes and the first failure; every fault stays (without segments).
+    std::vector<FaultEntry> entries;
+    for (int i = 1; i <= 60; ++i) entries.push_back({std::to_string(i), "F" + std::to_string(i), "断層"});
+    env.Server().Serve(kSearchTarget, CannedAnswer::Json(SearchAnswer(entries)));
+    FaultSearchJob many = MakeJob(0);
+    RunSearch(many);
+    EXPECT_EQ(many.Outcome, FaultSearchOutcome::Done);
+    EXPECT_EQ(many.Faults.size(), 60u);
+    // F4 answered; F5's broken answer makes the summary an error.
+    EXPECT_EQ(many.Messages, (std::vector<JobMessage>{
+                                 {"59件の断層で地震活動モデル情報を取得できませんでした。\n断層コード：F1、F2、F3、F5、F6 ほか\n\n" +
+                                      noDataText + url1 + ")",
+                                  JobMessageIcon::Error}}));
+
+    // Two no-data faults in mode 1: named both, no "ほか", the warning of their own message.
+    FaultSearchJob two = MakeJob(1);
+    two.FaultSearchRange = 100.0;
+    two.FaultDataRows = {Row("F1", 0, kSiteLat, kSiteLon), Row("F4", 0, kSiteLat + 0.1, kSiteLon),
+                         Row("F2", 0, kSiteLat + 0.2, kSiteLon)};
+    RunSearch(two);
+    EXPECT_EQ(two.Outcome, FaultSearchOutcome::Done);
+    EXPECT_EQ(two.Faults.size(), 3u);
+    EXPECT_EQ(two.Messages, (std::vector<JobMessage>{
+                                {"2件の断層で地震活動モデル情報を取得できませんでした。\n断層コード：F1、F2\n\n" + noDataText +
+                                     url1 + ")",
+                                 JobMessageIcon::Warning}}));
+
+    // One failing fault keeps its own message.
+    FaultSearchJob one = MakeJob(1);
+    one.FaultSearchRange = 100.0;
+    one.FaultDataRows = {Row("F4", 0, kSiteLat, kSiteLon), Row("F5", 0, kSiteLat + 0.1, kSiteLon)};
+    RunSearch(one);
+    EXPECT_EQ(one.Messages,
+              (std::vector<JobMessage>{
+                  {grammarText + env.Server().BaseUrl() + CJshisTestEnvironment::ModelTarget("F5") + ")", JobMessageIcon::Error}}));
 }
 
 TEST(FaultSearch, ZoneMustBeOneOfTheNineteen)
@@ -343,11 +439,24 @@ TEST(FaultSearch, JobFromTheDocumentAndOutcomeBackIntoIt)
     EXPECT_EQ(job.FaultDataRows.size(), 1u);
     EXPECT_EQ(job.FaultSearchRange, kBlankDouble);
 
-    // Zone invalid: the faults stay. Failed search: emptied. Done: replaced.
+    // Zone invalid or J-SHIS out of reach: the faults stay. Failed search: emptied. Done: replaced.
     doc.PlaneRectZoneName = "";
     job = MakeFaultSearchJob(doc, 0, kBlankDouble);
     FaultFetchThreadProc(job);
     doc.SetModifiedFlag(false);
+    ApplyFaultSearchOutcome(doc, job);
+    ASSERT_EQ(doc.FaultRecords.size(), 1u);
+    EXPECT_EQ(doc.FaultRecords[0].Name, "before");
+    EXPECT_FALSE(doc.IsModified());
+
+    doc.PlaneRectZoneName = "VII (7)";
+    {
+        CScopedEnv refused("ZENTREL_JSHIS_URL",
+                           ("http://127.0.0.1:" + std::to_string(CLoopbackHttpServer::UnusedPort())).c_str());
+        job = MakeFaultSearchJob(doc, 0, kBlankDouble);
+        FaultFetchThreadProc(job);
+    }
+    EXPECT_EQ(job.Outcome, FaultSearchOutcome::Unreachable);
     ApplyFaultSearchOutcome(doc, job);
     ASSERT_EQ(doc.FaultRecords.size(), 1u);
     EXPECT_EQ(doc.FaultRecords[0].Name, "before");

@@ -154,7 +154,7 @@ TEST(JshisHostileAnswers, SearchAnswersOfEveryShapeEndTheSearchCleanly)
         {"duplicate keys", Search({R"({"rank":1,)" + fault.substr(1)}), 1, {}},
         {"more faults than any ranking holds", tooMany, 0, {grammar}},
         {"30 MB answer", huge, 1, {}},
-        {"answer beyond the size cap", overCap, 0, {}},
+        {"answer beyond the size cap", overCap, 0, {grammar}},
     };
 
     CJshisTestEnvironment env;

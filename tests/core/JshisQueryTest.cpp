@@ -216,6 +216,8 @@ TEST(JshisQuery, SearchFailuresLeaveTheListUnchanged)
         JobMessages messages;
         EXPECT_FALSE(q.SearchFaults(faults, messages)) << c.what;
         EXPECT_EQ(messages, c.messages) << c.what;
+        // Only a broken connection goes without a message: the caller says it once.
+        EXPECT_EQ(q.Unreachable, c.messages.empty()) << c.what;
         ASSERT_EQ(faults.size(), 1u) << c.what;
         EXPECT_EQ(faults[0], Sentinel()) << c.what;
     }
@@ -232,7 +234,7 @@ TEST(JshisQuery, SearchFailuresLeaveTheListUnchanged)
         EXPECT_EQ(faults.size(), 1u);
     }
 
-    // Nothing listens: false without a message.
+    // Nothing listens: false without a message, the service out of reach.
     CScopedEnv refused("ZENTREL_JSHIS_URL",
                        ("http://127.0.0.1:" + std::to_string(CLoopbackHttpServer::UnusedPort())).c_str());
     CJshisQuery q = DefaultQuery();
@@ -240,6 +242,7 @@ TEST(JshisQuery, SearchFailuresLeaveTheListUnchanged)
     JobMessages messages;
     EXPECT_FALSE(q.SearchFaults(faults, messages));
     EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(q.Unreachable);
     EXPECT_TRUE(faults.empty());
 }
 
@@ -354,11 +357,27 @@ TEST(JshisQuery, ModelThatCannotBeUsedOrRead)
         EXPECT_FALSE(q.FetchFaultModel("F9", fault, usable, messages)) << c.what;
         EXPECT_EQ(usable, c.usable) << c.what;
         EXPECT_EQ(messages, c.messages) << c.what;
+        EXPECT_FALSE(q.Unreachable) << c.what;
         EXPECT_EQ(fault.SegmentCount, 0) << c.what;
         EXPECT_TRUE(fault.SegmentLongitudes.empty() && fault.SegmentCorner1X.empty() && fault.AttenuationUsed.empty())
             << c.what;
         EXPECT_EQ(!fault.Magu.empty(), c.modelStored) << c.what;
     }
+
+    // A connection broken mid-answer: out of reach, no message, nothing stored, still usable.
+    CannedAnswer cut = CannedAnswer::Json(ModelAnswer({polygon}));
+    cut.CloseAfterBytes = 30;
+    env.Server().Serve(target, cut);
+    CJshisQuery q = DefaultQuery();
+    CFaultRecord fault;
+    bool usable = true;
+    JobMessages messages;
+    EXPECT_FALSE(q.FetchFaultModel("F9", fault, usable, messages));
+    EXPECT_TRUE(q.Unreachable);
+    EXPECT_TRUE(usable);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(fault.Magu.empty());
+    EXPECT_EQ(fault.SegmentCount, 0);
 }
 
 TEST(JshisQuery, FaultCodesAreSentAsOnePathSegmentAndAsgCodesNotAtAll)

@@ -374,16 +374,14 @@ void CFrmMakeSeismicWave1::OnFetchFaults()
     CTessvanDoc* doc = GetDocument();
     if (!doc) return;
     std::string chosenName;
-    if (FindChosenFaultCurve(chosenName)) {
-        if (!zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) return;
-        doc->ResetBaseSpectrum();
-    }
+    const bool chosen = FindChosenFaultCurve(chosenName);
+    if (chosen && !zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) return;
     FetchRunning = true;
-    RunFaultFetchThread();
+    RunFaultFetchThread(chosen);
     FetchRunning = false;
 }
 
-void CFrmMakeSeismicWave1::RunFaultFetchThread()
+void CFrmMakeSeismicWave1::RunFaultFetchThread(bool resetBase)
 {
     CTessvanDoc* doc = GetDocument();
     for (CSpread7* grid : {RankingGrid, RangeGrid}) {
@@ -399,12 +397,15 @@ void CFrmMakeSeismicWave1::RunFaultFetchThread()
         FaultFetchThreadProc(*job);
         return job->Succeeded;
     });
+    FetchRunning = false;  // from here on the map shows the outlines again
 
+    // The base spectrum chosen among the old faults goes only when the faults do: a search
+    // that did not run (bad zone, J-SHIS out of reach) leaves everything as it was.
+    if (resetBase && FaultSearchChangesFaults(Job.Outcome)) doc->ResetBaseSpectrum();
     ApplyFaultSearchOutcome(*doc, Job);
-    if (Job.Outcome == FaultSearchOutcome::Done) {
-        RefreshPage();
-        MapFrame->update();
-    }
+    // The grids and the outlines show the faults the document holds now, whatever the outcome.
+    RefreshPage();
+    MapFrame->update();
     for (const JobMessage& message : Job.Messages)
         zgui::ShowMessage(Q(message.Text), IconOf(message.Icon), zgui::MsgButtons::Ok, this);
 }

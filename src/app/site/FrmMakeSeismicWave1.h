@@ -84,7 +84,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void RunFaultFetchThread();
+    // `resetBase`: the user agreed to give up the base spectrum chosen among the old faults.
+    void RunFaultFetchThread(bool resetBase);
     void PaintMap(QPainter& painter);
     void PaintMapFrame(QPainter& painter);
     void FillFaultGrid(CSpread7& grid, bool ranking);

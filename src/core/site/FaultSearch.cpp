@@ -8,6 +8,10 @@
 #include "platform/Numbers.h"
 #include "site/Projection.h"
 
+const char* const kJshisUnreachableMessage =
+    "J-SHISから断層データを取得できませんでした。\n\nJ-SHISのサーバーに接続できないか、通信が途中で途切れました。"
+    "ネットワークの接続を確認してから、もう一度取得してください。\n取得済みの断層データは変更していません。";
+
 namespace {
 
 struct PlanePoint {
@@ -36,17 +40,74 @@ struct FaultGroup {
     std::vector<int> SegmentIndexes;
 };
 
+// The faults whose model request failed with a message, told together at the end.
+class CModelFailures {
+public:
+    void Add(const std::string& code, JobMessages messages)
+    {
+        for (const JobMessage& m : messages) m_errors = m_errors || m.Icon == JobMessageIcon::Error;
+        if (m_codes.size() < kFailedCodesNamed) m_codes.push_back(code);
+        if (m_count++ == 0) m_first = std::move(messages);
+    }
+
+    void TellInto(JobMessages& messages) const
+    {
+        if (m_count == 0) return;
+        if (m_count == 1) {
+            messages.insert(messages.end(), m_first.begin(), m_first.end());
+            return;
+        }
+        std::string text = std::to_string(m_count) + "件の断層で地震活動モデル情報を取得できませんでした。\n断層コード：";
+        for (std::size_t i = 0; i < m_codes.size(); ++i) text += (i ? "、" : "") + m_codes[i];
+        if (m_count > m_codes.size()) text += " ほか";
+        if (!m_first.empty()) text += "\n\n" + m_first.front().Text;
+        messages.push_back({text, m_errors ? JobMessageIcon::Error : JobMessageIcon::Warning});
+    }
+
+private:
+    std::size_t m_count = 0;
+    std::vector<std::string> m_codes;
+    JobMessages m_first;
+    bool m_errors = false;
+};
+
+// One fault's model; a failure's messages go to `failures`. False when J-SHIS could not be
+// reached.
+bool FetchModel(FaultSearchJob& job, const std::string& code, CFaultRecord& fault, bool& usable,
+                CModelFailures& failures)
+{
+    JobMessages messages;
+    job.Query.FetchFaultModel(code, fault, usable, messages);
+    if (job.Query.Unreachable) return false;
+    if (!messages.empty()) failures.Add(code, std::move(messages));
+    return true;
+}
+
+// The search stops: what was found so far is not used, and nothing else is said.
+void GiveUpUnreachable(FaultSearchJob& job)
+{
+    job.Messages = {{kJshisUnreachableMessage, JobMessageIcon::Error}};
+    job.Outcome = FaultSearchOutcome::Unreachable;
+}
+
 void SearchRanking(FaultSearchJob& job, int zone, const PlanePoint& site)
 {
     if (!job.Query.SearchFaults(job.Faults, job.Messages)) {
-        job.Outcome = FaultSearchOutcome::SearchFailed;
+        if (job.Query.Unreachable)
+            GiveUpUnreachable(job);
+        else
+            job.Outcome = FaultSearchOutcome::SearchFailed;
         return;
     }
+    CModelFailures failures;
     for (std::size_t i = 0; i < job.Faults.size();) {
         bool usable = true;
         CFaultRecord& fault = job.Faults[i];
         const std::string code = fault.Code;
-        job.Query.FetchFaultModel(code, fault, usable, job.Messages);
+        if (!FetchModel(job, code, fault, usable, failures)) {
+            GiveUpUnreachable(job);
+            return;
+        }
         if (usable) {
             ++i;
             continue;
@@ -54,6 +115,7 @@ void SearchRanking(FaultSearchJob& job, int zone, const PlanePoint& site)
         job.Faults.erase(job.Faults.begin() + static_cast<std::ptrdiff_t>(i));
         for (std::size_t k = i; k < job.Faults.size(); ++k) job.Faults[k].Rank = std::to_string(k + 1);
     }
+    failures.TellInto(job.Messages);
     for (CFaultRecord& fault : job.Faults) {
         fault.Magnitude = FormatFaultMagnitude(fault.Magnitude);
         fault.I45Ps = Percent(fault.I45Ps);
@@ -87,13 +149,18 @@ void SearchRange(FaultSearchJob& job, int zone, const PlanePoint& site)
     std::stable_sort(groups.begin(), groups.end(),
                      [](const FaultGroup& a, const FaultGroup& b) { return a.Distance < b.Distance; });
 
+    CModelFailures failures;
     for (const FaultGroup& group : groups) {
         CFaultRecord& fault = job.Faults.emplace_back();
         fault.Code = group.Code;
         fault.Name = group.Name;
         bool usable = true;
-        job.Query.FetchFaultModel(group.Code, fault, usable, job.Messages);
+        if (!FetchModel(job, group.Code, fault, usable, failures)) {
+            GiveUpUnreachable(job);
+            return;
+        }
     }
+    failures.TellInto(job.Messages);
     for (std::size_t i = 0; i < job.Faults.size(); ++i) {
         CFaultRecord& fault = job.Faults[i];
         fault.Magnitude = FormatFaultMagnitude(fault.Magu);
@@ -201,6 +268,7 @@ void ApplyFaultSearchOutcome(CTessvanDoc& doc, FaultSearchJob& job)
 {
     switch (job.Outcome) {
     case FaultSearchOutcome::ZoneInvalid:
+    case FaultSearchOutcome::Unreachable:
         break;
     case FaultSearchOutcome::SearchFailed:
     case FaultSearchOutcome::NoFaultInRange:
@@ -212,4 +280,9 @@ void ApplyFaultSearchOutcome(CTessvanDoc& doc, FaultSearchJob& job)
         doc.SetModifiedFlag(true);
         break;
     }
+}
+
+bool FaultSearchChangesFaults(FaultSearchOutcome outcome)
+{
+    return outcome != FaultSearchOutcome::ZoneInvalid && outcome != FaultSearchOutcome::Unreachable;
 }

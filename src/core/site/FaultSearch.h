@@ -5,6 +5,7 @@
 //   mode 0: the J-SHIS ranking around the site, then each fault's model and segments;
 //   mode 1: the faults of the fault table within the search range, nearest first, each with
 //           its model and the segments the table lists.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class CTessvanDoc;
 
 enum class FaultSearchOutcome {
     ZoneInvalid,     // the document's faults stay as they are
+    Unreachable,     // J-SHIS could not be reached: the document's faults stay as they are
     SearchFailed,    // the document ends with no faults
     NoFaultInRange,  // the document ends with no faults
     Done,            // the document's faults are replaced by the job's
@@ -40,6 +42,15 @@ struct FaultSearchJob {
     bool Succeeded = false;
 };
 
+// Said once when J-SHIS cannot be reached during a search, for the search or for any fault's
+// model: the search stops there and the stored faults stay.
+extern const char* const kJshisUnreachableMessage;
+
+// The model requests of one search that failed (an error or no-data answer, a malformed
+// one) are told together: one failing fault keeps its own messages, several give one
+// message with their number, the first few fault codes and the first fault's message.
+inline constexpr std::size_t kFailedCodesNamed = 5;
+
 // The worker's body: runs the search and calls `done` (when given) as its very last act, on
 // every path.
 void FaultFetchThreadProc(FaultSearchJob& job, const std::function<void()>& done = {});
@@ -57,7 +68,10 @@ void SelectFaultSegments(CFaultRecord& fault, const std::vector<int>& segmentInd
 // edit) and a copy of the fault table.
 FaultSearchJob MakeFaultSearchJob(const CTessvanDoc& doc, int mode, double range);
 
-// What the page does with the outcome once the worker has ended: ZoneInvalid leaves the
-// document's faults, SearchFailed and NoFaultInRange empty them, Done replaces them by the
-// job's (the document marked modified).
+// What the page does with the outcome once the worker has ended: ZoneInvalid and Unreachable
+// leave the document's faults, SearchFailed and NoFaultInRange empty them, Done replaces
+// them by the job's (the document marked modified).
 void ApplyFaultSearchOutcome(CTessvanDoc& doc, FaultSearchJob& job);
+
+// Whether the outcome replaces or empties the document's faults.
+bool FaultSearchChangesFaults(FaultSearchOutcome outcome);

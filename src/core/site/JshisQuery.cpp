@@ -267,28 +267,33 @@ std::string CJshisQuery::FaultModelUrl(const std::string& code) const
            zplat::PercentEncodePathSegment(code) + "/fltinfo.geojson?epsg=4612&jp";
 }
 
-bool DownloadJshisAnswer(const std::string& url, JobMessages& messages)
+bool DownloadJshisAnswer(const std::string& url, JobMessages& messages, JshisDownloadFailure* failure)
 {
+    JshisDownloadFailure why = JshisDownloadFailure::Reported;
     const std::filesystem::path file = WorkFile();
     if (file.empty()) {
         Add(messages, "J-SHISからの断層データを書き込むファイルを開けませんでした。(" + url + ")");
-        return false;
+    } else {
+        switch (zplat::HttpGetToFile(url, file).Status) {
+        case zplat::HttpStatus::Ok:
+            why = JshisDownloadFailure::None;
+            break;
+        case zplat::HttpStatus::FileError:
+            Add(messages, "J-SHISからの断層データを書き込むファイルを開けませんでした。(" + url + ")");
+            break;
+        case zplat::HttpStatus::InvalidUrl:
+            Add(messages, "J-SHISにアクセスするためのセッションが確立できませんでした。(" + url + ")");
+            break;
+        case zplat::HttpStatus::NetworkError:
+            why = JshisDownloadFailure::Unreachable;
+            break;
+        case zplat::HttpStatus::TooLarge:
+            why = JshisDownloadFailure::TooLarge;
+            break;
+        }
     }
-    const zplat::HttpResult result = zplat::HttpGetToFile(url, file);
-    switch (result.Status) {
-    case zplat::HttpStatus::Ok:
-        return true;
-    case zplat::HttpStatus::FileError:
-        Add(messages, "J-SHISからの断層データを書き込むファイルを開けませんでした。(" + url + ")");
-        return false;
-    case zplat::HttpStatus::InvalidUrl:
-        Add(messages, "J-SHISにアクセスするためのセッションが確立できませんでした。(" + url + ")");
-        return false;
-    case zplat::HttpStatus::NetworkError:
-    case zplat::HttpStatus::TooLarge:
-        break;
-    }
-    return false;
+    if (failure) *failure = why;
+    return why == JshisDownloadFailure::None;
 }
 
 bool ReadJshisAnswer(const std::string& url, std::string& text, JobMessages& messages)
@@ -313,9 +318,9 @@ bool ReadJshisAnswer(const std::string& url, std::string& text, JobMessages& mes
     return true;
 }
 
-bool FetchJshisAnswer(const std::string& url, std::string& text, JobMessages& messages)
+bool FetchJshisAnswer(const std::string& url, std::string& text, JobMessages& messages, JshisDownloadFailure* failure)
 {
-    return DownloadJshisAnswer(url, messages) && ReadJshisAnswer(url, text, messages);
+    return DownloadJshisAnswer(url, messages, failure) && ReadJshisAnswer(url, text, messages);
 }
 
 std::string Utf8ToAnsi(std::string_view utf8)
@@ -358,6 +363,7 @@ std::string Utf8ToAnsi(std::string_view utf8)
 
 bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults, JobMessages& messages)
 {
+    Unreachable = false;
     if (!(Longitude >= 122.0 && Longitude <= 154.0 && Latitude >= 20.0 && Latitude <= 47.0)) {
         Add(messages, "緯度経度チェックでエラーとなりました。国内の緯度経度を入力してください。");
         return false;
@@ -376,10 +382,15 @@ bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults, JobMessages& m
     if (!CheckIntensityThreshold(messages)) return false;
 
     const std::string url = SearchUrl();
-    std::string text;
-    if (!FetchJshisAnswer(url, text, messages)) return false;
-
     const std::string grammarError = "Jsonファイルの文法エラーです。(メッシュ別被害地震)";
+    std::string text;
+    JshisDownloadFailure failure = JshisDownloadFailure::None;
+    if (!FetchJshisAnswer(url, text, messages, &failure)) {
+        Unreachable = failure == JshisDownloadFailure::Unreachable;
+        if (failure == JshisDownloadFailure::TooLarge) Add(messages, grammarError);
+        return false;
+    }
+
     Json root;
     std::string status;
     if (!ParseAnswer(text, root) || !ReadStatus(root, status)) {
@@ -436,6 +447,7 @@ bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults, JobMessages& m
 
 bool CJshisQuery::FetchFaultModel(const std::string& code, CFaultRecord& fault, bool& usable, JobMessages& messages)
 {
+    Unreachable = false;
     if (code.find("ASG") != std::string::npos) {
         usable = false;
         return false;
@@ -443,10 +455,16 @@ bool CJshisQuery::FetchFaultModel(const std::string& code, CFaultRecord& fault, 
     if (!CheckModelVersion(messages) || !CheckCase(messages)) return false;
 
     const std::string url = FaultModelUrl(code);
-    std::string text;
-    if (!DownloadJshisAnswer(url, messages) || !ReadJshisAnswer(url, text, messages)) return false;
-
     const std::string grammarError = "Jsonファイルの文法エラーです。(地震活動モデル情報, " + url + ")";
+    std::string text;
+    JshisDownloadFailure failure = JshisDownloadFailure::None;
+    if (!DownloadJshisAnswer(url, messages, &failure)) {
+        Unreachable = failure == JshisDownloadFailure::Unreachable;
+        if (failure == JshisDownloadFailure::TooLarge) Add(messages, grammarError);
+        return false;
+    }
+    if (!ReadJshisAnswer(url, text, messages)) return false;
+
     Json root;
     std::string status;
     if (!ParseAnswer(text, root) || !ReadStatus(root, status)) {

@@ -55,14 +55,21 @@ public:
     std::string GetCaseText() const;
     std::string GetPeriodText() const;
 
+    // Set by SearchFaults and FetchFaultModel when their request could not reach the service
+    // (refused, timed out, connection broken): they return false without a message then, and
+    // the caller tells the user once.
+    bool Unreachable = false;
+
     // Checks the parameters, runs the fault search and appends one record per fault of the
-    // answer. On any failure: false, its message appended, `faults` unchanged.
+    // answer. On any failure: false, `faults` unchanged, and its message appended unless the
+    // service could not be reached (`Unreachable`).
     bool SearchFaults(std::vector<CFaultRecord>& faults, JobMessages& messages);
 
     // The model and segments of one fault into `fault`. The caller sets `usable` to true
     // first; it comes back false when the fault cannot be used at all (a code holding "ASG",
-    // a segment that is not a polygon), without a message. Other failures append a message
-    // and store no segment.
+    // a segment that is not a polygon), without a message. When the service cannot be reached
+    // `Unreachable` is set, without a message. Other failures append a message and store no
+    // segment.
     bool FetchFaultModel(const std::string& code, CFaultRecord& fault, bool& usable, JobMessages& messages);
 
     // Request URLs (base address of the service included), built from the checked fields.
@@ -74,14 +81,24 @@ public:
 std::string JshisVersionCode(int index);
 std::string JshisVersionText(int index);
 
-// Downloads the URL into the working file. A network failure gives false without a message;
-// a working file that cannot be written gives false with a message.
-bool DownloadJshisAnswer(const std::string& url, JobMessages& messages);
+// Why a download gave no answer.
+enum class JshisDownloadFailure {
+    None,
+    Unreachable,  // refused, timed out, connection broken: no message
+    TooLarge,     // an answer longer than any the service gives: no message
+    Reported,     // the working file or the address: its message is in the list
+};
+
+// Downloads the URL into the working file. A network failure or an answer too long gives
+// false without a message; a working file that cannot be written gives false with a
+// message. `failure` (when given) tells which.
+bool DownloadJshisAnswer(const std::string& url, JobMessages& messages, JshisDownloadFailure* failure = nullptr);
 // Reads the whole working file into `text`; false with a message when it cannot be opened.
 // The URL serves only the message.
 bool ReadJshisAnswer(const std::string& url, std::string& text, JobMessages& messages);
 // Download, then (only when that succeeded) read.
-bool FetchJshisAnswer(const std::string& url, std::string& text, JobMessages& messages);
+bool FetchJshisAnswer(const std::string& url, std::string& text, JobMessages& messages,
+                      JshisDownloadFailure* failure = nullptr);
 
 // UTF-8 text to the Japanese code page (CP932 bytes): a character CP932 lacks, or a byte
 // that is not UTF-8, becomes "?".
