@@ -231,10 +231,12 @@ TEST_F(SitePageTest, DraggingTheMapMovesTheSite)
     const double lon = DmsToDegrees(m_doc->SiteLongitudeDegrees, m_doc->SiteLongitudeMinutes, m_doc->SiteLongitudeSeconds);
     EXPECT_GT(lon, anchorLon);
     EXPECT_GT(lat, anchorLat);
+    // The map centre is the stored site, whose seconds are truncated to thousandths.
     double underLon = 0, underLat = 0;
     page->MapView.ClientToLonLat(centre.x() - 40, centre.y() + 30, underLon, underLat);
-    EXPECT_NEAR(underLon, anchorLon, 1e-9);
-    EXPECT_NEAR(lon, page->MapView.CenterLongitude, 1.0 / 3600 / 1000);
+    EXPECT_NEAR(underLon, anchorLon, 1.0 / 3600 / 1000);
+    EXPECT_NEAR(lon, page->MapView.CenterLongitude, 1e-12);
+    EXPECT_NEAR(lat, page->MapView.CenterLatitude, 1e-12);
     // Seconds are truncated to thousandths.
     EXPECT_DOUBLE_EQ(m_doc->SiteLatitudeSeconds * 1000, std::trunc(m_doc->SiteLatitudeSeconds * 1000));
     EXPECT_TRUE(m_doc->IsModified());
@@ -286,6 +288,60 @@ TEST_F(SitePageTest, DragWithFaultsAsksOnTheFirstMoveAndNoKeepsEverything)
     EXPECT_EQ(page->PositionGrid()->Text(2, 2), QStringLiteral("46"));
     EXPECT_EQ(m_doc->GetFaultCount(), 1);
     EXPECT_FALSE(page->SiteDragging);
+}
+
+TEST_F(SitePageTest, DragQuestionLeavesTheShownAndTheStoredSiteAlike)
+{
+    // The question box takes the mouse: the release never reaches the map, only later moves
+    // without a button may.
+    for (bool yes : {false, true}) {
+        auto page = MakePage();
+        AddFault();
+        const auto before = Position();
+        QWidget* map = page->MapArea();
+        const QPoint centre(map->width() / 2, map->height() / 2);
+        const auto move = [map](const QPoint& to, Qt::MouseButtons buttons) {
+            QMouseEvent event(QEvent::MouseMove, QPointF(to), map->mapToGlobal(QPointF(to)), Qt::NoButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(map, &event);
+        };
+        const auto shown = [&page] {
+            std::array<double, 6> cells{};
+            for (int i = 0; i < 6; ++i) cells[i] = GetCellDouble(*page->PositionGrid(), i % 3 + 1, i / 3 + 1);
+            return cells;
+        };
+        const auto expectAlike = [&] {
+            EXPECT_FALSE(page->SiteDragging) << yes;
+            EXPECT_EQ(shown(), Position()) << yes;
+            EXPECT_NEAR(page->MapView.CenterLatitude,
+                        DmsToDegrees(m_doc->SiteLatitudeDegrees, m_doc->SiteLatitudeMinutes, m_doc->SiteLatitudeSeconds),
+                        1.0 / 3600 / 1000)
+                << yes;
+            EXPECT_NEAR(page->MapView.CenterLongitude,
+                        DmsToDegrees(m_doc->SiteLongitudeDegrees, m_doc->SiteLongitudeMinutes, m_doc->SiteLongitudeSeconds),
+                        1.0 / 3600 / 1000)
+                << yes;
+        };
+        if (yes)
+            m_dialogs.AnswerYes();
+        else
+            m_dialogs.AnswerNo();
+        const std::size_t asked = m_dialogs.Shown.size();
+        QTest::mousePress(map, Qt::LeftButton, Qt::NoModifier, centre);
+        move(centre + QPoint(60, -40), Qt::LeftButton);
+        ASSERT_EQ(m_dialogs.Shown.size(), asked + 1);
+        expectAlike();
+        EXPECT_EQ(Position() == before, !yes);
+        EXPECT_EQ(m_doc->GetFaultCount() > 0, !yes);
+        EXPECT_EQ(m_doc->IsModified(), yes);
+
+        // Moves after the answer leave everything where the answer put it.
+        const auto answered = Position();
+        move(centre + QPoint(150, 90), Qt::NoButton);
+        move(centre + QPoint(-70, 20), Qt::NoButton);
+        expectAlike();
+        EXPECT_EQ(Position(), answered);
+    }
 }
 
 TEST_F(SitePageTest, WheelZoomStoresOnlyLevelsFourToSixteen)

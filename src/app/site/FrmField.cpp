@@ -438,12 +438,20 @@ void CFrmField::OnMapMove(const QPoint& point, bool buttonDown)
         return;
     }
     if (HasFaults()) {
+        // The question box takes the mouse, and its release never comes back to the map: the
+        // answer ends the drag, so that the page never shows a site the project does not hold.
         if (!AskSiteChange()) {
             MapView.EndDrag(point.x(), point.y());
             SiteDragging = false;
+            WritePositionCells(DocumentPosition());
+            CentreMapOnSite();
+            m_mapArea->update();
             return;
         }
         DiscardFaults();
+        MoveSiteByDrag(point);
+        OnMapRelease(point);
+        return;
     }
     MoveSiteByDrag(point);
 }
@@ -470,6 +478,11 @@ void CFrmField::OnMapRelease(const QPoint& point)
         *fields[i] = DragPosition[i];
         doc->SetModifiedFlag(true);
     }
+    // The cross-hair marks the site just stored. The drag moves the centre by differences of
+    // degrees, which on the Mercator map leaves the last step of the release off the site
+    // (kilometres in latitude at low zoom levels).
+    CentreMapOnSite();
+    m_mapArea->update();
 }
 
 bool CFrmField::eventFilter(QObject* watched, QEvent* event)
