@@ -10,6 +10,7 @@
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 #include <QDropEvent>
@@ -43,6 +44,8 @@
 #include "shell/TessvanApp.h"
 #include "shell/WorkPage.h"
 #include "workflow/FrmFlowchart2.h"
+#include "site/FrmField.h"
+#include "site/FrmMakeSeismicWave1.h"
 
 namespace fs = std::filesystem;
 using zentrel_test::CScriptedDialogs;
@@ -558,6 +561,53 @@ TEST_F(ShellTest, OnlineCommandAndSettingStatesFollowTheWorkMode)
     EXPECT_TRUE(OnlineMode);
     EXPECT_TRUE(frame->CommandAction(ID_SETTING_ONLINE)->isChecked());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("無題 - Zentrel Version1.04 "));
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+// Counts the paints of one widget.
+class CPaintCounter : public QObject {
+public:
+    explicit CPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+TEST_F(ShellTest, OnlineCommandSwitchesTheShownPageAtOnce)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1, {}, true));
+    QAction* online = m_app->MainFrame()->CommandAction(ID_SETTING_ONLINE);
+    auto* field = m_app->Page<CFrmField>(kPageField);
+    auto* faults = m_app->Page<CFrmMakeSeismicWave1>(kPageMakeSeismicWave1);
+
+    // The site page's map draws the offline picture or tiles from the next paint on.
+    ASSERT_EQ(m_app->ActiveView(), field);
+    QApplication::processEvents();
+    CPaintCounter fieldMap(field->MapArea());
+    online->trigger();
+    ASSERT_FALSE(OnlineMode);
+    QApplication::processEvents();
+    EXPECT_GT(fieldMap.Paints, 0);
+    EXPECT_FALSE(field->MapView.Online);
+
+    // The fault page's fetch button and notice follow without the page being entered again.
+    m_app->SwitchPage(ID_PAGE_MAKE_SEISMIC_WAVE1);
+    ASSERT_EQ(m_app->ActiveView(), faults);
+    EXPECT_FALSE(faults->FetchButton->isEnabled());
+    online->trigger();
+    ASSERT_TRUE(OnlineMode);
+    EXPECT_TRUE(faults->FetchButton->isEnabled());
+    EXPECT_TRUE(faults->OfflineText->isHidden());
+    online->trigger();
+    EXPECT_FALSE(faults->FetchButton->isEnabled());
+    EXPECT_FALSE(faults->OfflineText->isHidden());
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 

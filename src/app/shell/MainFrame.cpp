@@ -272,7 +272,7 @@ void CMainFrame::OnSettingOnline()
         OnlineMode = m_app->CheckOnline();
     CommandAction(ID_SETTING_ONLINE)->setChecked(OnlineMode);
     if (m_app != nullptr)
-        m_app->UpdateTitle();
+        m_app->ApplyOnlineMode();
     update();
 }
 

@@ -465,6 +465,14 @@ void CTessvanApp::UpdateTitle()
 
 bool CTessvanApp::IsOnline() const { return OnlineMode; }
 
+void CTessvanApp::ApplyOnlineMode()
+{
+    UpdateTitle();
+    for (CWorkPage* page : Pages)
+        if (page != nullptr)
+            page->OnlineModeChanged();
+}
+
 bool CTessvanApp::CheckOnline()
 {
     if (m_options.OnlineProbe)

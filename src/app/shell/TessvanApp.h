@@ -87,6 +87,8 @@ public:
     // ---- title, online state, commands ----
     void UpdateTitle();
     bool CheckOnline();
+    // After OnlineMode changed: the title, and every page at once (maps, fetch commands).
+    void ApplyOnlineMode();
     void StartUpdateCheck(bool fromUser);
     void OnCommand(int commandId);
     void OnFileNew();

@@ -31,6 +31,9 @@ public:
     virtual bool PreparePage() { return true; }
     // Fill the page and run what it needs before it is shown; false refuses the switch.
     virtual bool CanEnterPage() { return true; }
+    // The program went online or offline (OnlineMode): a page that shows the map or offers
+    // network work follows at once, shown or not.
+    virtual void OnlineModeChanged() {}
     // Called once after all pages exist, before InitPage.
     virtual void OnInitialUpdate() {}
     // Every command of the menus, the tool bar and the accelerators is offered to the shown

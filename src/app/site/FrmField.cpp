@@ -258,6 +258,12 @@ void CFrmField::RefreshPage()
     m_mapArea->update();
 }
 
+void CFrmField::OnlineModeChanged()
+{
+    MapView.Online = OnlineMode;
+    m_mapArea->update();
+}
+
 bool CFrmField::HasFaults() const { return GetDocument() != nullptr && GetDocument()->GetFaultCount() > 0; }
 
 bool CFrmField::AskSiteChange()

@@ -25,6 +25,7 @@ public:
     void InitPage() override;
     void RefreshPage() override;
     bool OnPageCommand(int commandId) override;
+    void OnlineModeChanged() override;
 
     // The question asked before faults are discarded for a new site or zone.
     static QString BuildSiteChangeQuestion();

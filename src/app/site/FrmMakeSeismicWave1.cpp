@@ -264,9 +264,20 @@ bool CFrmMakeSeismicWave1::PreparePage()
 
     RangeEdit->SetDouble(doc->FaultSearchRange);
 
+    ShowOnlineState();
+    return false;
+}
+
+void CFrmMakeSeismicWave1::ShowOnlineState()
+{
     OfflineText->setVisible(!OnlineMode);
     FetchButton->setEnabled(OnlineMode);
-    return false;
+}
+
+void CFrmMakeSeismicWave1::OnlineModeChanged()
+{
+    ShowOnlineState();
+    MapFrame->update();
 }
 
 void CFrmMakeSeismicWave1::FillFaultGrid(CSpread7& grid, bool ranking)

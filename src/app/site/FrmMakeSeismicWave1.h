@@ -30,6 +30,7 @@ public:
     bool PreparePage() override;
     void RefreshPage() override;
     bool OnPageCommand(int commandId) override;
+    void OnlineModeChanged() override;
 
     // ---- handlers ----
     void OnFetchFaults();
@@ -86,6 +87,8 @@ protected:
 private:
     // `resetBase`: the user agreed to give up the base spectrum chosen among the old faults.
     void RunFaultFetchThread(bool resetBase);
+    // The offline notice and the fetch button follow OnlineMode.
+    void ShowOnlineState();
     void PaintMap(QPainter& painter);
     void PaintMapFrame(QPainter& painter);
     void FillFaultGrid(CSpread7& grid, bool ranking);
