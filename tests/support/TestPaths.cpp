@@ -8,6 +8,7 @@
 namespace zentrel_test {
 
 std::filesystem::path FixtureDir() { return ZENTREL_FIXTURE_DIR; }
+std::filesystem::path ExamplesDir() { return ZENTREL_EXAMPLES_DIR; }
 std::filesystem::path ProgramDir() { return ZENTREL_PROGRAM_DIR; }
 
 CTempDir::CTempDir()

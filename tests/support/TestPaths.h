@@ -6,6 +6,8 @@ namespace zentrel_test {
 
 // Folder of the small fixture files kept with the tests.
 std::filesystem::path FixtureDir();
+// The sample inputs shipped for users (examples/ in the source tree).
+std::filesystem::path ExamplesDir();
 // The build's program folder (executables and the system tables beside them).
 std::filesystem::path ProgramDir();
 

@@ -1,0 +1,160 @@
+// The sample inputs shipped under examples/ for a first run of the spectrum-adjustment mode:
+// they are in the program's own file formats, load through the pages' readers, and a new
+// project with its default adjustment settings takes them to an exported adjusted wave.
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "document/TessvanDoc.h"
+#include "document/WaveCsv.h"
+#include "gui/GuiTestApp.h"
+#include "gui/ScriptedDialogs.h"
+#include "pages/FrmRespAdjustSpectrum.h"
+#include "pages/FrmRespOrigSeismicWave.h"
+#include "pages/FrmRespVisualization.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+
+using namespace zentrel_test;
+
+namespace {
+
+const std::string kSeedName = "サンプル原種波形";
+const std::string kTargetName = "サンプル目標スペクトル";
+
+std::filesystem::path SeedFile() { return ExamplesDir() / "seed-wave.csv"; }
+std::filesystem::path TargetFile() { return ExamplesDir() / "target-spectrum.csv"; }
+
+std::string Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines(const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    EXPECT_TRUE(zplat::ReadTextLines(path.string(), lines)) << path;
+    return lines;
+}
+
+// Every line of the file ends with CR LF, the last one included.
+void ExpectCrLfLines(const std::filesystem::path& path)
+{
+    const std::string bytes = Bytes(path);
+    ASSERT_FALSE(bytes.empty()) << path;
+    EXPECT_EQ(bytes.back(), '\n') << path;
+    std::size_t bare = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) ++bare;
+    EXPECT_EQ(bare, 0u) << path << ": lines without CR";
+}
+
+}  // namespace
+
+TEST(SampleInputs, AreInTheProgramsFileFormats)
+{
+    ExpectCrLfLines(SeedFile());
+    ExpectCrLfLines(TargetFile());
+
+    // The names are CP932 text, which is not UTF-8.
+    const std::string seedHeader = Lines(SeedFile()).at(0);
+    std::string utf8;
+    EXPECT_TRUE(zplat::Cp932ToUtf8(seedHeader, utf8));
+    EXPECT_EQ(utf8.substr(0, utf8.find(',')), kSeedName);
+    EXPECT_EQ(seedHeader.find(kSeedName), std::string::npos) << "the name must not be stored as UTF-8";
+
+    std::string name, message;
+    double step = 0.0;
+    std::vector<double> samples;
+    ASSERT_TRUE(ReadWaveCsv(SeedFile().string(), name, step, samples, &message)) << message;
+    EXPECT_EQ(name, kSeedName);
+    EXPECT_EQ(step, 0.01);
+    ASSERT_EQ(samples.size(), 6000u) << "60 s at 0.01 s, one sample on every data line";
+    EXPECT_EQ(samples.size() + 1, Lines(SeedFile()).size());
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](double a) { return std::isfinite(a); }));
+    double peak = 0.0;
+    for (double a : samples) peak = std::max(peak, std::fabs(a));
+    EXPECT_NEAR(peak, 300.0, 0.001);
+
+    std::vector<double> periods, values;
+    ASSERT_TRUE(ReadTargetSpectrumFile(TargetFile().string(), name, periods, values, message)) << message;
+    EXPECT_EQ(name, kTargetName);
+    ASSERT_EQ(periods.size(), 60u);
+    ASSERT_EQ(values.size(), 60u);
+    EXPECT_EQ(*std::min_element(periods.begin(), periods.end()), 0.02);
+    EXPECT_EQ(*std::max_element(periods.begin(), periods.end()), 5.0);
+    EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](double v) { return v > 0.0; }));
+}
+
+TEST(SampleInputs, SecondModeAdjustsThemAndExportsThreeFilesWithTheDefaultSettings)
+{
+    GuiApp();
+    CTessvanDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.WorkMode = false;
+    // The guide promises convergence with the settings a new project has.
+    ASSERT_EQ(doc.IterationCount, 100);
+    ASSERT_EQ(doc.Tolerance, 0.05);
+
+    CFrmRespOrigSeismicWave seed;
+    CFrmRespAdjustSpectrum target;
+    CFrmRespVisualization result;
+    for (CWorkPage* page : {static_cast<CWorkPage*>(&seed), static_cast<CWorkPage*>(&target),
+                            static_cast<CWorkPage*>(&result)}) {
+        page->SetDocument(&doc);
+        page->InitPage();
+    }
+    result.WorkerSettings.PauseMs = 0;
+    seed.RefreshPage();
+    target.PreparePage();
+
+    CScriptedDialogs dialogs;
+    dialogs.ChooseFile(QString::fromStdString(SeedFile().string()));
+    seed.ReadButton()->click();
+    EXPECT_EQ(doc.GetWaveNameAt(0), kSeedName);
+    EXPECT_EQ(doc.Waves.GetSamples(kSeedName).size(), 6000u);
+
+    dialogs.ChooseFile(QString::fromStdString(TargetFile().string()));
+    target.ReadButton()->click();
+    EXPECT_EQ(doc.GetTargetSpectrumName(), kTargetName);
+    EXPECT_EQ(doc.GetTargetSpectrumPeriods(kTargetName).size(), 60u);
+
+    ASSERT_TRUE(result.CanEnterPage()) << (dialogs.Texts().empty() ? "" : dialogs.Texts().back().toStdString());
+    ASSERT_TRUE(doc.GetWaveAdjusted(kSeedName));
+    const std::size_t adjusted = doc.GetWaveAdjustedSamples(kSeedName).size();
+    EXPECT_EQ(adjusted, 8192u) << "the fit works on the wave padded to a power of two";
+
+    CTempDir out;
+    dialogs.ChooseFile(QString::fromStdString((out / "adjusted.csv").string()));
+    result.ExportAdjustedButton()->click();
+    struct SFile {
+        const char* File;
+        std::string Header;
+    };
+    for (const SFile& f : {SFile{"adjusted.csv", kSeedName + ", 0.01, 1"},
+                           SFile{"adjusted_AccSpec.csv", kSeedName + "_加速度応答スペクトル, 0.01, 1"},
+                           SFile{"adjusted_FFT.csv", kSeedName + "_フーリエスペクトル, 0.01, 1"}}) {
+        SCOPED_TRACE(f.File);
+        const std::vector<std::string> lines = Lines(out / f.File);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(zplat::Cp932ToUtf8Lossy(lines[0]), f.Header);
+        ExpectCrLfLines(out / f.File);
+    }
+    EXPECT_EQ(Lines(out / "adjusted.csv").size(), adjusted + 1);
+
+    // The exported wave is itself a seed-wave file: it reads back with the same samples.
+    std::string name;
+    double step = 0.0;
+    std::vector<double> back;
+    ASSERT_TRUE(ReadWaveCsv((out / "adjusted.csv").string(), name, step, back));
+    EXPECT_EQ(back.size(), adjusted);
+    EXPECT_TRUE(dialogs.Shown.empty()) << dialogs.Texts().front().toStdString();
+    EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
+}
