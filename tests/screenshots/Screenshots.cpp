@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "gui/ScriptedDialogs.h"
+#include "controls/QtTranslations.h"
 #include "document/TessvanDoc.h"
 #include "pages/FrmRespAdjustSpectrum.h"
 #include "pages/FrmRespOrigSeismicWave.h"
@@ -194,6 +195,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zentrel_screenshots: no temporary folder\n");
         return 1;
     }
+    // As the program sets itself up, with the settings in the temporary folder.
+    zgui::InstallQtJapanese();
     QCoreApplication::setOrganizationName(QStringLiteral("Orvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zentrel"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
