@@ -155,6 +155,37 @@ TEST_F(OrigSeismicWavePage, ReadingAFileWhoseNameIsTakenCountsUp)
     EXPECT_EQ(doc.Waves.Size(), before);
 }
 
+TEST_F(OrigSeismicWavePage, AFileWithoutTimeStepIsRefusedAndSkippedLinesAreTold)
+{
+    zentrel_test::CTempDir dir;
+    const std::filesystem::path headerless = dir / "headerless.csv";
+    std::ofstream(headerless, std::ios::binary) << "0,0\r\n0.01,1.5\r\n";
+    const std::filesystem::path untidy = dir / "untidy.csv";
+    std::ofstream(untidy, std::ios::binary) << "U,0.01,1\r\n0,1\r\nx\r\n0.01,2\r\n\r\n0.02\r\n";
+    AddWave("W", 0.01, {1.0});
+    doc.Waves.SelectCurrent("W");
+    page.RefreshPage();
+    doc.SetModifiedFlag(false);
+
+    CScriptedDialogs dialogs;
+    dialogs.ChooseFile(QString::fromStdString(headerless.string()));
+    page.OnReadWaveCsv();
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, QString::fromStdString(headerless.string() + "の1行目に波形名と時間刻みがありません。"));
+    EXPECT_EQ(doc.GetWaveNames(), std::vector<std::string>{"W"});
+    EXPECT_EQ(ComboTexts(), QStringList{QStringLiteral("W")});
+    EXPECT_FALSE(doc.IsModified());
+
+    // The lines that hold no sample are counted once the wave is in.
+    dialogs.ChooseFile(QString::fromStdString(untidy.string()));
+    page.OnReadWaveCsv();
+    ASSERT_EQ(dialogs.Shown.size(), 2u);
+    EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8("読み取れない行が2行あったため、読み飛ばしました。"));
+    EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Information);
+    EXPECT_EQ(doc.GetWaveSamples("U"), (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(page.WaveCombo->currentText(), QStringLiteral("U"));
+}
+
 TEST_F(OrigSeismicWavePage, EntriesAreFoundByTheirWholeText)
 {
     AddWave("A12", 0.01, {1.0});
@@ -172,7 +203,7 @@ TEST_F(OrigSeismicWavePage, EntriesAreFoundByTheirWholeText)
     EXPECT_EQ(doc.GetCurrentWaveName(), "A12");
 }
 
-TEST_F(OrigSeismicWavePage, DeletingTheBaseWaveAsksTheBaseQuestionFirst)
+TEST_F(OrigSeismicWavePage, DeletingTheBaseWaveAsksTheDeleteQuestionFirst)
 {
     AddWave("W1", 0.01, {1.0});
     AddWave("W2", 0.01, {2.0});
@@ -181,37 +212,42 @@ TEST_F(OrigSeismicWavePage, DeletingTheBaseWaveAsksTheBaseQuestionFirst)
     doc.Waves.SetBaseChosen("W1", true);
     MakeAdjusted("W2");
     page.RefreshPage();
+    const QString deleteQuestion = QString::fromUtf8("「W1」を削除しますがよろしいですか？");
+    const QString basePrompt = QString::fromStdString(doc.GetBaseDiscardPrompt());
 
-    {
-        // No to the base question: nothing happens.
+    // No to either question: the wave, the base choice and the adjustments stay.
+    struct SCase {
+        std::vector<zgui::MsgResult> Answers;
+        std::vector<QString> Asked;
+    } declined[] = {
+        {{zgui::MsgResult::No}, {deleteQuestion}},
+        {{zgui::MsgResult::Yes, zgui::MsgResult::No}, {deleteQuestion, basePrompt}},
+    };
+    for (const SCase& c : declined) {
         CScriptedDialogs dialogs;
-        dialogs.AnswerNo();
+        for (zgui::MsgResult a : c.Answers) dialogs.Answer(a);
         page.OnDeleteWave();
-        ASSERT_EQ(dialogs.Shown.size(), 1u);
-        EXPECT_EQ(dialogs.Shown[0].Text, QString::fromStdString(doc.GetBaseDiscardPrompt()));
-        EXPECT_EQ(dialogs.Shown[0].Icon, zgui::MsgIcon::Warning);
+        EXPECT_EQ(dialogs.Texts(), c.Asked);
+        EXPECT_EQ(dialogs.Shown[0].Icon, zgui::MsgIcon::None);
+        EXPECT_EQ(dialogs.Shown.back().Icon, c.Asked.size() == 2 ? zgui::MsgIcon::Warning : zgui::MsgIcon::None);
+        EXPECT_EQ(doc.GetWaveNames(), (std::vector<std::string>{"W1", "W2"}));
+        EXPECT_EQ(ComboTexts(), (QStringList{QStringLiteral("W1"), QStringLiteral("W2")}));
         EXPECT_EQ(doc.BaseSpectrumName, "W1");
+        EXPECT_TRUE(doc.Waves.GetBaseChosen("W1"));
+        EXPECT_TRUE(doc.GetWaveAdjusted("W2"));
+        EXPECT_TRUE(doc.AdoptedWaveFlag);
     }
     {
-        // Yes to the base question, No to the delete question: the base reset stays done.
+        // Yes to both: the base and the adjustments are reset, then the wave goes; the first
+        // remaining wave is shown.
         CScriptedDialogs dialogs;
         dialogs.AnswerYes();
-        dialogs.AnswerNo();
+        dialogs.AnswerYes();
         page.OnDeleteWave();
-        ASSERT_EQ(dialogs.Shown.size(), 2u);
-        EXPECT_EQ(dialogs.Shown[1].Text, QString::fromUtf8("「W1」を削除しますがよろしいですか？"));
-        EXPECT_EQ(doc.Waves.Size(), 2u);
+        EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{deleteQuestion, basePrompt}));
         EXPECT_EQ(doc.BaseSpectrumName, "");
-        EXPECT_FALSE(doc.Waves.GetBaseChosen("W1"));
         EXPECT_FALSE(doc.GetWaveAdjusted("W2"));
         EXPECT_FALSE(doc.AdoptedWaveFlag);
-    }
-    {
-        // Now W1 is no base: only the delete question; the first remaining wave is shown.
-        CScriptedDialogs dialogs;
-        dialogs.AnswerYes();
-        page.OnDeleteWave();
-        EXPECT_EQ(dialogs.Shown.size(), 1u);
         EXPECT_EQ(doc.GetWaveNames(), std::vector<std::string>{"W2"});
         EXPECT_EQ(ComboTexts(), QStringList{QStringLiteral("W2")});
         EXPECT_EQ(doc.GetCurrentWaveName(), "W2");
@@ -255,32 +291,48 @@ TEST_F(OrigSeismicWavePage, RenameThroughTheComboEdit)
     AddWave("B", 0.01, {2.0});
     doc.Waves.SelectCurrent("B");
     doc.BaseSpectrumName = "B";
+    doc.Waves.SetBaseChosen("B", true);
     page.RefreshPage();
     doc.SetModifiedFlag(false);
+    const auto expectUntouched = [&] {
+        EXPECT_EQ(page.WaveCombo->currentText(), QStringLiteral("B"));
+        EXPECT_EQ(page.CurrentName, "B");
+        EXPECT_EQ(doc.GetWaveNames(), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(ComboTexts(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+        EXPECT_EQ(doc.BaseSpectrumName, "B");
+        EXPECT_FALSE(doc.IsModified());
+    };
 
     CScriptedDialogs dialogs;
     page.WaveCombo->setEditText(QString());
     page.OnWaveNameKillFocus();
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8("波形名の入力エラーです。"));
-    EXPECT_EQ(page.WaveCombo->currentText(), QStringLiteral("B"));
-    EXPECT_EQ(doc.GetWaveNames(), (std::vector<std::string>{"A", "B"}));
+    expectUntouched();
 
-    // The name of another wave is taken as it is; the base name stays.
+    // The name of another registered wave is refused: names are keys.
     page.WaveCombo->setEditText(QStringLiteral("A"));
     page.OnWaveNameKillFocus();
-    EXPECT_EQ(doc.GetWaveNames(), (std::vector<std::string>{"A", "A"}));
-    EXPECT_EQ(ComboTexts(), (QStringList{QStringLiteral("A"), QStringLiteral("A")}));
-    EXPECT_EQ(page.WaveCombo->currentIndex(), 1);
-    EXPECT_EQ(page.CurrentName, "A");
-    EXPECT_EQ(doc.BaseSpectrumName, "B");
-    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(dialogs.Shown.size(), 2u);
+    EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8("既に登録されている地震波形名です。"));
+    EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning);
+    expectUntouched();
 
     // Leaving the edit unchanged does nothing.
-    doc.SetModifiedFlag(false);
     page.OnWaveNameKillFocus();
-    EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown.size(), 2u);
+    expectUntouched();
+
+    // A free name: the base wave stays the base under it.
+    page.WaveCombo->setEditText(QStringLiteral("C"));
+    page.OnWaveNameKillFocus();
+    EXPECT_EQ(dialogs.Shown.size(), 2u);
+    EXPECT_EQ(doc.GetWaveNames(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(ComboTexts(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(page.WaveCombo->currentIndex(), 1);
+    EXPECT_EQ(page.CurrentName, "C");
+    EXPECT_EQ(doc.BaseSpectrumName, "C");
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(OrigSeismicWavePage, LeavingTheTimeStepOfAnAdjustedWaveAsks)
@@ -292,47 +344,84 @@ TEST_F(OrigSeismicWavePage, LeavingTheTimeStepOfAnAdjustedWaveAsks)
     MakeAdjusted("V");
     page.RefreshPage();
     page.TimeStepEdit->TextOnFocus = page.TimeStepEdit->text();
+    doc.SetModifiedFlag(false);
+    const auto expectKept = [&] {
+        EXPECT_EQ(page.TimeStepEdit->text(), QStringLiteral("0.01000"));
+        EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("W"), 0.01);
+        EXPECT_TRUE(doc.GetWaveAdjusted("W"));
+        EXPECT_TRUE(doc.GetWaveAdjusted("V"));
+        EXPECT_EQ(doc.GetWaveAdjustedSamples("V"), (std::vector<double>{1.0, 2.0}));
+        EXPECT_TRUE(doc.Waves.GetSeedChosen("W"));
+        EXPECT_FALSE(doc.IsModified());
+    };
 
+    // The value it already had, in any spelling: no question, nothing changes.
+    for (const char* same : {"0.01000", "0.01", "0.010"}) {
+        CScriptedDialogs dialogs;
+        page.TimeStepEdit->setText(QString::fromUtf8(same));
+        page.OnTimeStepKillFocus();
+        EXPECT_TRUE(dialogs.Shown.empty()) << same;
+        page.TimeStepEdit->setText(QStringLiteral("0.01000"));
+        expectKept();
+    }
+    // No step: rejected before anything is asked or cleared.
+    for (const char* bad : {"", "0", "0.00000"}) {
+        CScriptedDialogs dialogs;
+        page.TimeStepEdit->setText(QString::fromUtf8(bad));
+        page.OnTimeStepKillFocus();
+        ASSERT_EQ(dialogs.Shown.size(), 1u) << bad;
+        EXPECT_EQ(dialogs.Shown[0].Text, QString::fromUtf8("時間間隔の入力エラーです。"));
+        expectKept();
+    }
     {
-        // No: the edit gets its text back and nothing is cleared.
+        // A new step, No: the edit gets its text back and nothing is cleared.
         CScriptedDialogs dialogs;
         dialogs.AnswerNo();
         page.TimeStepEdit->setText(QStringLiteral("0.02"));
         page.OnTimeStepKillFocus();
         ASSERT_EQ(dialogs.Shown.size(), 1u);
         EXPECT_EQ(dialogs.Shown[0].Text, kLongQuestion);
-        EXPECT_EQ(page.TimeStepEdit->text(), QStringLiteral("0.01000"));
-        EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("W"), 0.01);
-        EXPECT_TRUE(doc.GetWaveAdjusted("V"));
+        expectKept();
     }
     {
-        // Unchanged text still asks; an empty edit is rejected only after the adjustments went.
+        // Yes: every wave's adjustment goes and the step is stored.
         CScriptedDialogs dialogs;
         dialogs.AnswerYes();
-        page.TimeStepEdit->setText(QString());
+        page.TimeStepEdit->setText(QStringLiteral("0.02"));
         page.OnTimeStepKillFocus();
-        ASSERT_EQ(dialogs.Shown.size(), 2u);
-        EXPECT_EQ(dialogs.Shown[0].Text, kLongQuestion);
-        EXPECT_EQ(dialogs.Shown[1].Text, QString::fromUtf8("時間間隔の入力エラーです。"));
+        EXPECT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("W"), 0.02);
         EXPECT_FALSE(doc.GetWaveAdjusted("W"));
         EXPECT_FALSE(doc.GetWaveAdjusted("V"));
         EXPECT_TRUE(doc.GetWaveAdjustedSamples("V").empty());
         EXPECT_FALSE(doc.Waves.GetSeedChosen("W"));
-        EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("W"), 0.01);
-        EXPECT_EQ(page.TimeStepEdit->text(), QStringLiteral("0.01000"));
     }
     {
         // Not adjusted any more: a new step is stored without a question.
         CScriptedDialogs dialogs;
         doc.Waves.SetSpectrumComputed("W", true);
-        page.TimeStepEdit->setText(QStringLiteral("0.02"));
+        page.TimeStepEdit->setText(QStringLiteral("0.03"));
         page.OnTimeStepKillFocus();
         EXPECT_TRUE(dialogs.Shown.empty());
-        EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("W"), 0.02);
+        EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("W"), 0.03);
         EXPECT_FALSE(doc.Waves.GetSpectrumComputed("W"));
-        EXPECT_EQ(GetCellText(*page.DataGrid, 1, 3), QStringLiteral("0.04000"));
-        EXPECT_EQ(GetCellText(*page.PeakGrid, 1, 2), QStringLiteral("0.04000"));
+        EXPECT_EQ(GetCellText(*page.DataGrid, 1, 3), QStringLiteral("0.06000"));
+        EXPECT_EQ(GetCellText(*page.PeakGrid, 1, 2), QStringLiteral("0.06000"));
     }
+}
+
+TEST_F(OrigSeismicWavePage, AStepFinerThanTheEditShowsSurvivesLeavingTheEdit)
+{
+    // 0.000125 s shows as 0.00013 (five decimals); passing through the edit keeps it.
+    AddWave("W", 0.000125, {1.0, 2.0});
+    doc.Waves.SelectCurrent("W");
+    doc.Waves.SetSpectrumComputed("W", true);
+    page.RefreshPage();
+    doc.SetModifiedFlag(false);
+    page.OnTimeStepKillFocus();
+    EXPECT_EQ(doc.GetWaveTimeStep("W"), 0.000125);
+    EXPECT_TRUE(doc.Waves.GetSpectrumComputed("W"));
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(OrigSeismicWavePage, LeavingTheNameAndTheTimeStepByFocus)
@@ -345,6 +434,17 @@ TEST_F(OrigSeismicWavePage, LeavingTheNameAndTheTimeStepByFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
 
     CScriptedDialogs dialogs;
+    // Passing through both boxes without typing changes nothing.
+    MakeAdjusted("A");
+    doc.SetModifiedFlag(false);
+    page.WaveCombo->setFocus(Qt::TabFocusReason);
+    page.TimeStepEdit->setFocus(Qt::TabFocusReason);
+    page.AddButton->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.GetWaveAdjusted("A"));
+    EXPECT_TRUE(dialogs.Shown.empty());
+    doc.Waves.SetAdjusted("A", false);
+
     page.WaveCombo->setFocus(Qt::TabFocusReason);
     page.WaveCombo->setEditText(QStringLiteral("Renamed"));
     page.AddButton->setFocus(Qt::TabFocusReason);
@@ -447,8 +547,18 @@ TEST_F(OrigSeismicWavePage, GridEditsAndRowCommands)
         page.DataGrid->SetEditMode(true);
         page.OnGridEditMode(2, 1, 1);
         EXPECT_FALSE(page.DataGrid->EditMode());
-        EXPECT_TRUE(doc.IsModified());
+        EXPECT_FALSE(doc.IsModified());
         EXPECT_TRUE(doc.GetWaveAdjusted("W"));
+    }
+
+    // Entering and leaving a cell without typing leaves the project unmodified.
+    doc.Waves.SetAdjusted("W", false);
+    {
+        CScriptedDialogs dialogs;
+        page.OnGridEditMode(2, 1, 1);
+        page.OnGridEditMode(2, 1, 0);
+        EXPECT_TRUE(dialogs.Shown.empty());
+        EXPECT_FALSE(doc.IsModified());
     }
 }
 

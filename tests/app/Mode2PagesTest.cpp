@@ -1,6 +1,7 @@
 // The spectrum-adjustment mode on its three pages: seed wave, target spectrum, result.
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <cmath>
@@ -258,6 +259,155 @@ TEST_F(Mode2PagesTest, CheckBoxesShowTheDocumentAfterAProjectIsLoaded)
     Result.SeedCheck()->click();
     EXPECT_EQ(Doc.ShowSeedWave, 1);
     EXPECT_EQ(Doc.ShowAdjustedWave, 0);
+}
+
+// An adjusted seed wave and a target of two points, as after a finished fit.
+class Mode2EditsTest : public Mode2PagesTest {
+protected:
+    void SetUp() override
+    {
+        Mode2PagesTest::SetUp();
+        Seed.RefreshPage();
+        Target.PreparePage();
+        Doc.SetWaveSamples("地震波形", {1.0, -2.0, 3.0});
+        Doc.SetTargetSpectrumPeriods("基準スペクトル", {1.0, 0.1});
+        Doc.SetTargetSpectrumValues("基準スペクトル", {100.0, 400.0});
+        Seed.RefreshPage();
+        Target.PreparePage();
+        Doc.Waves.SetSpectrumComputed("地震波形", true);
+        Doc.Waves.SetAdjusted("地震波形", true);
+        Doc.SetWaveAdjustedSamples("地震波形", {5.0, 6.0});
+        Doc.SetModifiedFlag(false);
+    }
+    void ExpectKept()
+    {
+        EXPECT_EQ(Doc.GetWaveNames(), std::vector<std::string>{"地震波形"});
+        EXPECT_EQ(Doc.Waves.GetTimeStep("地震波形"), 0.01);
+        EXPECT_EQ(Doc.Waves.GetSamples("地震波形"), (std::vector<double>{1.0, -2.0, 3.0}));
+        EXPECT_TRUE(Doc.GetWaveAdjusted("地震波形"));
+        EXPECT_EQ(Doc.GetWaveAdjustedSamples("地震波形"), (std::vector<double>{5.0, 6.0}));
+        EXPECT_TRUE(Doc.Waves.GetSpectrumComputed("地震波形"));
+        EXPECT_EQ(Doc.GetTargetSpectrumName(), "基準スペクトル");
+        EXPECT_EQ(Doc.GetTargetSpectrumValues("基準スペクトル"), (std::vector<double>{100.0, 400.0}));
+        EXPECT_EQ(Seed.NameEdit()->text(), "地震波形");
+        EXPECT_EQ(Seed.TimeEdit()->text(), "0.01000");
+        EXPECT_EQ(Target.NameEdit()->text(), "基準スペクトル");
+        EXPECT_EQ(Target.Grid()->MaxRows(), 2);
+        EXPECT_FALSE(Doc.IsModified());
+    }
+    std::string Write(const char* file, const std::string& bytes)
+    {
+        std::ofstream(Dir / file, std::ios::binary) << bytes;
+        return (Dir / file).string();
+    }
+};
+
+TEST_F(Mode2EditsTest, PassingThroughTheBoxesChangesNothing)
+{
+    // A freshly opened project: clicking into the seed-wave boxes and out again.
+    Seed.resize(900, 600);
+    Seed.show();
+    Seed.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Seed));
+    CScriptedDialogs dialogs;
+    Seed.NameEdit()->setFocus(Qt::TabFocusReason);
+    Seed.TimeEdit()->setFocus(Qt::TabFocusReason);
+    Seed.ReadButton()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    ExpectKept();
+
+    // The same value typed again, in another spelling.
+    Seed.TimeEdit()->setText("0.010");
+    Seed.OnTimeStepKillFocus();
+    Seed.TimeEdit()->setText("0.01000");
+    Seed.OnWaveNameKillFocus();
+    Target.OnTargetNameKillFocus();
+    ExpectKept();
+}
+
+TEST_F(Mode2EditsTest, BadTimeStepsAndTakenNamesAreRefusedBeforeAnythingChanges)
+{
+    CScriptedDialogs dialogs;
+    for (const char* bad : {"", "0", "0.00000"}) {
+        SCOPED_TRACE(bad);
+        Seed.TimeEdit()->TextOnFocus = "0.01000";
+        Seed.TimeEdit()->setText(bad);
+        Seed.OnTimeStepKillFocus();
+        EXPECT_EQ(dialogs.Texts().back(), "時間間隔の入力エラーです。");
+        ExpectKept();
+    }
+
+    // A second registered wave (a project that also holds waves of the other mode).
+    Doc.Waves.Add("他の波形");
+    Doc.SetModifiedFlag(false);
+    Seed.NameEdit()->TextOnFocus = "地震波形";
+    Seed.NameEdit()->setText("他の波形");
+    Seed.OnWaveNameKillFocus();
+    EXPECT_EQ(dialogs.Texts().back(), "既に登録されている地震波形名です。");
+    EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning);
+    EXPECT_EQ(Seed.NameEdit()->text(), "地震波形");
+    EXPECT_EQ(Doc.GetWaveNames(), (std::vector<std::string>{"地震波形", "他の波形"}));
+    EXPECT_FALSE(Doc.IsModified());
+
+    // A file under that name: the seed wave takes the next free name instead.
+    dialogs.ChooseFile(QString::fromStdString(Write("taken.csv", zplat::Utf8ToCp932Lossy("他の波形,0.02,1\r\n0,7\r\n0.02,8\r\n"))));
+    Seed.OnReadWaveCsv();
+    EXPECT_EQ(Doc.GetWaveNames(), (std::vector<std::string>{"他の波形_1", "他の波形"}));
+    EXPECT_EQ(Doc.Waves.GetSamples("他の波形_1"), (std::vector<double>{7.0, 8.0}));
+    EXPECT_EQ(Seed.NameEdit()->text(), "他の波形_1");
+    EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
+}
+
+TEST_F(Mode2EditsTest, FilesWithoutUsableDataKeepTheWaveAndTheTarget)
+{
+    CScriptedDialogs dialogs;
+    struct SCase {
+        const char* File;
+        std::string Bytes;
+        bool Target;
+        std::string Message;  // after the path
+    } cases[] = {
+        {"headerless.csv", "0,0\r\n0.01,1.5\r\n", false, "の1行目に波形名と時間刻みがありません。"},
+        {"nostep.csv", "wave\r\n0,1.5\r\n", false, "の1行目に波形名と時間刻みがありません。"},
+        {"nosamples.csv", "wave,0.01,1\r\n", false, "に読み取れる波形データがありません。"},
+        {"nameonly.csv", "goal\r\n", true, "に読み取れるスペクトルデータがありません。"},
+        {"nopoints.csv", "goal\r\n1.0\r\nperiod,value\r\n\r\n", true, "に読み取れるスペクトルデータがありません。"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string path = Write(c.File, c.Bytes);
+        dialogs.ChooseFile(QString::fromStdString(path));
+        if (c.Target)
+            Target.ReadTargetSpectrumCsv();
+        else
+            Seed.OnReadWaveCsv();
+        ASSERT_FALSE(dialogs.Shown.empty());
+        EXPECT_EQ(dialogs.Last().Text.toStdString(), path + c.Message);
+        ExpectKept();
+    }
+}
+
+TEST_F(Mode2EditsTest, LinesThatDoNotScanAreCountedAfterTheLoad)
+{
+    CScriptedDialogs dialogs;
+    dialogs.ChooseFile(QString::fromStdString(Write("wave.csv", "seed,0.02,1\r\n0,1\r\n?\r\n0.02,2\r\n")));
+    Seed.OnReadWaveCsv();
+    EXPECT_EQ(Doc.Waves.GetSamples("seed"), (std::vector<double>{1.0, 2.0}));
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, "読み取れない行が1行あったため、読み飛ばしました。");
+    EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Information);
+
+    dialogs.ChooseFile(QString::fromStdString(Write("target.csv", "goal\r\n1,100\r\nx,y\r\n0.5\r\n\r\n0.1,400\r\n")));
+    Target.ReadTargetSpectrumCsv();
+    EXPECT_EQ(Doc.GetTargetSpectrumPeriods("goal"), (std::vector<double>{1.0, 0.1}));
+    EXPECT_EQ(Target.Grid()->MaxRows(), 2);
+    ASSERT_EQ(dialogs.Shown.size(), 2u);
+    EXPECT_EQ(dialogs.Last().Text, "読み取れない行が2行あったため、読み飛ばしました。");
+
+    // A clean file tells nothing.
+    dialogs.ChooseFile(QString::fromStdString(Write("clean.csv", "goal\r\n1,100\r\n")));
+    Target.ReadTargetSpectrumCsv();
+    EXPECT_EQ(dialogs.Shown.size(), 2u);
 }
 
 }  // namespace

@@ -428,6 +428,46 @@ TEST_F(DocumentTest, PromptTexts)
               "基準スペクトルを変更した場合、原種波形の選択、振幅調整が再度必要になります。");
 }
 
+TEST_F(DocumentTest, WaveRenameRefusesATakenNameAndCarriesTheBaseAlong)
+{
+    for (const char* name : {"A", "B", "h20"}) doc.Waves.Add(name);
+    doc.Waves.SetBaseChosen("B", true);
+    doc.BaseSpectrumName = "B";
+    doc.AdoptedWaveBaseLabel = "B";
+    doc.SetModifiedFlag(false);
+    const auto before = Snapshot(doc);
+
+    // Another record's name, or its own: nothing changes and the project stays unmodified.
+    EXPECT_NE(doc.SetWaveName("A", 1), 0);
+    EXPECT_EQ(doc.SetWaveName("B", 1), 0);
+    EXPECT_NE(doc.SetWaveName("Z", 3), 0);
+    EXPECT_EQ(Snapshot(doc), before);
+    EXPECT_FALSE(doc.IsModified());
+
+    // The base wave keeps being the base under its new name.
+    EXPECT_EQ(doc.SetWaveName("B2", 1), 0);
+    EXPECT_EQ(doc.GetWaveNames(), (std::vector<std::string>{"A", "B2", "h20"}));
+    EXPECT_EQ(doc.GetBaseSpectrumName(), "B2");
+    EXPECT_EQ(doc.GetSeedWaveBaseName(), "B2");
+    EXPECT_TRUE(doc.Waves.GetBaseChosen("B2"));
+    EXPECT_TRUE(doc.IsModified());
+
+    // A wave that only shares its name with a base of another kind leaves the base alone.
+    doc.ResetBaseSpectrum();
+    doc.BaseSpectrumName = "h20";
+    EXPECT_EQ(doc.SetWaveName("W3", 2), 0);
+    EXPECT_EQ(doc.GetBaseSpectrumName(), "h20");
+
+    // The target's name: leaving it as it is does not mark the project.
+    doc.TargetSpectra.Add("T");
+    doc.SetModifiedFlag(false);
+    doc.SetTargetSpectrumName("T", 0);
+    EXPECT_FALSE(doc.IsModified());
+    doc.SetTargetSpectrumName("U", 0);
+    EXPECT_EQ(doc.GetTargetSpectrumName(), "U");
+    EXPECT_TRUE(doc.IsModified());
+}
+
 TEST_F(DocumentTest, DefaultLowerLimitSelectionLeavesNoOtherSelected)
 {
     for (CWaveRecord& r : doc.LowerLimitSpectra.Records) r.Selected = true;

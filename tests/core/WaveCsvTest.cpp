@@ -55,20 +55,20 @@ TEST(WaveCsv, WrittenFileHasTheExactLayoutAndReadsBack)
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.Path()), fs::directory_iterator()), 1);
 }
 
-TEST(WaveCsv, ReaderTakesLfOrCrLfAndSkipsLinesThatDoNotScan)
+TEST(WaveCsv, ReaderTakesLfOrCrLfAndCountsLinesThatDoNotScan)
 {
     struct Case {
         std::string body;  // after the header line
         std::vector<double> samples;
+        std::size_t skipped;
     };
     const Case cases[] = {
-        {"0,1\r\n0.01,2\r\n", {1, 2}},
-        {"0,1\n0.01,2", {1, 2}},                      // LF alone, last line without an end
-        {"9,1\n-4, 2\n", {1, 2}},                     // the first column is never checked
-        {"0,1\n\n0.02,3\n", {1, 3}},                  // an empty line adds nothing
-        {"0,1\ntext\n5\n0.03 ,4\n0.04,5\n", {1, 5}},  // text, one number, blank before the comma
-        {"0,1\r\n0.01,inf\r\n", {1, INFINITY}},       // a blank sample
-        {"\n\n", {}},
+        {"0,1\r\n0.01,2\r\n", {1, 2}, 0},
+        {"0,1\n0.01,2", {1, 2}, 0},                     // LF alone, last line without an end
+        {"9,1\n-4, 2\n", {1, 2}, 0},                    // the first column is never checked
+        {"0,1\n\n \t\r\n0.02,3\n", {1, 3}, 0},         // empty lines hold nothing to skip
+        {"0,1\ntext\n5\n0.03 ,4\n0.04,5\n", {1, 5}, 3}, // text, one number, blank before the comma
+        {"0,1\r\n0.01,inf\r\n", {1, INFINITY}, 0},      // a blank sample
     };
     for (const auto& c : cases) {
         CTempDir tmp;
@@ -76,9 +76,26 @@ TEST(WaveCsv, ReaderTakesLfOrCrLfAndSkipsLinesThatDoNotScan)
         std::string name;
         double step = 0;
         std::vector<double> samples;
-        ASSERT_TRUE(ReadWaveCsv((tmp / "w.csv").string(), name, step, samples)) << c.body;
+        std::size_t skipped = 99;
+        ASSERT_TRUE(ReadWaveCsv((tmp / "w.csv").string(), name, step, samples, nullptr, &skipped)) << c.body;
         EXPECT_EQ(samples, c.samples) << c.body;
+        EXPECT_EQ(skipped, c.skipped) << c.body;
         EXPECT_EQ(step, 0.02);
+    }
+
+    // A file with no sample at all is refused, the outputs untouched.
+    for (const std::string body : {"", "\n\n", "a,b\nc\n"}) {
+        CTempDir tmp;
+        const fs::path p = tmp / "w.csv";
+        WriteBytes(p, "w,0.02,1\n" + body);
+        std::string name = "before", message;
+        double step = -1;
+        std::vector<double> samples;
+        EXPECT_FALSE(ReadWaveCsv(p.string(), name, step, samples, &message)) << body;
+        EXPECT_EQ(message, p.string() + "に読み取れる波形データがありません。");
+        EXPECT_EQ(name, "before");
+        EXPECT_EQ(step, -1);
+        EXPECT_TRUE(samples.empty());
     }
 }
 
@@ -102,6 +119,11 @@ TEST(WaveCsv, HeaderWithoutNameOrTimeStepIsRefused)
         {"name", false, "", 0},
         {"name,", false, "", 0},
         {"name,abc,1", false, "", 0},
+        {"name,0,1", false, "", 0},        // no positive time step
+        {"name,-0.01,1", false, "", 0},
+        {"name,inf,1", false, "", 0},
+        {"name,nan,1", false, "", 0},
+        {"0,0", false, "", 0},             // a file without its header line
     };
     for (const auto& c : cases) {
         CTempDir tmp;

@@ -212,12 +212,17 @@ TEST_F(WavePanelTest, TimeStepCheckPutsTheEarlierTextBack)
     EXPECT_TRUE(panel.ValidateTimeStep());
     EXPECT_TRUE(dialogs.Shown.empty());
 
-    edit->setText(QString());
-    EXPECT_FALSE(panel.ValidateTimeStep());
-    ASSERT_EQ(dialogs.Shown.size(), 1u);
-    EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8("時間間隔の入力エラーです。"));
-    EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning);
-    EXPECT_EQ(edit->text(), QStringLiteral("0.02"));
+    // No text, or a text that gives no positive step.
+    for (const char* bad : {"", "0", "0.00000", ".", "-0.01", "abc"}) {
+        SCOPED_TRACE(bad);
+        dialogs.Shown.clear();
+        edit->setText(QString::fromUtf8(bad));
+        EXPECT_FALSE(panel.ValidateTimeStep());
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8("時間間隔の入力エラーです。"));
+        EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning);
+        EXPECT_EQ(edit->text(), QStringLiteral("0.02"));
+    }
 }
 
 TEST_F(WavePanelTest, ColourCellOfAResultPage)

@@ -318,26 +318,20 @@ void CFrmOrigSeismicWave::OnReadWaveCsv()
     std::string name;
     double timeStep = 0.0;
     std::vector<double> samples;
-    if (!ReadWaveCsv(this, name, timeStep, samples)) return;
+    std::size_t skipped = 0;
+    if (!ReadWaveCsv(this, name, timeStep, samples, &skipped)) return;
     Chart.EnableControls(true, WaveControlsEnabled);
-
-    CTessvanDoc* doc = GetDocument();
-    const auto registered = [&](const std::string& n) { return doc->Waves.Find(n) != nullptr; };
-    if (registered(name)) {
-        const std::string stem = name;
-        long n = 1;
-        do {
-            name = stem + "_" + std::to_string(n);
-            ++n;
-        } while (registered(name));
-    }
-    RegisterNewWave(name, timeStep, samples);
+    RegisterNewWave(GetDocument()->Waves.FreeName(name), timeStep, samples);
+    TellSkippedCsvLines(skipped, this);
 }
 
 void CFrmOrigSeismicWave::OnDeleteWave()
 {
     CTessvanDoc* doc = GetDocument();
     const std::string name = GetSelectedWaveName();
+    if (name.empty()) return;
+    // The delete question first: only a wave that is really going takes the base with it.
+    if (!ConfirmDeleteWave(name)) return;
     if (name == doc->GetBaseSpectrumName()) {
         if (!zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) return;
         doc->ResetBaseSpectrum();
@@ -347,7 +341,6 @@ void CFrmOrigSeismicWave::OnDeleteWave()
 
 void CFrmOrigSeismicWave::DeleteWave(const std::string& name)
 {
-    if (!ConfirmDeleteWave(name)) return;
     CTessvanDoc* doc = GetDocument();
     doc->Waves.Remove(name);
     doc->SetModifiedFlag(true);
@@ -389,7 +382,12 @@ void CFrmOrigSeismicWave::OnWaveNameKillFocus()
     if (doc->Waves.Size() == 0) return;
     const int index = static_cast<int>(doc->Waves.IndexOf(CurrentName));
     if (index >= static_cast<int>(doc->Waves.Size())) return;
-    doc->SetWaveName(text.toStdString(), index);
+    if (doc->SetWaveName(text.toStdString(), index) != 0) {
+        zgui::ShowWarning(U("既に登録されている地震波形名です。"), this);
+        WaveCombo->setEditText(Q(CurrentName));
+        WaveCombo->setFocus();
+        return;
+    }
     WaveCombo->setItemText(index, text);
     WaveCombo->setCurrentIndex(index);
     WaveIndex = index;
@@ -399,16 +397,20 @@ void CFrmOrigSeismicWave::OnWaveNameKillFocus()
 void CFrmOrigSeismicWave::OnTimeStepKillFocus()
 {
     if (!WaveControlsEnabled) return;
+    const std::string name = GetSelectedWaveName();
+    // Passing through the edit is no change: nothing is asked and nothing discarded.
+    if (Chart.HoldsTimeStep(GetDocument()->GetWaveTimeStep(name))) return;
+    // A wrong entry is refused before the questions, so that it never costs an adjustment.
+    if (!Chart.ValidateTimeStep()) return;
     if (!ConfirmWaveEdit()) {
         TimeStepEdit->setText(TimeStepEdit->GetTextOnFocus());
         return;
     }
-    ApplyTimeStep(GetSelectedWaveName());
+    ApplyTimeStep(name);
 }
 
 void CFrmOrigSeismicWave::ApplyTimeStep(const std::string& name)
 {
-    if (!Chart.ValidateTimeStep()) return;
     CTessvanDoc* doc = GetDocument();
     doc->Waves.SetTimeStep(name, TimeStepEdit->GetDouble());
     doc->SetModifiedFlag(true);
@@ -426,7 +428,8 @@ void CFrmOrigSeismicWave::OnGraphType(int type)
 
 void CFrmOrigSeismicWave::OnGridEditMode(int /*col*/, int /*row*/, int mode)
 {
-    GetDocument()->SetModifiedFlag(true);
+    // Opening or closing a cell editor changes nothing by itself; a changed cell marks the
+    // project through OnGridChange.
     if (mode == 1 && !ConfirmWaveEdit()) DataGrid->SetEditMode(false);
 }
 

@@ -9,8 +9,10 @@
 #include <algorithm>
 
 #include "controls/CellHelpers.h"
+#include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
+#include "document/WaveCsv.h"
 #include "pages/ChartLayout.h"
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
@@ -37,26 +39,35 @@ QString PointText(double v)
 }  // namespace
 
 bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vector<double>& periods,
-                            std::vector<double>& values, std::string& message)
+                            std::vector<double>& values, std::string& message, std::size_t* skipped)
 {
     std::vector<std::string> lines;
     if (!zplat::ReadTextLines(path, lines)) {
         message = path + "を開けません。（読み取りオープン）";
         return false;
     }
-    name.clear();
-    periods.clear();
-    values.clear();
-    if (lines.empty()) return true;
-    const std::string first = zplat::Cp932ToUtf8Lossy(lines[0]);
-    name = first.substr(0, first.find(','));
+    std::vector<double> readPeriods, readValues;
+    std::size_t unread = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::vector<double> pair;
         // A line that is not two numbers carries no point.
-        if (zplat::ScanCommaNumbers(lines[i], 2, pair) < 2) continue;
-        periods.push_back(pair[0]);
-        values.push_back(pair[1]);
+        if (zplat::ScanCommaNumbers(lines[i], 2, pair) < 2) {
+            if (!IsBlankCsvLine(lines[i])) ++unread;
+            continue;
+        }
+        readPeriods.push_back(pair[0]);
+        readValues.push_back(pair[1]);
     }
+    // Without a single point the file is no spectrum: the current target stays.
+    if (readPeriods.empty()) {
+        message = path + "に読み取れるスペクトルデータがありません。";
+        return false;
+    }
+    const std::string first = zplat::Cp932ToUtf8Lossy(lines[0]);
+    name = first.substr(0, first.find(','));
+    periods = std::move(readPeriods);
+    values = std::move(readValues);
+    if (skipped) *skipped = unread;
     return true;
 }
 
@@ -193,7 +204,8 @@ void CFrmRespAdjustSpectrum::ReadTargetSpectrumCsv()
     if (!path) return;
     std::string name, message;
     std::vector<double> periods, values;
-    if (!ReadTargetSpectrumFile(path->toStdString(), name, periods, values, message)) {
+    std::size_t skipped = 0;
+    if (!ReadTargetSpectrumFile(path->toStdString(), name, periods, values, message, &skipped)) {
         zgui::ShowMessage(QString::fromStdString(message), zgui::MsgIcon::None, zgui::MsgButtons::Ok, this);
         return;
     }
@@ -207,6 +219,7 @@ void CFrmRespAdjustSpectrum::ReadTargetSpectrumCsv()
     WriteSpectrumGrid(periods, values);
     DiscardSeedAdjustment();
     m_Chart.RedrawChart();
+    TellSkippedCsvLines(skipped, this);
 }
 
 void CFrmRespAdjustSpectrum::OnTargetNameKillFocus()
@@ -218,11 +231,9 @@ void CFrmRespAdjustSpectrum::OnTargetNameKillFocus()
         m_NameEdit->setFocus();
         return;
     }
+    // The same name again changes nothing (the document marks itself only on a real rename).
     CTessvanDoc* doc = GetDocument();
-    if (doc != nullptr && doc->TargetSpectra.Size() > 0) {
-        doc->SetTargetSpectrumName(text.toStdString(), 0);
-        doc->SetModifiedFlag(true);
-    }
+    if (doc != nullptr && doc->TargetSpectra.Size() > 0) doc->SetTargetSpectrumName(text.toStdString(), 0);
 }
 
 void CFrmRespAdjustSpectrum::OnGridChange(int /*col*/, int row)

@@ -1,6 +1,7 @@
 #pragma once
 // Target spectrum of the spectrum-adjustment mode: a name and a list of (period, response
 // acceleration) points, typed in or read from a file, charted against period.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,11 @@
 class QPushButton;
 
 // Reads a target-spectrum file: line 1 the name (up to the first comma), then one
-// "period,value" point per line. A line that is not two numbers is skipped. False with the
-// message for the user when the file cannot be opened.
+// "period,value" point per line. A line that is not two numbers is skipped; `skipped` gets
+// how many such lines held something. False with the message for the user, the outputs
+// unchanged, when the file cannot be opened or holds no point.
 bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vector<double>& periods,
-                            std::vector<double>& values, std::string& message);
+                            std::vector<double>& values, std::string& message, std::size_t* skipped = nullptr);
 
 class CFrmRespAdjustSpectrum : public CChartPage {
     Q_OBJECT

@@ -169,7 +169,13 @@ void CFrmRespOrigSeismicWave::OnWaveNameKillFocus()
         return;
     }
     CTessvanDoc* doc = GetDocument();
-    if (doc != nullptr && doc->Waves.Size() > 0) doc->SetWaveName(text.toStdString(), 0);
+    if (doc == nullptr || doc->Waves.Size() == 0) return;
+    // The same name again changes nothing; another registered wave's name is refused.
+    if (doc->SetWaveName(text.toStdString(), 0) != 0) {
+        zgui::ShowWarning(U("既に登録されている地震波形名です。"), this);
+        m_NameEdit->setText(QString::fromStdString(WaveName()));
+        m_NameEdit->setFocus();
+    }
 }
 
 void CFrmRespOrigSeismicWave::OnReadWaveCsv()
@@ -178,10 +184,14 @@ void CFrmRespOrigSeismicWave::OnReadWaveCsv()
     std::string name;
     double timeStep = doc->Waves.GetTimeStep(WaveName());
     std::vector<double> samples;
-    if (!::ReadWaveCsv(this, name, timeStep, samples)) return;
+    std::size_t skipped = 0;
+    if (!::ReadWaveCsv(this, name, timeStep, samples, &skipped)) return;
     if (doc->Waves.Size() == 0) {
         doc->Waves.Add(name);
     }
+    // The seed wave takes the file's name unless another registered wave holds it; then the
+    // next free name, as a wave read on the registration page.
+    name = doc->Waves.FreeName(name, 0);
     doc->SetWaveName(name, 0);
     doc->Waves.SetTimeStep(name, timeStep);
     doc->SetWaveSamples(name, samples);
@@ -190,13 +200,17 @@ void CFrmRespOrigSeismicWave::OnReadWaveCsv()
     ShowWave(name);
     DiscardAdjustment();
     m_Wave.RedrawChart();
+    TellSkippedCsvLines(skipped, this);
 }
 
 void CFrmRespOrigSeismicWave::OnTimeStepKillFocus()
 {
-    if (!m_Wave.ValidateTimeStep()) return;
     CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr || doc->Waves.Size() == 0) return;
     const std::string name = WaveName();
+    // Passing through the edit keeps the wave and its adjusted result.
+    if (m_Wave.HoldsTimeStep(doc->Waves.GetTimeStep(name))) return;
+    if (!m_Wave.ValidateTimeStep()) return;
     doc->Waves.SetTimeStep(name, m_TimeEdit->GetDouble());
     doc->SetModifiedFlag(true);
     m_Wave.FillTimeColumn();

@@ -122,8 +122,19 @@ std::string CTessvanDoc::GetWaveNameAt(int index) const
 
 int CTessvanDoc::SetWaveName(const std::string& newName, int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= Waves.Size()) return 0;
-    Waves.Records[static_cast<std::size_t>(index)].Name = newName;
+    if (index < 0 || static_cast<std::size_t>(index) >= Waves.Size()) return 1;
+    CWaveRecord& record = Waves.Records[static_cast<std::size_t>(index)];
+    if (record.Name == newName) return 0;
+    // Names are keys: a second record under a taken name would be changed and deleted
+    // together with the first.
+    if (Waves.Find(newName) != nullptr) return 1;
+    const std::string oldName = record.Name;
+    record.Name = newName;
+    // The base spectrum is named by its label; a base wave keeps being the base.
+    if (record.BaseChosen && BaseSpectrumName == oldName) {
+        BaseSpectrumName = newName;
+        if (AdoptedWaveBaseLabel == oldName) AdoptedWaveBaseLabel = newName;
+    }
     SetModifiedFlag(true);
     return 0;
 }
@@ -368,6 +379,7 @@ double CTessvanDoc::GetSelectedLowerLimitSpectrumArea() const
 void CTessvanDoc::SetTargetSpectrumName(const std::string& newName, int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= TargetSpectra.Size()) return;
+    if (TargetSpectra.Records[static_cast<std::size_t>(index)].Name == newName) return;
     TargetSpectra.Records[static_cast<std::size_t>(index)].Name = newName;
     SetModifiedFlag(true);
 }

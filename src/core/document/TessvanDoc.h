@@ -127,6 +127,9 @@ public:
     // ---- Registered waves ----
     std::vector<std::string> GetWaveNames() const { return Waves.GetNames(); }
     std::string GetWaveNameAt(int index) const;
+    // Renames the record at `index`: 0 when it bears the new name afterwards (a base wave
+    // takes the base label along); 1, changing nothing, when another record already holds
+    // the name or the index lies outside the list.
     int SetWaveName(const std::string& newName, int index);
     std::string GetCurrentWaveName() const { return Waves.GetCurrentName(); }
     double GetWaveTimeStep(const std::string& name) const { return Waves.GetTimeStep(name); }

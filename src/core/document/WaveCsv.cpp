@@ -1,12 +1,18 @@
 #include "document/WaveCsv.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
 
+bool IsBlankCsvLine(std::string_view line)
+{
+    return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
+}
+
 bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, std::vector<double>& samples,
-                 std::string* message)
+                 std::string* message, std::size_t* skipped)
 {
     std::vector<std::string> lines;
     if (!zplat::ReadTextLines(path, lines)) {
@@ -14,23 +20,36 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
         return false;
     }
 
-    // Line 1: "%[^,],%lf,%lf". The name is everything before the first comma.
+    // Line 1: "%[^,],%lf,%lf". The name is everything before the first comma. A file without
+    // that line (its first line a data line) gives no positive step and is refused rather
+    // than read with a wrong step and without its first sample.
     const std::string header = lines.empty() ? std::string() : zplat::Cp932ToUtf8Lossy(lines[0]);
     const std::size_t comma = header.find(',');
     double step = 0.0;
-    if (comma == 0 || comma == std::string::npos || !zplat::ParseDouble(std::string_view(header).substr(comma + 1), step)) {
+    if (comma == 0 || comma == std::string::npos ||
+        !zplat::ParseDouble(std::string_view(header).substr(comma + 1), step) || !std::isfinite(step) ||
+        step <= 0.0) {
         if (message) *message = path + "の1行目に波形名と時間刻みがありません。";
         return false;
     }
 
     std::vector<double> read;
     std::vector<double> numbers;
+    std::size_t unread = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (zplat::ScanCommaNumbers(lines[i], 2, numbers) == 2) read.push_back(numbers[1]);
+        if (zplat::ScanCommaNumbers(lines[i], 2, numbers) == 2)
+            read.push_back(numbers[1]);
+        else if (!IsBlankCsvLine(lines[i]))
+            ++unread;
+    }
+    if (read.empty()) {
+        if (message) *message = path + "に読み取れる波形データがありません。";
+        return false;
     }
     name = header.substr(0, comma);
     timeStep = step;
     samples.insert(samples.end(), read.begin(), read.end());
+    if (skipped) *skipped = unread;
     return true;
 }
 

@@ -6,16 +6,22 @@
 //   then:    x, y            (one line per point; CR LF written, CR LF or LF read)
 //
 // CP932 text; numbers in the %g form (six significant digits).
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads the file at `path`: the name (all text before the first comma of line 1), the time
 // step (second field of line 1) and the second number of every further line, appended to
-// `samples`. A data line without two numbers separated by a comma is skipped. Returns false
-// with the message for the user in `message` when the file cannot be opened or line 1 holds
-// no name and time step; the outputs are then unchanged.
+// `samples`. A data line without two numbers separated by a comma is skipped; `skipped` gets
+// how many such lines held something (blank lines are not counted). Returns false with the
+// message for the user in `message` when the file cannot be opened, line 1 holds no name and
+// positive time step, or no line holds a sample; the outputs are then unchanged.
 bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, std::vector<double>& samples,
-                 std::string* message = nullptr);
+                 std::string* message = nullptr, std::size_t* skipped = nullptr);
+
+// Whether a line of a CSV file holds nothing but blanks.
+bool IsBlankCsvLine(std::string_view line);
 
 // Writes the series to `path`, replacing a previous file only once the new one is complete.
 // False, writing nothing, when the path or the name is empty, the time step is 0, a vector

@@ -187,6 +187,19 @@ const CWaveRecord* CWaveList::FindSelected() const
     return nullptr;
 }
 
+std::string CWaveList::FreeName(const std::string& name, std::size_t except) const
+{
+    const auto taken = [&](const std::string& candidate) {
+        for (std::size_t i = 0; i < Records.size(); ++i)
+            if (i != except && Records[i].Name == candidate) return true;
+        return false;
+    };
+    // At most one try per record: one of the first Size() + 1 candidates is always free.
+    std::string candidate = name;
+    for (std::size_t n = 1; taken(candidate); ++n) candidate = name + "_" + std::to_string(n);
+    return candidate;
+}
+
 void CWaveList::SelectCurrent(const std::string& name)
 {
     for (auto& r : Records) r.Current = (r.Name == name);

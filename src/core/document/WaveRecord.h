@@ -126,6 +126,9 @@ public:
     const CWaveRecord* Find(const std::string& name) const;
     // First selected record, or nullptr.
     const CWaveRecord* FindSelected() const;
+    // `name` when no record but the one at `except` holds it; otherwise `name` + "_" + n with
+    // the smallest n >= 1 that is free in the same sense.
+    std::string FreeName(const std::string& name, std::size_t except = static_cast<std::size_t>(-1)) const;
 
     void SelectCurrent(const std::string& name);
     std::string GetCurrentName() const;

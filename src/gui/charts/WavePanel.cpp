@@ -134,11 +134,25 @@ std::string CWavePanel::GetNewWaveName() const
 
 bool CWavePanel::ValidateTimeStep()
 {
-    if (!TimeEdit || !TimeEdit->GetText().isEmpty()) return true;
+    if (!TimeEdit) return true;
+    // An empty edit, or a text that gives no positive step (0, ".", letters read as 0), is
+    // no time step: samples 0 s apart have no spectrum and no time axis.
+    const double step = TimeEdit->GetDouble();
+    if (!TimeEdit->GetText().isEmpty() && std::isfinite(step) && step > 0.0) return true;
     zgui::ShowWarning(U("時間間隔の入力エラーです。"), GetOwner());
     TimeEdit->setText(TimeEdit->GetTextOnFocus());
     TimeEdit->setFocus();
     return false;
+}
+
+bool CWavePanel::HoldsTimeStep(double stored) const
+{
+    if (!TimeEdit) return true;
+    const QString text = TimeEdit->GetText();
+    if (text.isEmpty()) return false;
+    const int decimals = TimeEdit->Decimals > 0 ? TimeEdit->Decimals : 0;
+    if (text == QString::fromStdString(zplat::FormatFixed(stored, decimals))) return true;
+    return TimeEdit->GetDouble() == stored;
 }
 
 void CWavePanel::ClearPeakValues()

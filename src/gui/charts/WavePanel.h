@@ -55,8 +55,12 @@ public:
     CDlgSeismicWaveAdd* AddWaveDialog() const { return m_AddDialog.get(); }
 
     // False, with "時間間隔の入力エラーです。", the edit's earlier text put back and the focus
-    // in the edit, when the time edit is empty.
+    // in the edit, when the time edit is empty or holds no positive step.
     bool ValidateTimeStep();
+    // Whether the time edit still holds `stored`: its text is the one the edit shows for that
+    // step, or reads as exactly that step. A step finer than the edit's decimals thus survives
+    // the focus passing through.
+    bool HoldsTimeStep(double stored) const;
 
     void ClearPeakValues();
     void ShowPeakValues(double maximum, double maximumTime, double minimum, double minimumTime);

@@ -28,17 +28,24 @@ zgui::SFileRequest SaveRequest()
 
 }  // namespace
 
-bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vector<double>& samples)
+bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vector<double>& samples,
+                 std::size_t* skipped)
 {
     const std::optional<QString> path = zgui::AskOpenPath(OpenRequest(), parent);
     if (!path) return false;
     std::string message;
-    if (!ReadWaveCsv(path->toStdString(), name, timeStep, samples, &message)) {
+    if (!ReadWaveCsv(path->toStdString(), name, timeStep, samples, &message, skipped)) {
         if (message.empty()) message = path->toStdString() + "を開けません。（読み取りオープン）";
         zgui::ShowMessage(QString::fromStdString(message), zgui::MsgIcon::None, zgui::MsgButtons::Ok, parent);
         return false;
     }
     return true;
+}
+
+void TellSkippedCsvLines(std::size_t skipped, QWidget* parent)
+{
+    if (skipped == 0) return;
+    zgui::ShowInformation(QStringLiteral("読み取れない行が%1行あったため、読み飛ばしました。").arg(skipped), parent);
 }
 
 std::string AskCsvSavePath(QWidget* parent)

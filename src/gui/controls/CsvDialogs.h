@@ -1,6 +1,7 @@
 #pragma once
 // The file dialogs of the waveform CSV files: the open dialog with the reading (and its message
 // when the file cannot be read), and the save dialog of the exports.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,12 @@ class QWidget;
 
 // Asks for a CSV file and reads it (name, time step, samples appended). False when the dialog
 // was cancelled or the file could not be read (the reason is shown, OK button, no icon); the
-// outputs are then unchanged.
-bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vector<double>& samples);
+// outputs are then unchanged. `skipped` gets the number of data lines that held no sample.
+bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vector<double>& samples,
+                 std::size_t* skipped = nullptr);
+
+// After a CSV file was taken in: tells how many of its lines were passed over (nothing for 0).
+void TellSkippedCsvLines(std::size_t skipped, QWidget* parent = nullptr);
 
 // Asks for an output file (asking before replacing one); its full path, or "" when cancelled.
 std::string AskCsvSavePath(QWidget* parent = nullptr);
