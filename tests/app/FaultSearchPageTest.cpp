@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 #include <QApplication>
@@ -108,7 +110,11 @@ TEST(FaultSearchPage, RankingSearchFillsOneRowPerSegmentAndReportsAfterTheWait)
     auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
     page->PreparePage();
     CScriptedDialogs dialogs;
+    QElapsedTimer clock;
+    clock.start();
     page->OnFetchFaults();
+    // The search reports as soon as its worker ends: no second of pause behind a fast server.
+    EXPECT_LT(clock.elapsed(), 800);
 
     EXPECT_FALSE(page->FetchRunning);
     ASSERT_EQ(d.Doc.FaultRecords.size(), 3u);

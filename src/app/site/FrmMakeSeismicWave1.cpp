@@ -403,11 +403,14 @@ void CFrmMakeSeismicWave1::RunFaultFetchThread(bool resetBase)
     Job = MakeFaultSearchJob(*doc, SearchModeRadio, range);
     NowGetFaultDialog->ResetDone();
     FaultSearchJob* job = &Job;
-    // The worker reads and writes only the job; the hand-off signals the dialog on every path.
+    // The worker reads and writes only the job; the hand-off signals the dialog on every path,
+    // as soon as the search ends (no pause, unlike the computing workers).
+    SWorkerSettings noPause;
+    noPause.PauseMs = 0;
     RunWorkerWithProgress(*NowGetFaultDialog, [job] {
         FaultFetchThreadProc(*job);
         return job->Succeeded;
-    });
+    }, noPause);
     FetchRunning = false;  // from here on the map shows the outlines again
 
     // The base spectrum chosen among the old faults goes only when the faults do: a search
