@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -206,4 +208,82 @@ TEST(Http, PathSegmentsArePercentEncoded)
         {"", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(zplat::PercentEncodePathSegment(in), out) << in;
+}
+
+TEST(Http, EveryRequestEndsByItsDeadlineOrWhenAborted)
+{
+    CLoopbackHttpServer server;
+    // 2 bytes every 100 ms: never idle long enough for the receive time-out, and 100 s to
+    // the end of the body.
+    server.Serve("/drip", CannedAnswer::Drip(2000, 2, 100));
+    zentrel_test::CSilentListener silent;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(CLoopbackHttpServer::UnusedPort()) + "/x";
+
+    struct Case {
+        const char* name;
+        std::string url;
+        long deadlineMs;
+        int attempts;
+        long backoffMs;
+        int abortAfterMs;  // < 0: never
+        zplat::HttpStatus status;
+        int minMs, maxMs;
+    };
+    const Case cases[] = {
+        {"dripping answer, deadline", server.BaseUrl() + "/drip", 1500, 1, 100, -1, zplat::HttpStatus::NetworkError, 1400, 2300},
+        {"silent server, deadline before the receive time-out", silent.BaseUrl() + "/x", 800, 1, 100, -1,
+         zplat::HttpStatus::NetworkError, 700, 1500},
+        {"refused, no time left for the back-off", refused, 500, 3, 1000, -1, zplat::HttpStatus::NetworkError, 0, 300},
+        {"dripping answer, aborted", server.BaseUrl() + "/drip", 0, 1, 100, 300, zplat::HttpStatus::Aborted, 250, 700},
+        {"refused, aborted in the back-off", refused, 0, 3, 5000, 300, zplat::HttpStatus::Aborted, 250, 700},
+    };
+    for (const Case& c : cases) {
+        zplat::HttpOptions options = FastOptions();
+        options.ReceiveTimeoutMs = 5000;
+        options.DeadlineMs = c.deadlineMs;
+        options.ConnectAttempts = c.attempts;
+        options.ConnectBackoffMs = c.backoffMs;
+        std::atomic<bool> abort{false};
+        options.Abort = &abort;
+        std::thread aborter;
+        if (c.abortAfterMs >= 0)
+            aborter = std::thread([&abort, ms = c.abortAfterMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                abort = true;
+            });
+        CTempDir dir;
+        WriteFile(dir / "answer", "previous");
+        const auto start = std::chrono::steady_clock::now();
+        const auto r = zplat::HttpGetToFile(c.url, dir / "answer", options);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (aborter.joinable()) aborter.join();
+        EXPECT_EQ(r.Status, c.status) << c.name << ": " << r.Error;
+        EXPECT_GE(ms, c.minMs) << c.name;
+        EXPECT_LE(ms, c.maxMs) << c.name;
+        EXPECT_EQ(ReadFile(dir / "answer"), "previous") << c.name;
+        EXPECT_EQ(FilesIn(dir.Path()), 1u) << c.name;
+    }
+    // The deadline covers a request in memory as well; a fast answer is not touched by it.
+    zplat::HttpOptions options = FastOptions();
+    options.DeadlineMs = 1000;
+    std::string body;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(zplat::HttpGetToMemory(server.BaseUrl() + "/drip", body, options).Status, zplat::HttpStatus::NetworkError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1800));
+    EXPECT_EQ(body, "");
+    server.Serve("/quick", CannedAnswer::Json("{}"));
+    EXPECT_TRUE(zplat::HttpGetToMemory(server.BaseUrl() + "/quick", body, options).Ok());
+    EXPECT_EQ(body, "{}");
+}
+
+TEST(Http, DefaultDeadlineIsSetAndCappedPerUse)
+{
+    const zplat::HttpOptions defaults;
+    EXPECT_GT(defaults.DeadlineMs, 0);
+    EXPECT_EQ(zplat::WithDeadlineAtMost(defaults, 10000).DeadlineMs, std::min(defaults.DeadlineMs, 10000L));
+    zplat::HttpOptions none;
+    none.DeadlineMs = 0;
+    EXPECT_EQ(zplat::WithDeadlineAtMost(none, 15000).DeadlineMs, 15000);
+    none.DeadlineMs = 500;
+    EXPECT_EQ(zplat::WithDeadlineAtMost(none, 15000).DeadlineMs, 500);
 }

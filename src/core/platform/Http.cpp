@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -137,6 +138,65 @@ struct SlistDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+struct MultiDeleter {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Longest wait for the sockets before the abort flag and the deadline are looked at again.
+constexpr int kPollMs = 100;
+
+bool AbortRequested(const HttpOptions& options)
+{
+    return options.Abort && options.Abort->load(std::memory_order_relaxed);
+}
+
+// One attempt through the multi interface, so that the abort flag is seen while the
+// transfer waits for the server. `aborted` tells when the flag ended it.
+CURLcode RunAttempt(CURLM* multi, CURL* c, const HttpOptions& options, bool& aborted)
+{
+    if (curl_multi_add_handle(multi, c) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode code = CURLE_GOT_NOTHING;
+    bool finished = false;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == c) {
+                code = message->data.result;
+                finished = true;
+            }
+        }
+        if (finished || running == 0) break;
+        if (AbortRequested(options)) {
+            aborted = true;
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+    }
+    curl_multi_remove_handle(multi, c);
+    return code;
+}
+
+// The pause between connect attempts; false when the abort flag or the deadline ends it.
+bool PauseBeforeRetry(const HttpOptions& options, std::optional<Clock::time_point> deadline)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(std::max(0L, options.ConnectBackoffMs));
+    if (deadline && end >= *deadline) return false;  // no time left for another attempt
+    while (Clock::now() < end) {
+        if (AbortRequested(options)) return false;
+        const auto step = std::min<Clock::duration>(end - Clock::now(), std::chrono::milliseconds(kPollMs));
+        std::this_thread::sleep_for(step);
+    }
+    return !AbortRequested(options);
+}
+
 HttpResult Perform(const std::string& url, Sink& sink, const HttpOptions& options)
 {
     HttpResult result;
@@ -145,9 +205,12 @@ HttpResult Perform(const std::string& url, Sink& sink, const HttpOptions& option
         result.Error = "not an http or https address";
         return result;
     }
+    std::optional<Clock::time_point> deadline;
+    if (options.DeadlineMs > 0) deadline = Clock::now() + std::chrono::milliseconds(options.DeadlineMs);
     GlobalInitOnce();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!curl || !multi) {
         result.Error = "curl_easy_init failed";
         return result;
     }
@@ -186,15 +249,39 @@ HttpResult Perform(const std::string& url, Sink& sink, const HttpOptions& option
 
     const int attempts = std::max(1, options.ConnectAttempts);
     CURLcode code = CURLE_OK;
-    for (int attempt = 1;; ++attempt) {
+    bool aborted = AbortRequested(options);
+    bool pastDeadline = false;
+    for (int attempt = 1; !aborted; ++attempt) {
         sink.Reset();
         errorBuffer[0] = '\0';
-        code = curl_easy_perform(c);
-        if (code == CURLE_OK || attempt >= attempts || !IsRetryableConnectFailure(c, code)) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0L, options.ConnectBackoffMs)));
+        if (deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+            if (left <= 0) {
+                pastDeadline = true;
+                break;
+            }
+            // The attempt ends at the deadline, whatever stage it has reached.
+            curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+        }
+        code = RunAttempt(multi.get(), c, options, aborted);
+        if (aborted || code == CURLE_OK || attempt >= attempts || !IsRetryableConnectFailure(c, code)) break;
+        if (!PauseBeforeRetry(options, deadline)) {
+            aborted = AbortRequested(options);
+            break;
+        }
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.ResponseCode);
 
+    if (aborted) {
+        result.Status = HttpStatus::Aborted;
+        result.Error = "aborted";
+        return result;
+    }
+    if (pastDeadline) {
+        result.Status = HttpStatus::NetworkError;
+        result.Error = "no time left for the request";
+        return result;
+    }
     if (code == CURLE_OK) {
         result.Status = HttpStatus::Ok;
         return result;
@@ -231,6 +318,12 @@ void SetDefaultHttpOptions(const HttpOptions& options)
 {
     std::lock_guard lock(g_optionsMutex);
     g_options = options;
+}
+
+HttpOptions WithDeadlineAtMost(HttpOptions options, long capMs)
+{
+    if (capMs > 0 && (options.DeadlineMs <= 0 || options.DeadlineMs > capMs)) options.DeadlineMs = capMs;
+    return options;
 }
 
 HttpResult HttpGetToFile(const std::string& url, const std::filesystem::path& target,

@@ -2,6 +2,7 @@
 // HTTP GET over libcurl: the one road by which the program talks to the J-SHIS API and the
 // map-tile service. Every answer is fetched afresh (no cache) and read to its end; any HTTP
 // status counts as an answer, the caller decides what to make of it.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -23,7 +24,16 @@ struct HttpOptions {
     std::uint64_t MaxBodyBytes = 32u * 1024u * 1024u;
     // Redirects followed (http and https only).
     long MaxRedirects = 5;
+    // Longest time the whole request may take: every connect attempt, the pauses between
+    // them and the transfer, however slowly the server keeps sending. The limits above still
+    // hold within it. 0 for none.
+    long DeadlineMs = 30000;
+    // When given, the request ends within about a tenth of a second once it turns true.
+    const std::atomic<bool>* Abort = nullptr;
 };
+
+// `options` with its deadline at most `capMs` (a request that must end sooner than others).
+HttpOptions WithDeadlineAtMost(HttpOptions options, long capMs);
 
 // The options every request uses unless it passes its own. Thread-safe.
 HttpOptions GetDefaultHttpOptions();
@@ -32,9 +42,10 @@ void SetDefaultHttpOptions(const HttpOptions& options);
 enum class HttpStatus {
     Ok,            // an answer was read to its end (any HTTP status)
     InvalidUrl,    // not an http:// or https:// address
-    NetworkError,  // resolve, connect, time-out, reset, a body cut short
+    NetworkError,  // resolve, connect, time-out, deadline, reset, a body cut short
     FileError,     // the target file could not be written or put in place
     TooLarge,      // the body exceeded MaxBodyBytes
+    Aborted,       // the caller's abort flag ended it
 };
 
 struct HttpResult {

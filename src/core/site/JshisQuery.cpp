@@ -285,6 +285,7 @@ bool DownloadJshisAnswer(const std::string& url, JobMessages& messages, JshisDow
             Add(messages, "J-SHISにアクセスするためのセッションが確立できませんでした。(" + url + ")");
             break;
         case zplat::HttpStatus::NetworkError:
+        case zplat::HttpStatus::Aborted:
             why = JshisDownloadFailure::Unreachable;
             break;
         case zplat::HttpStatus::TooLarge:

@@ -6,10 +6,13 @@
 #include "platform/Http.h"
 #include "platform/Paths.h"
 
-bool DownloadProbeFile(const std::string& url, const std::filesystem::path& workFolder)
+bool DownloadProbeFile(const std::string& url, const std::filesystem::path& workFolder,
+                       const std::atomic<bool>* abort)
 {
     if (workFolder.empty()) return false;
-    return zplat::HttpGetToFile(url, workFolder / kProbeFileName).Ok();
+    zplat::HttpOptions options = zplat::WithDeadlineAtMost(zplat::GetDefaultHttpOptions(), kProbeDeadlineMs);
+    options.Abort = abort;
+    return zplat::HttpGetToFile(url, workFolder / kProbeFileName, options).Ok();
 }
 
 OnlineProbeResult CheckOnline(const std::filesystem::path& workFolder)

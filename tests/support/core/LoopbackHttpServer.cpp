@@ -1,5 +1,6 @@
 #include "core/LoopbackHttpServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -77,6 +78,16 @@ CannedAnswer CannedAnswer::Html(std::string body, int status)
     a.Status = status;
     a.Headers = {{"Content-Type", "text/html; charset=utf-8"}};
     a.Body = std::move(body);
+    return a;
+}
+
+CannedAnswer CannedAnswer::Drip(std::size_t size, std::size_t bytes, int intervalMs)
+{
+    CannedAnswer a;
+    a.Headers = {{"Content-Type", "image/png"}};
+    a.Body.assign(size, 'd');
+    a.DripBytes = bytes;
+    a.DripIntervalMs = intervalMs;
     return a;
 }
 
@@ -207,8 +218,31 @@ void CLoopbackHttpServer::Handle(int fd)
     if (!SendAll(fd, head.data(), head.size())) return;
     const std::size_t bodyBytes =
         answer.CloseAfterBytes ? std::min(*answer.CloseAfterBytes, answer.Body.size()) : answer.Body.size();
-    SendAll(fd, answer.Body.data(), bodyBytes);
+    if (answer.DripBytes == 0) {
+        SendAll(fd, answer.Body.data(), bodyBytes);
+    } else {
+        for (std::size_t sent = 0; sent < bodyBytes && !m_stop;) {
+            const std::size_t n = std::min(answer.DripBytes, bodyBytes - sent);
+            if (!SendAll(fd, answer.Body.data() + sent, n)) break;
+            sent += n;
+            for (int waited = 0; waited < answer.DripIntervalMs && !m_stop; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
     ::shutdown(fd, SHUT_RDWR);
 }
+
+CSilentListener::CSilentListener()
+{
+    m_fd = OpenLoopbackSocket(m_port);
+    if (::listen(m_fd, 64) != 0) {
+        ::close(m_fd);
+        throw std::runtime_error("listen failed");
+    }
+}
+
+CSilentListener::~CSilentListener() { ::close(m_fd); }
+
+std::string CSilentListener::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
 }  // namespace zentrel_test

@@ -22,9 +22,15 @@ struct CannedAnswer {
     std::optional<std::size_t> CloseAfterBytes;
     // Wait this long after reading the request before answering.
     int DelayMs = 0;
+    // Send the body this many bytes at a time, DripIntervalMs apart (0: all at once): a
+    // server that keeps a transfer alive without ever finishing it.
+    std::size_t DripBytes = 0;
+    int DripIntervalMs = 1000;
 
     static CannedAnswer Json(std::string body, int status = 200);
     static CannedAnswer Html(std::string body, int status);
+    // A 200 answer of `size` bytes sent `bytes` at a time every `intervalMs`.
+    static CannedAnswer Drip(std::size_t size, std::size_t bytes, int intervalMs);
 };
 
 class CLoopbackHttpServer {
@@ -69,6 +75,22 @@ private:
     std::vector<std::string> m_targets;
     std::vector<std::string> m_heads;
     std::thread m_thread;
+};
+
+// A port on 127.0.0.1 that takes connections (the system completes them) and never answers:
+// nothing is ever read or sent.
+class CSilentListener {
+public:
+    CSilentListener();
+    ~CSilentListener();
+    CSilentListener(const CSilentListener&) = delete;
+    CSilentListener& operator=(const CSilentListener&) = delete;
+
+    std::string BaseUrl() const;
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
 };
 
 }  // namespace zentrel_test
