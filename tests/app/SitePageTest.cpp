@@ -525,6 +525,57 @@ TEST_F(SitePageTest, MapDownloadsTilesInTheBackgroundAndCachesThem)
     for (const std::string& t : targets) EXPECT_FALSE(onDisk.count(t)) << t;
 }
 
+TEST_F(SitePageTest, ProjectWithATinyMapScaleAsksForAFewDozenTiles)
+{
+    // Zoom 16 at scale 0.004 is one pixel per tile: the map area would need about 300 000.
+    m_doc->MapZoom = 16;
+    m_doc->MapScale = 0.004;
+    const fs::path project = m_folder.Path() / "tiny-scale.zntl";
+    ASSERT_TRUE(m_doc->OnSaveDocument(project));
+    ASSERT_TRUE(m_doc->OnOpenDocument(project));
+    EXPECT_EQ(m_doc->MapZoom, 16);
+    EXPECT_EQ(m_doc->MapScale, 0.75);
+
+    const auto start = std::chrono::steady_clock::now();
+    auto page = MakePage();
+    const int requested = page->MapView.PendingDownloads();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_GT(requested, 0);
+    EXPECT_LE(requested, 48);
+    ASSERT_TRUE(WaitFor([&page] { return page->MapView.PendingDownloads() == 0; }));
+    EXPECT_EQ(static_cast<int>(m_server.Targets().size()), requested);
+}
+
+TEST_F(SitePageTest, MapDropsTilesLeftBehindAndClosesWithoutWaitingForTransfers)
+{
+    // Every tile drips 2 bytes every 100 ms: 20 s each if it were let run.
+    m_server.SetFallback(CannedAnswer::Drip(400, 2, 100));
+    auto view = std::make_unique<CTileMapView>();
+    view->Zoom = 10;
+    view->CenterLongitude = 137.5;
+    view->CenterLatitude = 35.5;
+    QImage target(600, 400, QImage::Format_RGB32);
+    const auto paint = [&view, &target] {
+        QPainter p(&target);
+        view->Paint(p, QRect(0, 0, 600, 400), false);
+    };
+    paint();
+    const int first = view->PendingDownloads();
+    ASSERT_TRUE(WaitFor([this] { return !m_server.Targets().empty(); }));
+
+    // Far away: only the tiles already in transfer (four workers) stay besides the new ones.
+    view->CenterLongitude = 140.5;
+    paint();
+    const int second = static_cast<int>(VisibleTiles(view->Viewport()).size());
+    EXPECT_GT(first, 4);
+    EXPECT_LE(view->PendingDownloads(), second + 4);
+    EXPECT_GE(view->PendingDownloads(), second);
+
+    const auto start = std::chrono::steady_clock::now();
+    view.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+}
+
 TEST_F(SitePageTest, OfflineAndUnusableCentresRequestNothing)
 {
     CTileMapView view;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <tuple>
 
 #include "core/DocumentFixture.h"
 #include "core/SampleRecords.h"
@@ -363,6 +364,28 @@ TEST_F(ProjectFileTest, StoreLoadStoreGivesIdenticalBytesAndEveryMember)
     EXPECT_FALSE(loaded.IsModified());
     EXPECT_EQ(loaded.GetPathName(), path.string());
     EXPECT_EQ(loaded.GetTitle(), "project.zntl");
+}
+
+TEST_F(ProjectFileTest, MapZoomAndScaleAreBroughtIntoTheWheelsRangeOnLoad)
+{
+    // A map scale of 0.004 once made the map ask for hundreds of thousands of tiles.
+    const std::tuple<std::int32_t, double, std::int32_t, double> cases[] = {
+        {16, 0.004, 16, 0.75},
+        {99, 1.2, 16, 1.2},
+        {-1, 40.0, 4, 1.5},
+        {9, std::nan(""), 9, 1.0},
+        {12, 1.25, 12, 1.25},
+    };
+    for (const auto& [zoom, scale, wantZoom, wantScale] : cases) {
+        doc.MapZoom = zoom;
+        doc.MapScale = scale;
+        const Bytes bytes = Store(doc);
+        CTessvanDoc loaded(doc);
+        zplat::CArchiveReader ar(bytes);
+        ASSERT_TRUE(loaded.Serialize(ar)) << zoom << " " << scale;
+        EXPECT_EQ(loaded.MapZoom, wantZoom) << zoom << " " << scale;
+        EXPECT_EQ(loaded.MapScale, wantScale) << zoom << " " << scale;
+    }
 }
 
 TEST_F(ProjectFileTest, LoadedProjectKeepsItsOwnLowerLimitList)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -106,6 +107,44 @@ TEST(TileMath, VisibleTilesCoverTheViewAndSkipUnusableCentres)
         EXPECT_TRUE(VisibleTiles(View(6, 1.0, 137.0, lat, 740, 420)).empty()) << lat;
     EXPECT_TRUE(VisibleTiles(View(6, 1.0, -9e32, 36.0, 740, 420)).empty());
     EXPECT_TRUE(VisibleTiles(View(6, 0.0, 137.0, 36.0, 740, 420)).empty());
+}
+
+TEST(TileMath, StoredZoomAndScaleStayWhereTheWheelReaches)
+{
+    struct Case {
+        int zoom;
+        double scale;
+        int wantZoom;
+        double wantScale;
+    };
+    const Case cases[] = {
+        {5, 0.8128668946369415, 5, 0.8128668946369415},  // a new project's values stay
+        {16, 1.4641, 16, 1.4641},
+        {16, 0.004, 16, 0.75},
+        {4, 0.75, 4, 0.75},
+        {3, 1.0, 4, 1.0},
+        {-2147483647 - 1, 1e300, 4, 1.5},
+        {40, -1.0, 16, 0.75},
+        {10, std::nan(""), 10, 1.0},
+        {10, INFINITY, 10, 1.5},
+    };
+    for (const Case& c : cases) {
+        int zoom = c.zoom;
+        double scale = c.scale;
+        BringMapZoomScaleIntoRange(zoom, scale);
+        EXPECT_EQ(zoom, c.wantZoom) << c.zoom << " " << c.scale;
+        EXPECT_EQ(scale, c.wantScale) << c.zoom << " " << c.scale;
+    }
+
+    // At the smallest stored magnification a frame needs a few dozen squares; a view far
+    // below it is not drawn at all rather than asking for hundreds of thousands.
+    const SMapViewport smallest = View(16, 0.75, 137.0, 36.0, 740, 520);
+    EXPECT_LE(VisibleTiles(smallest).size(), 48u);
+    EXPECT_TRUE(IsUsableViewport(smallest));
+    const SMapViewport tiny = View(16, 0.004, 137.0, 36.0, 740, 520);
+    EXPECT_FALSE(IsUsableViewport(tiny));
+    EXPECT_TRUE(VisibleTiles(tiny).empty());
+    EXPECT_TRUE(IsUsableViewport(View(16, 0.2, 137.0, 36.0, 740, 520)));  // 52 px squares: 330 of them
 }
 
 TEST(TileMath, WheelStepsChangeScaleAndAtMostOneLevel)
@@ -250,33 +289,38 @@ TEST(TileDownloader, StoresOnlyCompleteSuccessfulAnswers)
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "/xyz/std/6/56/25.png"), 1);  // asked twice, fetched once
 }
 
-TEST(TileDownloader, LatestRequestComesFirstAndDestructionDoesNotWaitForTheQueue)
+TEST(TileDownloader, NewRequestReplacesTheWaitingTilesAndDestructionAbortsTransfers)
 {
+    // Every tile drips 2 bytes every 100 ms: 40 s each if it were let run.
     CLoopbackHttpServer server;
-    server.SetFallback(CannedAnswer{200, "", {}, "png", {}, 50});
+    server.SetFallback(CannedAnswer::Drip(800, 2, 100));
     CTempDir dir;
-    std::vector<STileId> order;
-    std::mutex mutex;
-    const auto count = [&] {
-        std::lock_guard lock(mutex);
-        return order.size();
-    };
-    auto downloader = std::make_unique<CTileDownloader>(dir.Path(), server.BaseUrl(), [&](const STileId& t, bool, const std::filesystem::path&) {
-        std::lock_guard lock(mutex);
-        order.push_back(t);
-    }, 1);
-    std::vector<STileId> many;
-    for (int x = 0; x < 100; ++x) many.push_back({3, x, 0});
-    downloader->Request(many);
-    downloader->Request({{3, 7, 7}});
-    for (int i = 0; i < 500 && count() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::atomic<int> reported{0};
+    auto downloader = std::make_unique<CTileDownloader>(
+        dir.Path(), server.BaseUrl(), [&](const STileId&, bool, const std::filesystem::path&) { ++reported; }, 1);
+    std::vector<STileId> first;
+    for (int x = 0; x < 100; ++x) first.push_back({3, x, 0});
+    first.push_back({3, 5, 0});  // asked twice, waits once
+    EXPECT_TRUE(downloader->Request(first).empty());
+    for (int i = 0; i < 500 && server.Targets().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(server.Targets(), std::vector<std::string>{"/xyz/std/3/0/0.png"});
+    EXPECT_EQ(downloader->Pending(), 100);
+
+    // The view moved: the tile in transfer goes on, the waiting ones not asked for again are
+    // dropped and handed back, the new ones wait in the order given.
+    const std::vector<STileId> dropped = downloader->Request({{3, 7, 7}, {3, 50, 0}, {3, 0, 0}});
+    EXPECT_EQ(dropped.size(), 98u);
+    EXPECT_EQ(std::count(dropped.begin(), dropped.end(), STileId{3, 50, 0}), 0);
+    EXPECT_EQ(std::count(dropped.begin(), dropped.end(), STileId{3, 0, 0}), 0);
+    EXPECT_EQ(downloader->Pending(), 3);
+    EXPECT_EQ(downloader->Request({{3, 7, 7}, {3, 50, 0}}).size(), 0u);
+
     const auto start = std::chrono::steady_clock::now();
     downloader.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));  // at most one tile in transfer
-    ASSERT_GE(order.size(), 2u);
-    EXPECT_LT(order.size(), 100u);
-    // The first tile may have been taken before the second request; the new one follows it.
-    EXPECT_TRUE((order[0] == STileId{3, 7, 7}) || (order[1] == STileId{3, 7, 7}));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1000));  // the transfer is aborted, not waited for
+    EXPECT_EQ(reported, 0);
+    EXPECT_FALSE(std::filesystem::exists(MakeTileCachePath(dir.Path(), 3, 0, 0)));
 }
 
 }  // namespace

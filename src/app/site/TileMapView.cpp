@@ -30,7 +30,8 @@ CTileMapView::CTileMapView(QObject* parent)
 
 CTileMapView::~CTileMapView()
 {
-    // Waits for the tiles in transfer; their answers are dropped with this object.
+    // Aborts the tiles in transfer (a tenth of a second or so); their answers are dropped
+    // with this object.
     m_downloader.reset();
 }
 
@@ -98,9 +99,10 @@ void CTileMapView::Paint(QPainter& target, const QRect& client, bool drawOverlay
             };
             return dist(a) < dist(b);
         });
+        // Every tile on screen that is not here yet, waiting ones included: what the
+        // downloader had waiting and is not among them is no longer on screen.
         for (const STilePlacement& t : tiles) {
-            const std::string key = MakeTileKey(t.Zoom, t.X, t.Y);
-            if (t.Exists && !TileCache.count(key) && !m_inFlight.count(key)) missing.push_back({t.Zoom, t.X, t.Y});
+            if (t.Exists && !TileCache.count(MakeTileKey(t.Zoom, t.X, t.Y))) missing.push_back({t.Zoom, t.X, t.Y});
         }
         RequestTiles(std::move(missing));
     }
@@ -133,8 +135,9 @@ QImage CTileMapView::GetTile(int zoom, int x, int y)
 
 void CTileMapView::RequestTiles(std::vector<STileId> tiles)
 {
-    if (tiles.empty() || CacheFolder.empty()) return;
+    if (CacheFolder.empty()) return;
     if (!m_downloader) {
+        if (tiles.empty()) return;
         m_downloader = std::make_unique<CTileDownloader>(
             CacheFolder, zplat::TileBaseUrl(),
             [this](const STileId& tile, bool stored, const std::filesystem::path& file) {
@@ -148,8 +151,8 @@ void CTileMapView::RequestTiles(std::vector<STileId> tiles)
                 QMetaObject::invokeMethod(this, [this, key, image] { OnTileDone(key, image); }, Qt::QueuedConnection);
             });
     }
+    for (const STileId& t : m_downloader->Request(tiles)) m_inFlight.erase(MakeTileKey(t.Zoom, t.X, t.Y));
     for (const STileId& t : tiles) m_inFlight.insert(MakeTileKey(t.Zoom, t.X, t.Y));
-    m_downloader->Request(tiles);
 }
 
 void CTileMapView::OnTileDone(const std::string& key, const QImage& image)

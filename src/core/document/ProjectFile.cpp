@@ -12,6 +12,7 @@
 
 #include "document/TessvanDoc.h"
 #include "platform/Text.h"
+#include "site/TileMath.h"
 
 using zplat::CArchiveReader;
 using zplat::CArchiveWriter;
@@ -413,6 +414,9 @@ bool CTessvanDoc::Serialize(CArchiveReader& ar)
     for (std::string& line : CommentLines) ar.ReadText(line);
     ar.ReadInt32(MapZoom);
     ar.ReadDouble(MapScale);
+    // The map view draws what the wheel can reach; anything else would ask for the tiles
+    // of half a country in one paint.
+    BringMapZoomScaleIntoRange(MapZoom, MapScale);
     for (bool* b : {&FlowSeismometerInstalled, &FlowAccelerationRecorded, &FlowCollectMaterials,
                     &FlowUseFaultSpectra, &FlowUseSiteWaves, &FlowDecided})
         ar.ReadBool(*b);

@@ -8,11 +8,12 @@
 
 namespace {
 
-zplat::HttpOptions TileHttpOptions()
+zplat::HttpOptions TileHttpOptions(const std::atomic<bool>* abort)
 {
-    zplat::HttpOptions options = zplat::GetDefaultHttpOptions();
+    zplat::HttpOptions options = zplat::WithDeadlineAtMost(zplat::GetDefaultHttpOptions(), kTileDeadlineMs);
     options.ConnectAttempts = 1;
     options.MaxBodyBytes = 8u * 1024u * 1024u;
+    options.Abort = abort;
     return options;
 }
 
@@ -30,23 +31,30 @@ CTileDownloader::~CTileDownloader()
         std::lock_guard lock(m_mutex);
         m_stop = true;
         m_waiting.clear();
+        m_waitingSet.clear();
     }
+    m_abort = true;
     m_wake.notify_all();
     for (std::thread& t : m_threads) t.join();
 }
 
-void CTileDownloader::Request(const std::vector<STileId>& tiles)
+std::vector<STileId> CTileDownloader::Request(const std::vector<STileId>& tiles)
 {
+    std::vector<STileId> dropped;
     {
         std::lock_guard lock(m_mutex);
-        for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
-            if (m_running.count(*it)) continue;
-            const auto old = std::find(m_waiting.begin(), m_waiting.end(), *it);
-            if (old != m_waiting.end()) m_waiting.erase(old);
-            m_waiting.push_front(*it);
+        const std::set<STileId> wanted(tiles.begin(), tiles.end());
+        for (const STileId& t : m_waiting)
+            if (!wanted.count(t)) dropped.push_back(t);
+        m_waiting.clear();
+        m_waitingSet.clear();
+        for (const STileId& t : tiles) {
+            if (m_running.count(t) || m_dealtWith.count(t) || !m_waitingSet.insert(t).second) continue;
+            m_waiting.push_back(t);
         }
     }
     m_wake.notify_all();
+    return dropped;
 }
 
 int CTileDownloader::Pending() const
@@ -55,10 +63,12 @@ int CTileDownloader::Pending() const
     return static_cast<int>(m_waiting.size() + m_running.size());
 }
 
-bool CTileDownloader::DownloadTile(const std::filesystem::path& root, const std::string& baseUrl, const STileId& tile)
+bool CTileDownloader::DownloadTile(const std::filesystem::path& root, const std::string& baseUrl, const STileId& tile,
+                                   const std::atomic<bool>* abort)
 {
     std::string body;
-    const zplat::HttpResult result = zplat::HttpGetToMemory(MakeTileUrl(baseUrl, tile.Zoom, tile.X, tile.Y), body, TileHttpOptions());
+    const zplat::HttpResult result =
+        zplat::HttpGetToMemory(MakeTileUrl(baseUrl, tile.Zoom, tile.X, tile.Y), body, TileHttpOptions(abort));
     if (!result.Ok() || result.ResponseCode < 200 || result.ResponseCode > 299 || body.empty()) return false;
     if (!CreateTileCacheFolder(root, tile.Zoom, tile.X)) return false;
     return zplat::WriteFileAtomically(MakeTileCachePath(root, tile.Zoom, tile.X, tile.Y).string(), body);
@@ -74,12 +84,18 @@ void CTileDownloader::Run()
             if (m_stop) return;
             tile = m_waiting.front();
             m_waiting.pop_front();
+            m_waitingSet.erase(tile);
             m_running.insert(tile);
         }
-        const bool stored = DownloadTile(m_root, m_baseUrl, tile);
+        const bool stored = DownloadTile(m_root, m_baseUrl, tile, &m_abort);
         const std::filesystem::path file = MakeTileCachePath(m_root, tile.Zoom, tile.X, tile.Y);
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stop) return;  // ended by the destructor: nobody waits for the answer
+        }
         if (m_done) m_done(tile, stored, file);
         std::lock_guard lock(m_mutex);
         m_running.erase(tile);
+        m_dealtWith.insert(tile);
     }
 }

@@ -1,9 +1,12 @@
 #pragma once
-// Background download of map tiles into the disk cache. The view hands over the tiles it
-// still lacks after every paint; a few worker threads fetch them, the latest request first,
-// and report every requested tile exactly once when it has been dealt with. Only a complete answer of the
-// 2xx class is written to the cache (through a temporary file), so neither an error page
-// nor a broken transfer ever becomes a tile file. Nothing here blocks its caller.
+// Background download of map tiles into the disk cache. After every paint the view hands
+// over the tiles it shows and still lacks; a few worker threads fetch them, nearest the
+// centre first, and report every tile they dealt with exactly once. Tiles of an earlier
+// paint that are no longer asked for are dropped before they start. Only a complete answer
+// of the 2xx class is written to the cache (through a temporary file), so neither an error
+// page nor a broken transfer ever becomes a tile file. Nothing here blocks its caller, and
+// destruction ends the transfers under way within a fraction of a second.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -22,6 +25,9 @@ struct STileId {
     auto operator<=>(const STileId&) const = default;
 };
 
+// Longest time one tile may take, connect and transfer together.
+inline constexpr long kTileDeadlineMs = 15000;
+
 class CTileDownloader {
 public:
     // Called on a worker thread after each tile: `stored` true when the cache file was
@@ -30,19 +36,24 @@ public:
 
     // `root` holds the "_cache" folder; `baseUrl` is the tile service (no trailing slash).
     CTileDownloader(std::filesystem::path root, std::string baseUrl, Done done, int workers = 4);
-    // Drops the waiting tiles and waits for the ones in transfer.
+    // Drops the waiting tiles, aborts the transfers under way and waits for the workers
+    // (a tenth of a second or so); no callback comes after the return.
     ~CTileDownloader();
     CTileDownloader(const CTileDownloader&) = delete;
     CTileDownloader& operator=(const CTileDownloader&) = delete;
 
-    // Puts `tiles` at the head of the waiting list (the first of them first). A tile that is
-    // waiting or in transfer already is not asked twice.
-    void Request(const std::vector<STileId>& tiles);
+    // The tiles wanted now, the first of them first: they become the waiting list, less the
+    // tiles in transfer and those dealt with before. Returns the tiles that were waiting and
+    // are no longer wanted; they are dropped without a callback. O(n log n) in the tiles of
+    // this and the previous request, whatever else has been fetched.
+    std::vector<STileId> Request(const std::vector<STileId>& tiles);
     // Tiles waiting or in transfer.
     int Pending() const;
 
     // Downloads one tile into its cache file now, on the calling thread; true when stored.
-    static bool DownloadTile(const std::filesystem::path& root, const std::string& baseUrl, const STileId& tile);
+    // `abort`, when given, ends the transfer early once it turns true.
+    static bool DownloadTile(const std::filesystem::path& root, const std::string& baseUrl, const STileId& tile,
+                             const std::atomic<bool>* abort = nullptr);
 
 private:
     void Run();
@@ -52,8 +63,11 @@ private:
     Done m_done;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<STileId> m_waiting;
+    std::deque<STileId> m_waiting;      // in the order asked for
+    std::set<STileId> m_waitingSet;     // the same tiles, for look-up
     std::set<STileId> m_running;
+    std::set<STileId> m_dealtWith;      // reported once; never fetched again
     bool m_stop = false;
+    std::atomic<bool> m_abort{false};
     std::vector<std::thread> m_threads;
 };

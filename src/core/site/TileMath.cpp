@@ -88,11 +88,27 @@ int DisplayedTileSize(const SMapViewport& view)
     return ClampToInt(view.TileSize * view.Scale + 0.5);
 }
 
+long long TileGridSize(const SMapViewport& view)
+{
+    const long long d = DisplayedTileSize(view);
+    if (d <= 0) return 0;
+    const long long columns = std::max(0, view.Client.Width()) / d + 2;
+    const long long rows = std::max(0, view.Client.Height()) / d + 2;
+    return (columns + 1) * (rows + 1);
+}
+
 bool IsUsableViewport(const SMapViewport& view)
 {
     return std::isfinite(view.CenterLongitude) && std::isfinite(view.CenterLatitude) &&
            std::abs(view.CenterLatitude) <= kMercatorLimit && std::abs(view.CenterLongitude) <= 180.0 &&
-           view.Zoom >= 0 && view.Zoom <= 30 && std::isfinite(view.Scale) && DisplayedTileSize(view) > 0;
+           view.Zoom >= 0 && view.Zoom <= 30 && std::isfinite(view.Scale) && DisplayedTileSize(view) > 0 &&
+           TileGridSize(view) <= kMaxTilesPerPaint;
+}
+
+void BringMapZoomScaleIntoRange(int& zoom, double& scale)
+{
+    zoom = std::clamp(zoom, kStoredMapZoomMin, kStoredMapZoomMax);
+    scale = std::isnan(scale) ? 1.0 : std::clamp(scale, kStoredMapScaleMin, kStoredMapScaleMax);
 }
 
 void ClientToLonLat(const SMapViewport& view, double px, double py, double& longitude, double& latitude)

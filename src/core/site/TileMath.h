@@ -49,9 +49,26 @@ struct SMapViewport {
 // Displayed tile size in pixels: (int)(TileSize * Scale + 0.5).
 int DisplayedTileSize(const SMapViewport& view);
 
+// Most tile squares one paint may cover. The pages keep the magnification where a frame of
+// any screen size needs a few hundred at most; a view that would need more is not drawn.
+inline constexpr long long kMaxTilesPerPaint = 1024;
+// The tile squares a paint of the view walks through: (width / d + 3) x (height / d + 3).
+long long TileGridSize(const SMapViewport& view);
+
 // A centre that can be drawn: finite, latitude within the Mercator limits, longitude within
-// -180..180, zoom 0..30 and a positive scale. Blank position cells (-9e32) are not.
+// -180..180, zoom 0..30, a positive scale and a tile grid within kMaxTilesPerPaint. Blank
+// position cells (-9e32) are not.
 bool IsUsableViewport(const SMapViewport& view);
+
+// The zoom levels and magnifications the pages store: the wheel keeps the level within
+// 4..16 and, between levels, the magnification within 0.75..1.5.
+inline constexpr int kStoredMapZoomMin = 4;
+inline constexpr int kStoredMapZoomMax = 16;
+inline constexpr double kStoredMapScaleMin = 0.75;
+inline constexpr double kStoredMapScaleMax = 1.5;
+// Brings a stored zoom and magnification (from a project file) into that range; a scale
+// that is not a number becomes 1.0.
+void BringMapZoomScaleIntoRange(int& zoom, double& scale);
 
 // Client pixel to longitude and latitude.
 void ClientToLonLat(const SMapViewport& view, double px, double py, double& longitude, double& latitude);
