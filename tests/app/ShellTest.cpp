@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <functional>
 
 #include "core/LoopbackHttpServer.h"
 #include "TestPaths.h"
@@ -649,6 +651,131 @@ TEST_F(ShellTest, OnlineProbesWarnPerServiceAndKeepTheLastAnswer)
         }
     }
     zplat::SetDefaultHttpOptions(saved);
+}
+
+// Ticks of a 50 ms timer on the UI thread and the longest gap before a tick that counts
+// (`counts` tells; every tick counts without it).
+class CTickWatch {
+public:
+    explicit CTickWatch(std::function<bool()> counts = {}) : m_counts(std::move(counts))
+    {
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 gap = m_clock.restart();
+            if (m_counts && !m_counts()) return;
+            m_longestGap = std::max(m_longestGap, gap);
+            ++m_ticks;
+        });
+        m_timer.start(50);
+    }
+    qint64 LongestGap() const { return m_longestGap; }
+    int Ticks() const { return m_ticks; }
+
+private:
+    std::function<bool()> m_counts;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longestGap = 0;
+    int m_ticks = 0;
+};
+
+// Short time-outs for the duration of a test.
+class CQuickHttp {
+public:
+    explicit CQuickHttp(long receiveTimeoutMs) : m_saved(zplat::GetDefaultHttpOptions())
+    {
+        zplat::HttpOptions quick = m_saved;
+        quick.ConnectAttempts = 1;
+        quick.ReceiveTimeoutMs = receiveTimeoutMs;
+        quick.SendTimeoutMs = receiveTimeoutMs;
+        zplat::SetDefaultHttpOptions(quick);
+    }
+    ~CQuickHttp() { zplat::SetDefaultHttpOptions(m_saved); }
+
+private:
+    zplat::HttpOptions m_saved;
+};
+
+TEST_F(ShellTest, ProbesAgainstASilentServerLeaveTheSplashAndTimersRunning)
+{
+    // Both services take the connection and never answer: each probe ends by the receive
+    // time-out (1 s here), the two 500 ms apart.
+    zentrel_test::CSilentListener silent;
+    qputenv("ZENTREL_TILE_URL", QByteArray::fromStdString(silent.BaseUrl()));
+    qputenv("ZENTREL_JSHIS_URL", QByteArray::fromStdString(silent.BaseUrl()));
+    CQuickHttp quick(1000);
+    CScriptedDialogs dialogs;
+
+    {
+        CTickWatch watch;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(RunOnlineProbes());
+        EXPECT_GE(clock.elapsed(), 2400);
+        EXPECT_LE(watch.LongestGap(), 100);
+        EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{QStringLiteral("国土地理院 OffLine"), QStringLiteral("J-SHIS OffLine")}));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // At start-up the splash has its time and stays on screen while the probes run.
+    dialogs.Shown.clear();
+    CTessvanApp::SOptions options = Options();
+    options.SplashMilliseconds = 200;
+    options.OnlineProbe = nullptr;
+    int splashTicks = 0;
+    // The gaps that count are those while a probe runs (the cursor shows busy); building
+    // the pages afterwards is not measured.
+    CTickWatch watch([&splashTicks] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CDlgSplash*>(w) && w->isVisible()) ++splashTicks;
+        return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    });
+    m_app = std::make_unique<CTessvanApp>(options);
+    const auto answerer = AnswerStartDialog(1);
+    ASSERT_TRUE(m_app->InitInstance());
+    EXPECT_FALSE(OnlineMode);
+    EXPECT_LE(watch.LongestGap(), 100);
+    EXPECT_GE(watch.Ticks(), 30);  // two probes of 1 s at 50 ms a tick
+    EXPECT_GE(splashTicks, 40);    // 200 ms + 2.5 s of probes
+    EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{QStringLiteral("国土地理院 OffLine"), QStringLiteral("J-SHIS OffLine")}));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<CDlgSplash*>(w) && w->isVisible());
+}
+
+TEST_F(ShellTest, ClosingTheFrameDuringAProbeDoesNotWaitForIt)
+{
+    CQuickHttp quick(5000);
+    CScriptedDialogs dialogs;
+    CTessvanApp::SOptions options = Options();
+    options.OnlineProbe = nullptr;  // the real probes: refused at start-up, offline
+    m_app = std::make_unique<CTessvanApp>(options);
+    {
+        const auto answerer = AnswerStartDialog(1);
+        ASSERT_TRUE(m_app->InitInstance());
+    }
+    EXPECT_FALSE(OnlineMode);
+    dialogs.Shown.clear();
+
+    // Switched on against services that never answer (5 s each); the user closes the
+    // window a moment later.
+    zentrel_test::CSilentListener silent;
+    qputenv("ZENTREL_TILE_URL", QByteArray::fromStdString(silent.BaseUrl()));
+    qputenv("ZENTREL_JSHIS_URL", QByteArray::fromStdString(silent.BaseUrl()));
+    CMainFrame* frame = m_app->MainFrame();
+    bool busy = false;
+    QTimer::singleShot(300, frame, [frame, &busy] {
+        busy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        frame->close();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    frame->CommandAction(ID_SETTING_ONLINE)->trigger();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(OnlineMode);
+    EXPECT_TRUE(dialogs.Shown.empty());  // no warning for a probe given up on
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ShellTest, SecondInstanceIsRefused)

@@ -1,4 +1,5 @@
 #include "shell/MainFrame.h"
+#include "shell/OnlineProbe.h"
 
 #include "document/TessvanDoc.h"
 
@@ -285,6 +286,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The program ends: a probe under way is not waited for.
+    AbortOnlineProbes();
     event->accept();
 }
 

@@ -49,9 +49,25 @@ CDlgSplash::CDlgSplash(int milliseconds, QWidget* parent)
     m_timer.setSingleShot(true);
     m_timer.setInterval(std::max(0, milliseconds));
     connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_timeUp = true;
+        if (m_hold) return;
         m_done = true;
         done(0);
     });
+}
+
+void CDlgSplash::ShowForItsTime()
+{
+    m_hold = true;
+    show();
+    while (!m_timeUp) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void CDlgSplash::Close()
+{
+    m_hold = false;
+    m_done = true;
+    done(0);
 }
 
 void CDlgSplash::showEvent(QShowEvent* event)

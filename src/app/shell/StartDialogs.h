@@ -15,6 +15,11 @@ class CDlgSplash : public QDialog {
 public:
     explicit CDlgSplash(int milliseconds = 3000, QWidget* parent = nullptr);
 
+    // Shows the splash for its time and returns with the splash still on screen; it stays
+    // until Close(), so that start-up can go on behind it.
+    void ShowForItsTime();
+    void Close();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -24,6 +29,8 @@ protected:
 private:
     QTimer m_timer;
     bool m_done = false;
+    bool m_hold = false;
+    bool m_timeUp = false;
 };
 
 // Start dialog: two pictures for the two work modes, a description table and "OK".

@@ -126,13 +126,19 @@ bool CTessvanApp::CheckSingleInstance()
     return false;
 }
 
-bool CTessvanApp::RunSplash()
+void CTessvanApp::RunSplashAndProbes()
 {
-    if (m_options.SplashMilliseconds <= 0)
-        return true;
-    CDlgSplash splash(m_options.SplashMilliseconds);
-    splash.exec();
-    return true;
+    // The splash has its time, then stays on screen while the update checker starts and the
+    // probes run on their worker, so that the user sees the program is starting.
+    std::unique_ptr<CDlgSplash> splash;
+    if (m_options.SplashMilliseconds > 0) {
+        splash = std::make_unique<CDlgSplash>(m_options.SplashMilliseconds);
+        splash->ShowForItsTime();
+    }
+    StartUpdateCheck(false);
+    OnlineMode = CheckOnline();
+    if (splash)
+        splash->Close();
 }
 
 bool CTessvanApp::CheckRequiredTables()
@@ -159,9 +165,7 @@ bool CTessvanApp::InitInstance()
     const QStringList arguments = m_options.Arguments;
 
     // 9. Splash, 10. update checker, 11. online or offline.
-    RunSplash();
-    StartUpdateCheck(false);
-    OnlineMode = CheckOnline();
+    RunSplashAndProbes();
 
     // 12. The program folder.
     ProgramFolder = zplat::ProgramFolder();

@@ -145,7 +145,7 @@ public:
 
 private:
     bool CheckSingleInstance();
-    bool RunSplash();
+    void RunSplashAndProbes();
     bool CheckRequiredTables();
     bool ProcessShellCommand(const QString& file);
     void SetFlowButtonsFromProject();
