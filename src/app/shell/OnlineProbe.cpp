@@ -1,13 +1,12 @@
 #include "shell/OnlineProbe.h"
 
 #include "controls/Dialogs.h"
+#include "controls/WaitCursor.h"
 #include "platform/Http.h"
 #include "platform/Paths.h"
 #include "site/OnlineProbe.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <atomic>
@@ -26,7 +25,7 @@ bool RunOnWorker(const std::function<bool()>& work)
     QObject waker;  // lives on the UI thread: a call queued to it ends the wait below
     std::atomic<bool> done{false};
     bool result = false;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const zgui::CWaitCursor wait;
     std::thread worker([&] {
         result = work();
         done.store(true);
@@ -35,7 +34,6 @@ bool RunOnWorker(const std::function<bool()>& work)
     while (!done.load())
         QCoreApplication::processEvents(kWaitFlags);
     worker.join();
-    QGuiApplication::restoreOverrideCursor();
     return result;
 }
 

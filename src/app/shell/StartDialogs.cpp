@@ -60,6 +60,8 @@ void CDlgSplash::ShowForItsTime()
 {
     m_hold = true;
     show();
+    if (!m_timer.isActive() && !m_timeUp)
+        m_timer.start();
     while (!m_timeUp) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
