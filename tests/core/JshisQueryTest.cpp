@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "core/JshisFixtures.h"
@@ -220,6 +221,24 @@ TEST(JshisQuery, SearchFailuresLeaveTheListUnchanged)
         EXPECT_EQ(q.Unreachable, c.messages.empty()) << c.what;
         ASSERT_EQ(faults.size(), 1u) << c.what;
         EXPECT_EQ(faults[0], Sentinel()) << c.what;
+    }
+
+    // An answer that drips on without end is given up at the deadline: false without a
+    // message, as any network failure.
+    {
+        zplat::HttpOptions options = zplat::GetDefaultHttpOptions();
+        options.DeadlineMs = 1500;
+        zplat::SetDefaultHttpOptions(options);  // the environment restores the options
+        env.Server().Serve(CJshisTestEnvironment::SearchTarget(kDefaultQuery), CannedAnswer::Drip(4000, 2, 100));
+        CJshisQuery q = DefaultQuery();
+        std::vector<CFaultRecord> faults = {Sentinel()};
+        JobMessages messages;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(q.SearchFaults(faults, messages));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+        EXPECT_TRUE(messages.empty());
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0], Sentinel());
     }
 
     // Only "Error" itself is the no-data answer.
