@@ -245,6 +245,7 @@ TEST_F(OrigSeismicWavePage, DeletingTheBaseWaveAsksTheDeleteQuestionFirst)
         dialogs.AnswerYes();
         page.OnDeleteWave();
         EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{deleteQuestion, basePrompt}));
+        EXPECT_EQ(dialogs.Shown[0].Parent, &page) << "asked over the page";
         EXPECT_EQ(doc.BaseSpectrumName, "");
         EXPECT_FALSE(doc.GetWaveAdjusted("W2"));
         EXPECT_FALSE(doc.AdoptedWaveFlag);

@@ -513,6 +513,7 @@ TEST_F(ShellTest, UnexpectedPageIdEndsWithExitCodeOne)
         EXPECT_EQ(m_app->ProcessExitCode, 1);
         EXPECT_EQ(dialogs.Last().Text, QStringLiteral("予期せぬフォームの呼び出しが発生しました。"));
         EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::None);
+        EXPECT_EQ(dialogs.Last().Parent, m_app->MainFrame());
     }
     ExpectOnePageShown(m_app->Pages[kPageField]);
 }

@@ -449,4 +449,77 @@ TEST_F(SpreadTest, ListCellsHeadersAndCorner)
     grid->grab();  // paints headers, spans and the corner without complaint
 }
 
+TEST_F(SpreadTest, ActiveListCellOpensItsListWithOneClick)
+{
+    CEventLog log(*grid);
+    grid->SetListItems(SSpreadBlock{1, -1, 1, -1}, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    SetCellText(*grid, 1, 2, QStringLiteral("B"));
+    auto openCombo = [this]() -> QComboBox* {
+        return grid->EditMode() ? qobject_cast<QComboBox*>(grid->indexWidget(grid->currentIndex())) : nullptr;
+    };
+
+    // The first click only makes the cell active.
+    ClickCell(1, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(openCombo(), nullptr);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+
+    // A click on the active cell opens the editor with its list shown, at once.
+    ClickCell(1, 2);
+    QComboBox* combo = openCombo();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("B"));
+    combo->hidePopup();
+    combo->setCurrentIndex(2);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->Text(1, 2), QStringLiteral("C"));
+    EXPECT_TRUE(log.Events.contains(QStringLiteral("edit 1,2 1 0")));
+    EXPECT_TRUE(log.Events.contains(QStringLiteral("change 1,2")));
+
+    // Locked, or refused by the owner: no list.
+    grid->SetLock(1, 3, true);
+    grid->Activate(1, 3);
+    ClickCell(1, 3);
+    EXPECT_EQ(openCombo(), nullptr);
+    QObject::connect(grid, &CSpread7::EditModeChanged, grid, [this](int, int, int mode, bool) {
+        if (mode == 1) grid->SetEditMode(false);
+    });
+    ClickCell(1, 2);
+    EXPECT_EQ(openCombo(), nullptr);
+    EXPECT_FALSE(grid->EditMode());
+}
+
+TEST_F(SpreadTest, WordWrappedCellsSetTheirRowHeights)
+{
+    const int plain = grid->rowHeight(0);
+    grid->SetColWidth(1, 90);
+    grid->SetWordWrap(SSpreadBlock{1, -1, 1, -1}, true);
+    const QString longText = QString::fromUtf8("H20大規模地震に対するダム耐震性能照査指針（案）・同解説（水平版）");
+    SetCellText(*grid, 1, 2, longText);
+    SetCellText(*grid, 1, 3, QStringLiteral("short"));
+    // The long text takes several lines, the whole of it inside its cell.
+    const QFontMetrics fm(grid->font());
+    const int lines = (fm.horizontalAdvance(longText) + 83) / 84;
+    EXPECT_GE(grid->rowHeight(1), lines * fm.lineSpacing());
+    EXPECT_EQ(grid->rowHeight(0), plain);
+    EXPECT_EQ(grid->rowHeight(2), plain);
+
+    // A wider column needs fewer lines; a shorter text gives the row back its height.
+    const int narrowHeight = grid->rowHeight(1);
+    grid->SetColWidth(1, 200);
+    EXPECT_LT(grid->rowHeight(1), narrowHeight);
+    EXPECT_GT(grid->rowHeight(1), plain);
+    SetCellText(*grid, 1, 2, QStringLiteral("x"));
+    EXPECT_EQ(grid->rowHeight(1), plain);
+
+    // Filled with redraw off: fitted when redraw comes back on.
+    grid->SetRedraw(false);
+    SetCellText(*grid, 1, 4, longText);
+    grid->SetRedraw(true);
+    EXPECT_GT(grid->rowHeight(3), plain);
+    grid->grab();
+}
+
 }  // namespace

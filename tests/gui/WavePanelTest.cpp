@@ -187,6 +187,11 @@ TEST_F(WavePanelTest, NewWaveNameAndDeleteQuestion)
     QTimer::singleShot(0, [&] {
         CDlgSeismicWaveAdd* dlg = panel.AddWaveDialog();
         ASSERT_NE(dlg, nullptr);
+        // Owned by the page and centred on it, like the page's other dialogs.
+        EXPECT_EQ(dlg->parentWidget(), page.get());
+        EXPECT_EQ(QApplication::activeModalWidget(), dlg);
+        const QPoint offset = dlg->frameGeometry().center() - page->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
         EXPECT_EQ(dlg->NameEdit()->text(), QString::fromUtf8("地震波形3"));
         QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
     });

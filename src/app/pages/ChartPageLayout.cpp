@@ -1,8 +1,11 @@
 #include "pages/ChartPageLayout.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "controls/ExpButton.h"
 #include "controls/Spread.h"
@@ -62,14 +65,20 @@ CExpButton* MakeHelpButton(QWidget* parent)
     return button;
 }
 
-void SetUpTableGrid(CSpread7& grid, const QStringList& headers, const QList<int>& widths)
+void SetUpTableGrid(CSpread7& grid, const QStringList& headers, const QList<int>& widths, int nameCol)
 {
     grid.SetMaxCols(static_cast<int>(headers.size()));
     grid.SetMaxRows(0);
     grid.SetRowHeaderVisible(false);
+    const QFontMetrics header(grid.horizontalHeader()->font());
     for (int c = 0; c < headers.size(); ++c) {
         grid.SetColHeaderText(c + 1, headers[c]);
-        if (c < widths.size()) grid.SetColWidth(c + 1, widths[c]);
+        const int given = c < widths.size() ? widths[c] : 0;
+        grid.SetColWidth(c + 1, std::max(given, header.horizontalAdvance(headers[c]) + 12));
+    }
+    if (nameCol >= 1 && nameCol <= headers.size()) {
+        grid.SetColStretch(nameCol);
+        grid.SetWordWrap(SSpreadBlock{nameCol, -1, nameCol, -1}, true);
     }
 }
 

@@ -21,6 +21,10 @@ CSpread7* MakeColorCellGrid(QWidget* parent, const char* objectName);
 // The help button in its two-picture style.
 CExpButton* MakeHelpButton(QWidget* parent);
 // A read-only table: no row header, columns set, no editing except through check cells.
-void SetUpTableGrid(CSpread7& grid, const QStringList& headers, const QList<int>& widths);
+// Every column is at least as wide as its header text. The name column (from 1; 0 for none)
+// takes the width the others leave in the grid and wraps its texts onto further lines, so
+// that no name is cut off and the table never scrolls sideways.
+void SetUpTableGrid(CSpread7& grid, const QStringList& headers, const QList<int>& widths,
+                    int nameCol = 0);
 
 }  // namespace zlayout

@@ -1,6 +1,7 @@
 #include "pages/FrmAdjustSeismicWave.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -54,19 +55,25 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(QWidget* parent)
     BaseGrid->setObjectName("BaseGrid");
     zlayout::SetUpTableGrid(*BaseGrid,
                             {U("選択した基準スペクトル"), U("面積"), U("ピーク値"), U("色"), U("表示")},
-                            {190, 80, 80, 40, 44});
+                            {190, 80, 80, 40, 44}, BaseColLabel);
     BaseGrid->SetMaxRows(1);
     BaseGrid->SetCellType(SSpreadBlock{1, 1, 4, 1}, CSpread7::TypeStatic);
     BaseGrid->SetCellType(BaseColShown, 1, CSpread7::TypeCheck);
     BaseGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    BaseGrid->setFixedHeight(58);
+    // Exactly as high as its header and its one row, which grows with a long label.
+    auto fitBaseGridHeight = [this] {
+        BaseGrid->setFixedHeight(BaseGrid->horizontalHeader()->sizeHint().height() + BaseGrid->rowHeight(0) +
+                                 2 * BaseGrid->frameWidth());
+    };
+    connect(BaseGrid->verticalHeader(), &QHeaderView::sectionResized, this, fitBaseGridHeight);
+    fitBaseGridHeight();
 
     WaveGrid = new CSpread7(this);
     WaveGrid->setObjectName("WaveGrid");
     zlayout::SetUpTableGrid(*WaveGrid,
                             {U("No."), U("原種波形名"), U("面積"), U("ピーク値"), U("色"), U("表示"),
                              U("採用"), U("振幅調整")},
-                            {36, 150, 72, 72, 36, 40, 40, 64});
+                            {36, 150, 72, 72, 36, 40, 40, 64}, ColName);
 
     ChartTitle = new QLabel(U("グラフ（時間－加速度応答スペクトル）"), this);
     ChartFrame = zlayout::MakeChartFrame(this);
@@ -82,6 +89,7 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(QWidget* parent)
     buttons->addWidget(HideAllButton);
 
     auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
     left->addLayout(buttons);
     left->addWidget(new QLabel(U("基準スペクトル"), this));
     left->addWidget(BaseGrid);

@@ -51,7 +51,7 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(QWidget* parent)
     zlayout::SetUpTableGrid(*CandidateGrid,
                             {U("No."), U("スペクトル一覧"), U("面積"), U("ピーク値"), U("色"),
                              U("表示"), U("選択")},
-                            {36, 210, 76, 76, 36, 40, 40});
+                            {36, 210, 76, 76, 36, 40, 40}, ColLabel);
 
     ChartTitle = new QLabel(U("グラフ（周期－加速度応答スペクトル）"), this);
     ChartFrame = zlayout::MakeChartFrame(this);
@@ -66,6 +66,7 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(QWidget* parent)
     buttons->addWidget(ShowAllButton);
     buttons->addWidget(HideAllButton);
     auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
     left->addLayout(buttons);
     left->addWidget(CandidateGrid, 1);
     auto* leftWidget = new QWidget(this);

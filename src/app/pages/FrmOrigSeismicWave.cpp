@@ -331,7 +331,7 @@ void CFrmOrigSeismicWave::OnDeleteWave()
     const std::string name = GetSelectedWaveName();
     if (name.empty()) return;
     // The delete question first: only a wave that is really going takes the base with it.
-    if (!ConfirmDeleteWave(name)) return;
+    if (!ConfirmDeleteWave(name, this)) return;
     if (name == doc->GetBaseSpectrumName()) {
         if (!zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) return;
         doc->ResetBaseSpectrum();

@@ -403,7 +403,8 @@ CWorkPage* CTessvanApp::SwitchPage(int pageId)
         break;
     }
     if (target == nullptr) {
-        zgui::ShowMessage(QStringLiteral("予期せぬフォームの呼び出しが発生しました。"));
+        zgui::ShowMessage(QStringLiteral("予期せぬフォームの呼び出しが発生しました。"), zgui::MsgIcon::None,
+                          zgui::MsgButtons::Ok, m_frame.get());
         EndProgram(1);
         return nullptr;
     }

@@ -46,10 +46,15 @@ private:
     bool& m_Busy;
 };
 
-bool ConfirmDeleteWave(const std::string& name)
+bool ConfirmDeleteWave(const std::string& name, QWidget* parent)
 {
     const QString text = U("「") + QString::fromStdString(name) + U("」を削除しますがよろしいですか？");
-    return zgui::ShowMessage(text, zgui::MsgIcon::None, zgui::MsgButtons::YesNo) == zgui::MsgResult::Yes;
+    return zgui::ShowMessage(text, zgui::MsgIcon::None, zgui::MsgButtons::YesNo, parent) == zgui::MsgResult::Yes;
+}
+
+CWavePanel::~CWavePanel()
+{
+    delete m_AddDialog.data();
 }
 
 void CWavePanel::SetDataGrid(CSpread7* grid)
@@ -121,7 +126,7 @@ void CWavePanel::ClearWave(bool& state)
 
 int CWavePanel::ShowAddWaveDialog(const std::vector<std::string>& names, const std::string& baseName)
 {
-    if (!m_AddDialog) m_AddDialog = std::make_unique<CDlgSeismicWaveAdd>();
+    if (!m_AddDialog) m_AddDialog = new CDlgSeismicWaveAdd(GetOwner());
     m_AddDialog->SetExistingNames(names);
     m_AddDialog->SetName(baseName + std::to_string(names.size() + 1));
     return m_AddDialog->DoModal();

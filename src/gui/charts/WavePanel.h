@@ -6,7 +6,6 @@
 // the page, which stores them.
 #include <QPointer>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,13 @@ class QAbstractButton;
 class QComboBox;
 class QRadioButton;
 
-// Asks "「name」を削除しますがよろしいですか？" (Yes/No, no icon); true for Yes.
-bool ConfirmDeleteWave(const std::string& name);
+// Asks "「name」を削除しますがよろしいですか？" (Yes/No, no icon) over the parent; true for Yes.
+bool ConfirmDeleteWave(const std::string& name, QWidget* parent = nullptr);
 
 class CWavePanel : public CChartPanel {
 public:
     CWavePanel() = default;
+    ~CWavePanel() override;
 
     // Control slots, bound by the page; an empty slot is skipped. The two grids are given
     // their columns, headers, cell types and colours when bound.
@@ -49,10 +49,11 @@ public:
     void ClearWave(bool& state);
 
     // The new-wave dialog proposing base name + (number of names + 1): 1 for OK, 2 for Cancel.
+    // The dialog belongs to the panel's owner (the page) and opens centred on it.
     int ShowAddWaveDialog(const std::vector<std::string>& names, const std::string& baseName);
     // The name accepted by the last OK of the new-wave dialog.
     std::string GetNewWaveName() const;
-    CDlgSeismicWaveAdd* AddWaveDialog() const { return m_AddDialog.get(); }
+    CDlgSeismicWaveAdd* AddWaveDialog() const { return m_AddDialog.data(); }
 
     // False, with "時間間隔の入力エラーです。", the edit's earlier text put back and the focus
     // in the edit, when the time edit is empty or holds no positive step.
@@ -89,5 +90,6 @@ private:
 
     QPointer<CSpread7> m_DataGrid;
     QPointer<CSpread7> m_PeakGrid;
-    std::unique_ptr<CDlgSeismicWaveAdd> m_AddDialog;
+    // A child of the owner, made on first use; the panel deletes it unless the owner has.
+    QPointer<CDlgSeismicWaveAdd> m_AddDialog;
 };

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -34,6 +35,34 @@ COLORREF ToRef(const QColor& c)
 std::string Utf8(const QString& s)
 {
     return s.toStdString();
+}
+
+// Space between a cell's border and its text.
+constexpr int kTextPadX = 3;
+constexpr int kTextPadY = 2;
+
+// Lays a word-wrapped cell text out in lines of the given width: breaks at word boundaries
+// (which fall between any two Japanese characters) and inside a word only when the word alone
+// is wider than the line. Returns the height of all lines.
+qreal LayOutWrapped(QTextLayout& layout, int width, Qt::Alignment align)
+{
+    QTextOption option(align & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0.0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        line.setPosition(QPointF(0.0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+bool WrapsText(const SEffectiveFormat& f)
+{
+    return f.WordWrap && (f.Type == CSpread7::TypeText || f.Type == CSpread7::TypeStatic);
 }
 
 // Header row/column -1000 and 0 alike.
@@ -244,7 +273,15 @@ public:
         p->save();
         p->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
         const Qt::Alignment align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
-        p->drawText(opt.rect.adjusted(3, 0, -3, 0), static_cast<int>(align), opt.text);
+        const QRect textRect = opt.rect.adjusted(kTextPadX, 0, -kTextPadX, 0);
+        if (WrapsText(f)) {
+            QTextLayout layout(opt.text, opt.font);
+            const qreal height = LayOutWrapped(layout, textRect.width(), align);
+            p->setClipRect(opt.rect);
+            layout.draw(p, QPointF(textRect.left(), textRect.top() + (textRect.height() - height) / 2.0));
+        } else {
+            p->drawText(textRect, static_cast<int>(align), opt.text);
+        }
         if (f.Type == CSpread7::TypeList && !f.Locked) {
             // A small arrow marks a list cell.
             const QRect r = opt.rect;
@@ -331,6 +368,13 @@ CSpread7::CSpread7(QWidget* parent) : QTableView(parent)
     connect(m_colHeader, &QHeaderView::sectionClicked, this, [this](int section) { emit Click(section + 1, 0); });
     connect(m_rowHeader, &QHeaderView::sectionClicked, this, [this](int section) { emit Click(0, section + 1); });
     if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+    // Rows of word-wrapped cells follow their texts and their columns' widths.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (m_wordWrapUsed) FitRowHeights(from.row(), to.row());
+    });
+    connect(m_colHeader, &QHeaderView::sectionResized, this, [this] {
+        if (m_wordWrapUsed) FitRowHeights(0, MaxRows() - 1);
+    });
     SetMaxCols(4);
     SetMaxRows(10);
 }
@@ -530,6 +574,39 @@ int CSpread7::Decimals(int col, int row) const
     return m_model->Format(row - 1, col - 1).Decimals;
 }
 
+void CSpread7::SetWordWrap(const SSpreadBlock& block, bool wrap)
+{
+    int c1, r1, c2, r2;
+    Bounds(block, c1, r1, c2, r2);
+    m_model->EditFormat(c1, r1, c2, r2, [wrap](SCellFormat& f) { f.WordWrap = wrap; });
+    m_wordWrapUsed = m_wordWrapUsed || wrap;
+    FitRowHeights(0, MaxRows() - 1);
+}
+
+bool CSpread7::WordWrap(int col, int row) const
+{
+    return m_model->Format(row - 1, col - 1).WordWrap;
+}
+
+void CSpread7::FitRowHeights(int firstRow, int lastRow)
+{
+    const int base = m_rowHeader->defaultSectionSize();
+    firstRow = std::max(0, firstRow);
+    lastRow = std::min(MaxRows() - 1, lastRow);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        int height = base;
+        for (int c = 0; c < MaxCols(); ++c) {
+            const SEffectiveFormat f = m_model->Format(r, c);
+            const QString& text = m_model->RawText(r, c);
+            if (!WrapsText(f) || text.isEmpty()) continue;
+            QTextLayout layout(text, font());
+            const qreal lines = LayOutWrapped(layout, columnWidth(c) - 2 * kTextPadX, Qt::AlignLeft);
+            height = std::max(height, static_cast<int>(std::ceil(lines)) + 2 * kTextPadY);
+        }
+        if (rowHeight(r) != height) setRowHeight(r, height);
+    }
+}
+
 void CSpread7::SetLockBackColor(COLORREF color)
 {
     m_model->LockBack = color;
@@ -618,6 +695,12 @@ void CSpread7::SetRowHeaderVisible(bool visible)
 void CSpread7::SetColWidth(int col, int pixels)
 {
     setColumnWidth(col - 1, pixels);
+}
+
+void CSpread7::SetColStretch(int col)
+{
+    if (col < 1 || col > MaxCols()) return;
+    m_colHeader->setSectionResizeMode(col - 1, QHeaderView::Stretch);
 }
 
 void CSpread7::SetRowHeight(int row, int pixels)
@@ -869,6 +952,10 @@ void CSpread7::ToggleCheck(int col, int row)
 
 bool CSpread7::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    // A click on the active list cell opens its list at once (mouseReleaseEvent), not after
+    // the double-click interval.
+    if (trigger == SelectedClicked && index.isValid() && m_model->Format(index.row(), index.column()).Type == TypeList)
+        return false;
     const bool opens = index.isValid() && state() != EditingState && (trigger & editTriggers()) != 0 &&
                        (m_model->flags(index) & Qt::ItemIsEditable);
     if (!opens) return QTableView::edit(index, trigger, event);
@@ -928,6 +1015,7 @@ void CSpread7::mousePressEvent(QMouseEvent* event)
 {
     SUserScope user(m_userActing);
     m_pressed = indexAt(event->position().toPoint());
+    m_pressedWasCurrent = m_pressed.isValid() && m_pressed == currentIndex();
     QTableView::mousePressEvent(event);
 }
 
@@ -944,7 +1032,17 @@ void CSpread7::mouseReleaseEvent(QMouseEvent* event)
     const int col = index.column() + 1, row = index.row() + 1;
     const SEffectiveFormat f = m_model->Format(index.row(), index.column());
     if (f.Type == TypeCheck && !f.Locked && currentIndex() == index) ToggleCheck(col, row);
+    const bool openList = f.Type == TypeList && !f.Locked && m_pressedWasCurrent && currentIndex() == index;
+    m_pressedWasCurrent = false;
     emit Click(col, row);
+    if (openList && state() != EditingState) OpenList(index);
+}
+
+void CSpread7::OpenList(const QModelIndex& index)
+{
+    // Through the owner's editor notification, which may refuse the editor.
+    if (!edit(index, AllEditTriggers, nullptr) || state() != EditingState) return;
+    if (auto* combo = qobject_cast<QComboBox*>(indexWidget(index))) combo->showPopup();
 }
 
 void CSpread7::mouseDoubleClickEvent(QMouseEvent* event)

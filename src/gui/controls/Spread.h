@@ -93,11 +93,16 @@ public:
     void SetForeColor(const SSpreadBlock& block, COLORREF color);
     void SetLock(const SSpreadBlock& block, bool locked);
     void SetLock(int col, int row, bool locked) { SetLock(SSpreadBlock{col, row, col, row}, locked); }
+    // Text and static cells of the block show their text on as many lines as their column's
+    // width needs (breaking between words, and between any two Japanese characters); each row
+    // is as high as its tallest such text, and never lower than the default row height.
+    void SetWordWrap(const SSpreadBlock& block, bool wrap);
     int CellType(int col, int row) const;
     COLORREF BackColor(int col, int row) const;  // the colour the cell shows
     COLORREF ForeColor(int col, int row) const;
     bool Locked(int col, int row) const;
     int Decimals(int col, int row) const;
+    bool WordWrap(int col, int row) const;
 
     // Colours of the grid.
     void SetLockBackColor(COLORREF color);  // locked cells show this background
@@ -118,6 +123,9 @@ public:
     void SetColHeaderVisible(bool visible);
     void SetRowHeaderVisible(bool visible);
     void SetColWidth(int col, int pixels);
+    // The column takes the width that the other columns leave in the grid's window, so that
+    // the columns always fill the window and never need a horizontal scroll bar.
+    void SetColStretch(int col);
     void SetRowHeight(int row, int pixels);
     // Body span (col, row, cols, rows).
     void AddCellSpan(int col, int row, int cols, int rows);
@@ -188,6 +196,10 @@ private:
     void SelectHeaderRange(bool rows, int from, int to);
     void EnsureActiveCell();
     bool UserActing() const { return m_userActing > 0; }
+    // Row heights of the 0-based rows after their word-wrapped texts.
+    void FitRowHeights(int firstRow, int lastRow);
+    // The editor of a list cell with its list open.
+    void OpenList(const QModelIndex& index);
 
     CSpreadModel* m_model;
     CSpreadHeader* m_colHeader;
@@ -207,5 +219,7 @@ private:
     QPersistentModelIndex m_editing;
     QString m_textBeforeEdit;
     QPersistentModelIndex m_pressed;
+    bool m_pressedWasCurrent = false;
+    bool m_wordWrapUsed = false;
     int m_headerAnchor = -1;
 };

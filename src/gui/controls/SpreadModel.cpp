@@ -73,6 +73,7 @@ SEffectiveFormat CSpreadModel::Format(int r, int c) const
         if (s.Back) f.Back = s.Back;
         if (s.Fore) f.Fore = s.Fore;
         if (s.Locked) f.Locked = *s.Locked;
+        if (s.WordWrap) f.WordWrap = *s.WordWrap;
     };
     if (c >= 0 && c < m_cols) merge(m_colFormats[static_cast<std::size_t>(c)]);
     const SCell* cell = CellAt(r, c);

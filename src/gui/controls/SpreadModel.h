@@ -20,6 +20,7 @@ struct SCellFormat {
     std::optional<COLORREF> Back;
     std::optional<COLORREF> Fore;
     std::optional<bool> Locked;
+    std::optional<bool> WordWrap;
 };
 
 struct SCell {
@@ -37,6 +38,7 @@ struct SEffectiveFormat {
     std::optional<COLORREF> Back;
     std::optional<COLORREF> Fore;
     bool Locked = false;
+    bool WordWrap = false;
 };
 
 class CSpreadModel final : public QAbstractTableModel {
@@ -107,6 +109,7 @@ void CSpreadModel::EditFormat(int c1, int r1, int c2, int r2, F apply)
                     if (probe.Back) own.Back.reset();
                     if (probe.Fore) own.Fore.reset();
                     if (probe.Locked) own.Locked.reset();
+                    if (probe.WordWrap) own.WordWrap.reset();
                 }
             }
         }

@@ -24,10 +24,10 @@ std::vector<QString> CScriptedDialogs::Texts() const
     return texts;
 }
 
-zgui::MsgResult CScriptedDialogs::ShowMessage(QWidget*, const QString& text, const QString& caption,
+zgui::MsgResult CScriptedDialogs::ShowMessage(QWidget* parent, const QString& text, const QString& caption,
                                               zgui::MsgIcon icon, zgui::MsgButtons buttons)
 {
-    Shown.push_back(SShownMessage{text, caption, icon, buttons});
+    Shown.push_back(SShownMessage{text, caption, icon, buttons, parent});
     if (buttons == zgui::MsgButtons::Ok) return zgui::MsgResult::Ok;
     if (!m_answers.empty()) {
         const zgui::MsgResult answer = m_answers.front();

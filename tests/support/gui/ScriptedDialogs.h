@@ -4,6 +4,8 @@
 // queue; the queued answers go to the questions in order. A question with nothing queued gets
 // the safe answer (No, Cancel) and is counted in UnscriptedQuestions; a file dialog with
 // nothing queued is cancelled.
+#include <QPointer>
+#include <QWidget>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -17,6 +19,8 @@ struct SShownMessage {
     QString Caption;
     zgui::MsgIcon Icon = zgui::MsgIcon::None;
     zgui::MsgButtons Buttons = zgui::MsgButtons::Ok;
+    // The window the box was asked over (null when none was given).
+    QPointer<QWidget> Parent;
 };
 
 struct SFileAsked {
