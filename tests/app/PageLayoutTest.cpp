@@ -247,6 +247,8 @@ TEST_F(DefaultWindowTest, AdjustmentPageShowsTheBaseWholeAndTickingAdjustKeepsTh
     click(CFrmAdjustSeismicWave::ColAdopted, 2);
     ASSERT_EQ(GetCellText(grid, CFrmAdjustSeismicWave::ColAdopted, 2), "1");
     click(CFrmAdjustSeismicWave::ColAdjust, 2);
+    // The view brings a clicked cell into sight a little after the click.
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
     EXPECT_EQ(GetCellText(grid, CFrmAdjustSeismicWave::ColAdjust, 2), "1");
     EXPECT_TRUE(Doc->Waves.GetAdjustEnabled("原種波形2"));
     EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
