@@ -206,9 +206,9 @@ TEST_F(DefaultWindowTest, BaseSpectrumCandidatesAreShownWhole)
 
 TEST_F(DefaultWindowTest, AdjustmentPageShowsTheBaseWholeAndTickingAdjustKeepsTheNoColumn)
 {
-    // Enough seed waves for a vertical scroll bar in the wave grid.
+    // Enough seed waves for a vertical scroll bar in the wave grid, one with a long name.
     for (int i = 1; i <= 30; ++i) {
-        const std::string name = "原種波形" + std::to_string(i);
+        const std::string name = i == 3 ? "1995年兵庫県南部地震 神戸海洋気象台 NS成分" : "原種波形" + std::to_string(i);
         Doc->Waves.Add(name);
         Doc->Waves.SetSamples(name, SmallWave(1.0 + 0.3 * i));
         Doc->Waves.SetTimeStep(name, 0.01);
@@ -224,10 +224,10 @@ TEST_F(DefaultWindowTest, AdjustmentPageShowsTheBaseWholeAndTickingAdjustKeepsTh
     auto* page = m_app->Page<CFrmAdjustSeismicWave>(kPageAdjustSeismicWave);
     page->WorkerSettings.PauseMs = 0;
     for (const CWaveRecord& lower : std::vector<CWaveRecord>(Doc->LowerLimitSpectra.Records)) {
+        // Chosen as the base on its page (which stores its area), then the adjustment page.
         SelectLowerLimit(lower.Name);
-        Doc->ClearAllBaseChosen();
-        Doc->LowerLimitSpectra.SetBaseChosenOfSelected();
-        Doc->BaseSpectrumName = lower.Name;
+        m_app->Page<CFrmBaseSpectrum>(kPageBaseSpectrum)->PreparePage();
+        m_app->Page<CFrmBaseSpectrum>(kPageBaseSpectrum)->SelectBaseSpectrum(1, lower.Name);
         ASSERT_TRUE(page->CanEnterPage());
         Show(ID_PAGE_ADJUST_SEISMIC_WAVE);
         EXPECT_EQ(GetCellText(*page->BaseGrid, CFrmAdjustSeismicWave::BaseColLabel, 1).toStdString(), lower.Name);
