@@ -1,5 +1,6 @@
-// The fault search page on its own with a document
-// built from small system tables; the fault search runs against a loopback J-SHIS server.
+// The fault search page on its own with a document built from small system tables and a
+// recording host in place of the application; the fault search runs against a loopback
+// J-SHIS server.
 // Grid notifications are raised by calling the pages' handlers as the grid would.
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "core/DocumentFixture.h"
 #include "core/JshisFixtures.h"
 #include "core/SampleRecords.h"
+#include "app/RecordingPageHost.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
 
@@ -27,7 +29,8 @@
 #include "controls/Spread.h"
 #include "document/SystemTables.h"
 #include "document/TessvanDoc.h"
-#include "shell/TessvanApp.h"
+#include "shell/CommandIds.h"
+#include "shell/PageIds.h"
 #include "site/FrmMakeSeismicWave1.h"
 
 using namespace zentrel_test;
@@ -40,10 +43,11 @@ const std::string kSearchTarget = CJshisTestEnvironment::SearchTarget(
 const char* const kDiscardStart = "既に基準スペクトルとして「";
 
 // A document on small system tables, the site at 36°30'N 136°30'E in zone VII, the J-SHIS
-// parameters of the canned search target.
+// parameters of the canned search target; offline until the test says otherwise.
 struct SFaultDoc {
     CTableFolder Tables;
     CTessvanDoc Doc;
+    CRecordingPageHost Host;
     SFaultDoc()
     {
         EXPECT_TRUE(Doc.LoadSystemTables());
@@ -73,11 +77,12 @@ CFaultRecord Fault(int segments, const std::string& name)
 }
 
 template <class Page>
-std::unique_ptr<Page> MakePage(CTessvanDoc& doc)
+std::unique_ptr<Page> MakePage(SFaultDoc& d)
 {
     GuiApp();
     auto page = std::make_unique<Page>();
-    page->SetDocument(&doc);
+    page->SetDocument(&d.Doc);
+    page->SetHost(&d.Host);
     page->InitPage();
     page->resize(1200, 800);
     return page;
@@ -93,7 +98,7 @@ TEST(FaultSearchPage, RankingSearchFillsOneRowPerSegmentAndReportsAfterTheWait)
 {
     CJshisTestEnvironment env;
     SFaultDoc d;
-    OnlineMode = true;
+    d.Host.Online = true;
     FaultEntry f1{"1", "F1", "一の断層", "7.0"};
     FaultEntry f3{"2", "F3", "三の断層", "6.8"};
     FaultEntry f9{"3", "F9", "九の断層", "7.1"};
@@ -107,7 +112,7 @@ TEST(FaultSearchPage, RankingSearchFillsOneRowPerSegmentAndReportsAfterTheWait)
     env.Server().Serve(CJshisTestEnvironment::ModelTarget("F3"), CannedAnswer::Json(ModelAnswer({a, b, c})));
     env.Server().Serve(CJshisTestEnvironment::ModelTarget("F9"), CannedAnswer::Html("<html>error</html>", 500));
 
-    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    auto page = MakePage<CFrmMakeSeismicWave1>(d);
     page->PreparePage();
     CScriptedDialogs dialogs;
     QElapsedTimer clock;
@@ -147,7 +152,7 @@ TEST(FaultSearchPage, RangeSearchNumbersFaultsWithSegmentsOnly)
 {
     CJshisTestEnvironment env;
     SFaultDoc d;
-    OnlineMode = true;
+    d.Host.Online = true;
     auto row = [](const std::string& code, int segment, double lat) {
         CFaultDataRow r;
         r.Code = code;
@@ -166,7 +171,7 @@ TEST(FaultSearchPage, RangeSearchNumbersFaultsWithSegmentsOnly)
     env.Server().Serve(CJshisTestEnvironment::ModelTarget("B"), CannedAnswer::Html("<html>Not Found</html>", 404));
     d.Doc.FaultSearchMode = 1;
 
-    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    auto page = MakePage<CFrmMakeSeismicWave1>(d);
     page->PreparePage();
     EXPECT_TRUE(page->RangeRadio->isChecked());
     EXPECT_EQ(page->RangeEdit->text(), "50.000");
@@ -207,7 +212,6 @@ TEST(FaultSearchPage, RangeSearchNumbersFaultsWithSegmentsOnly)
 TEST(FaultSearchPage, FailedSearchesEmptyOrKeepTheFaults)
 {
     CJshisTestEnvironment env;
-    OnlineMode = true;
     struct Case {
         const char* what;
         std::string zone;
@@ -225,10 +229,11 @@ TEST(FaultSearchPage, FailedSearchesEmptyOrKeepTheFaults)
     // The grid shows what the document holds afterwards: 1 + 2 segment rows when it kept them.
     for (const Case& c : cases) {
         SFaultDoc d;
+        d.Host.Online = true;
         d.Doc.PlaneRectZoneName = c.zone;
         d.Doc.FaultRecords = {Fault(1, "甲"), Fault(2, "乙")};
         env.Server().Serve(kSearchTarget, CannedAnswer::Json(c.answer));
-        auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+        auto page = MakePage<CFrmMakeSeismicWave1>(d);
         page->PreparePage();
         page->RefreshPage();
         CScriptedDialogs dialogs;
@@ -261,7 +266,6 @@ private:
 TEST(FaultSearchPage, UnreachableJshisKeepsTheStoredFaultsTheirOutlinesAndTheBase)
 {
     CJshisTestEnvironment env;  // receive time-out 1 s
-    OnlineMode = true;
     CannedAnswer slowSearch = CannedAnswer::Json(SearchAnswer({FaultEntry{"1", "F1", "一"}}));
     slowSearch.DelayMs = 1500;
     CannedAnswer cutModel = CannedAnswer::Json(ModelAnswer({SegmentEntry{}}));
@@ -270,6 +274,7 @@ TEST(FaultSearchPage, UnreachableJshisKeepsTheStoredFaultsTheirOutlinesAndTheBas
     env.Server().Serve(CJshisTestEnvironment::ModelTarget("F1"), cutModel);
     for (int mode : {0, 1}) {
         SFaultDoc d;
+        d.Host.Online = true;
         d.Doc.FaultSearchMode = mode;
         CFaultDataRow row;
         row.Code = "F1";
@@ -280,7 +285,7 @@ TEST(FaultSearchPage, UnreachableJshisKeepsTheStoredFaultsTheirOutlinesAndTheBas
         d.Doc.FaultRecords[1].ShortestBaseChosen[1] = true;
         d.Doc.BaseSpectrumName = "(最短距離)(2)乙";
         const std::vector<CFaultRecord> before = d.Doc.FaultRecords;
-        auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+        auto page = MakePage<CFrmMakeSeismicWave1>(d);
         page->show();
         page->PreparePage();
         page->RefreshPage();
@@ -320,12 +325,12 @@ TEST(FaultSearchPage, UnreachableJshisKeepsTheStoredFaultsTheirOutlinesAndTheBas
 TEST(FaultSearchPage, ChosenBaseCurveAsksBeforeSearching)
 {
     CJshisTestEnvironment env;
-    OnlineMode = true;
     SFaultDoc d;
+    d.Host.Online = true;
     d.Doc.FaultRecords = {Fault(2, "乙")};
     d.Doc.FaultRecords[0].ShortestBaseChosen[1] = true;
     d.Doc.BaseSpectrumName = "(最短距離)(2)乙";
-    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    auto page = MakePage<CFrmMakeSeismicWave1>(d);
     page->PreparePage();
     {
         CScriptedDialogs dialogs;
@@ -349,7 +354,7 @@ TEST(FaultSearchPage, EquivalentDistanceEditsAreCheckedAndStored)
 {
     SFaultDoc d;
     d.Doc.FaultRecords = {Fault(1, "甲"), Fault(2, "乙")};
-    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    auto page = MakePage<CFrmMakeSeismicWave1>(d);
     page->PreparePage();
     page->RefreshPage();
     CSpread7& grid = *page->RankingGrid;
@@ -385,7 +390,7 @@ TEST(FaultSearchPage, EditingTheChosenSegmentAsksFirst)
     d.Doc.FaultRecords = {Fault(1, "甲"), Fault(2, "乙")};
     d.Doc.FaultRecords[1].EquivalentBaseChosen[1] = true;
     d.Doc.BaseSpectrumName = "(等価震源距離)(2)乙";
-    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    auto page = MakePage<CFrmMakeSeismicWave1>(d);
     page->PreparePage();
     page->RefreshPage();
     CSpread7& grid = *page->RankingGrid;
@@ -408,18 +413,17 @@ TEST(FaultSearchPage, EditingTheChosenSegmentAsksFirst)
 TEST(FaultSearchPage, JshisParametersAskOnlyWhenFaultsAreStored)
 {
     SFaultDoc d;
-    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
-    int opened = 0;
-    page->EditFaultApiParameters = [&] { ++opened; };
+    auto page = MakePage<CFrmMakeSeismicWave1>(d);
+    const auto opened = [&d] { return d.Host.Count("EditFaultApiParameters"); };
     CScriptedDialogs dialogs;
     page->OnJshisParameters();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(opened(), 1);
     EXPECT_TRUE(dialogs.Shown.empty());
 
     d.Doc.FaultRecords = {Fault(2, "乙")};
     dialogs.AnswerNo();
     page->OnJshisParameters();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(opened(), 1);
     EXPECT_EQ(d.Doc.FaultRecords.size(), 1u);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     const QString& text = dialogs.Shown[0].Text;
@@ -427,18 +431,23 @@ TEST(FaultSearchPage, JshisParametersAskOnlyWhenFaultsAreStored)
     EXPECT_TRUE(text.contains("\n評価パラメータ(カタストロフ重視度)：0.600000\n"));
     EXPECT_TRUE(text.contains("\n超過確率しきい値：震度6弱"));
 
+    EXPECT_EQ(d.Host.Count("RefreshPage:" + std::to_string(ID_PAGE_MAKE_SEISMIC_WAVE2)), 0);
+
     dialogs.AnswerYes();
     page->OnJshisParameters();
-    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(opened(), 2);
     EXPECT_TRUE(d.Doc.FaultRecords.empty());
+    // The attenuation page shows the emptied fault list too, before the dialog opens.
+    EXPECT_EQ(d.Host.Calls, (std::vector<std::string>{"EditFaultApiParameters",
+                                                      "RefreshPage:" + std::to_string(ID_PAGE_MAKE_SEISMIC_WAVE2),
+                                                      "EditFaultApiParameters"}));
 }
 
 TEST(FaultSearchPage, PrepareShowsSiteModeAndOnlineState)
 {
     SFaultDoc d;
     d.Doc.SiteLatitudeSeconds = 12.34567;
-    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
-    OnlineMode = false;
+    auto page = MakePage<CFrmMakeSeismicWave1>(d);
     d.Doc.SetModifiedFlag(false);
     page->PreparePage();
     EXPECT_TRUE(d.Doc.IsModified());
@@ -450,7 +459,7 @@ TEST(FaultSearchPage, PrepareShowsSiteModeAndOnlineState)
     EXPECT_NEAR(GetCellDouble(*page->SitePlaneGrid, 1, 2), 55.8, 0.5);
     EXPECT_FALSE(page->FetchButton->isEnabled());
     EXPECT_FALSE(page->OfflineText->isHidden());
-    OnlineMode = true;
+    d.Host.Online = true;
     page->PreparePage();
     EXPECT_TRUE(page->FetchButton->isEnabled());
     EXPECT_TRUE(page->OfflineText->isHidden());
@@ -470,8 +479,7 @@ TEST(FaultSearchPage, PrepareShowsSiteModeAndOnlineState)
 TEST(FaultSearchPage, WheelZoomStaysWithinFourToSixteen)
 {
     SFaultDoc d;
-    OnlineMode = false;
-    auto page = MakePage<CFrmMakeSeismicWave1>(d.Doc);
+    auto page = MakePage<CFrmMakeSeismicWave1>(d);
     page->show();
     page->PreparePage();
     const QPoint centre = page->MapFrame->mapToGlobal(page->MapFrame->rect().center());

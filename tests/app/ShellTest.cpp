@@ -177,7 +177,7 @@ protected:
     {
         ASSERT_EQ(m_app->ActiveView(), expected);
         int holders = 0;
-        for (QObject* child : m_app->MainFrame()->PageHost()->children()) {
+        for (QObject* child : m_app->MainFrame()->PageArea()->children()) {
             auto* page = qobject_cast<CWorkPage*>(child);
             if (page == nullptr)
                 continue;
@@ -185,7 +185,7 @@ protected:
                 ++holders;
                 EXPECT_EQ(page, expected);
             }
-            EXPECT_EQ(page->isVisibleTo(m_app->MainFrame()->PageHost()), page == expected) << page->objectName().toStdString();
+            EXPECT_EQ(page->isVisibleTo(m_app->MainFrame()->PageArea()), page == expected) << page->objectName().toStdString();
         }
         EXPECT_EQ(holders, 1);
     }

@@ -1,5 +1,6 @@
 // The site page, its map view and the zone dialog, under the offscreen platform with
-// scripted message boxes and map tiles from a loopback server.
+// scripted message boxes, map tiles from a loopback server and a recording host (online) in
+// place of the application.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 
 #include "core/DocumentFixture.h"
 #include "core/LoopbackHttpServer.h"
+#include "app/RecordingPageHost.h"
 #include "core/ScopedEnv.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
@@ -31,7 +33,6 @@
 #include "document/TessvanDoc.h"
 #include "platform/Paths.h"
 #include "shell/CommandIds.h"
-#include "shell/TessvanApp.h"
 #include "site/DlgSelectRectangularPlane.h"
 #include "site/FrmField.h"
 #include "site/TileMapView.h"
@@ -86,14 +87,14 @@ protected:
         ASSERT_TRUE(m_doc->OnNewDocument());
         m_doc->WorkMode = true;
         m_doc->SetModifiedFlag(false);
-        OnlineMode = true;
+        m_host.Online = true;
     }
-    void TearDown() override { OnlineMode = false; }
 
     std::unique_ptr<CFrmField> MakePage()
     {
         auto page = std::make_unique<CFrmField>();
         page->SetDocument(m_doc.get());
+        page->SetHost(&m_host);
         page->InitPage();
         page->RefreshPage();
         page->resize(1000, 720);
@@ -120,6 +121,7 @@ protected:
     CScopedEnv m_tiles{"ZENTREL_TILE_URL", m_server.BaseUrl().c_str()};
     zentrel_test::CTableFolder m_folder;
     zentrel_test::CRecordingShell m_shell;
+    zentrel_test::CRecordingPageHost m_host;
     std::unique_ptr<CTessvanDoc> m_doc;
     CScriptedDialogs m_dialogs;
 };

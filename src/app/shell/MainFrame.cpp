@@ -45,11 +45,11 @@ void OpenWebPage(const QString& address)
 
 }  // namespace
 
-// ------------------------------------------------------------------------ page host
+// ------------------------------------------------------------------------ page area
 
-CPageHost::CPageHost(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("PageHost")); }
+CPageArea::CPageArea(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("PageArea")); }
 
-void CPageHost::RecalcLayout()
+void CPageArea::RecalcLayout()
 {
     for (QObject* child : children()) {
         auto* page = qobject_cast<CWorkPage*>(child);
@@ -58,7 +58,7 @@ void CPageHost::RecalcLayout()
     }
 }
 
-void CPageHost::resizeEvent(QResizeEvent* event)
+void CPageArea::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     RecalcLayout();
@@ -75,12 +75,12 @@ CMainFrame::CMainFrame(CTessvanApp* app, QWidget* parent) : QMainWindow(parent),
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setDockOptions(QMainWindow::AnimatedDocks);
 
-    m_pageHost = new CPageHost(this);
-    setCentralWidget(m_pageHost);
+    m_pageArea = new CPageArea(this);
+    setCentralWidget(m_pageArea);
     // The frame's first view holds the first pane id until the first page switch.
-    auto* view = new CTessvanView(m_pageHost);
+    auto* view = new CTessvanView(m_pageArea);
     view->SetWindowId(kFirstPaneId);
-    m_pageHost->SetActiveView(view);
+    m_pageArea->SetActiveView(view);
     view->show();
 
     BuildMenus();
@@ -93,9 +93,9 @@ CMainFrame::CMainFrame(CTessvanApp* app, QWidget* parent) : QMainWindow(parent),
     resize(1200, 800);
 }
 
-CWorkPage* CMainFrame::GetActiveView() const { return m_pageHost->ActiveView(); }
-void CMainFrame::SetActiveView(CWorkPage* page) { m_pageHost->SetActiveView(page); }
-void CMainFrame::RecalcLayout() { m_pageHost->RecalcLayout(); }
+CWorkPage* CMainFrame::GetActiveView() const { return m_pageArea->ActiveView(); }
+void CMainFrame::SetActiveView(CWorkPage* page) { m_pageArea->SetActiveView(page); }
+void CMainFrame::RecalcLayout() { m_pageArea->RecalcLayout(); }
 
 QAction* CMainFrame::CommandAction(int commandId) const { return m_actions.value(commandId, nullptr); }
 

@@ -14,10 +14,10 @@ class QMenu;
 class QToolBar;
 
 // Client area of the frame: the work pages are its children; the active one fills it.
-class CPageHost : public QWidget {
+class CPageArea : public QWidget {
     Q_OBJECT
 public:
-    explicit CPageHost(QWidget* parent = nullptr);
+    explicit CPageArea(QWidget* parent = nullptr);
     CWorkPage* ActiveView() const { return m_active; }
     void SetActiveView(CWorkPage* page) { m_active = page; }
     // Gives the whole area to the page that holds the first pane id.
@@ -36,7 +36,7 @@ public:
     explicit CMainFrame(CTessvanApp* app, QWidget* parent = nullptr);
 
     CPaneFlow* GetPaneFlow() const { return m_flowPane; }
-    CPageHost* PageHost() const { return m_pageHost; }
+    CPageArea* PageArea() const { return m_pageArea; }
     CWorkPage* GetActiveView() const;
     void SetActiveView(CWorkPage* page);
     void RecalcLayout();
@@ -71,7 +71,7 @@ private:
     void Dispatch(int commandId);
 
     CTessvanApp* m_app;
-    CPageHost* m_pageHost = nullptr;
+    CPageArea* m_pageArea = nullptr;
     CPaneFlow* m_flowPane = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_fileMenu = nullptr;

@@ -266,28 +266,27 @@ void CTessvanApp::SetFlowButtonsFromProject()
 
 void CTessvanApp::CreatePages()
 {
-    CPageHost* host = m_frame->PageHost();
-    Pages[kPageField] = new CFrmField(host);
-    Pages[kPageFlowCheck] = new CFrmFlowCheck(host);
-    Pages[kPageFlowchart1] = new CFrmFlowchart1(host);
-    Pages[kPageFlowchart2] = new CFrmFlowchart2(host);
-    Pages[kPageOrigSeismicWave] = new CFrmOrigSeismicWave(host);
-    Pages[kPageDamsiteWave] = new CFrmDamsiteWave(host);
-    auto* faultSearchPage = new CFrmMakeSeismicWave1(host);
-    // The page asks its own questions, then opens the parameter dialog through the shell.
-    faultSearchPage->EditFaultApiParameters = [this] { EditFaultApiParameters(); };
-    Pages[kPageMakeSeismicWave1] = faultSearchPage;
-    Pages[kPageMakeSeismicWave2] = new CFrmMakeSeismicWave2(host);
-    Pages[kPageLowerSpectrum] = new CFrmLowerSpectrum(host);
-    Pages[kPageBaseSpectrum] = new CFrmBaseSpectrum(host);
-    Pages[kPageAdjustSeismicWave] = new CFrmAdjustSeismicWave(host);
-    Pages[kPageVisualization] = new CFrmVisualization(host);
-    Pages[kPageFlowchart3] = new CFrmFlowchart3(host);
-    Pages[kPageRespOrigSeismicWave] = new CFrmRespOrigSeismicWave(host);
-    Pages[kPageRespAdjustSpectrum] = new CFrmRespAdjustSpectrum(host);
-    Pages[kPageRespVisualization] = new CFrmRespVisualization(host);
+    CPageArea* area = m_frame->PageArea();
+    Pages[kPageField] = new CFrmField(area);
+    Pages[kPageFlowCheck] = new CFrmFlowCheck(area);
+    Pages[kPageFlowchart1] = new CFrmFlowchart1(area);
+    Pages[kPageFlowchart2] = new CFrmFlowchart2(area);
+    Pages[kPageOrigSeismicWave] = new CFrmOrigSeismicWave(area);
+    Pages[kPageDamsiteWave] = new CFrmDamsiteWave(area);
+    Pages[kPageMakeSeismicWave1] = new CFrmMakeSeismicWave1(area);
+    Pages[kPageMakeSeismicWave2] = new CFrmMakeSeismicWave2(area);
+    Pages[kPageLowerSpectrum] = new CFrmLowerSpectrum(area);
+    Pages[kPageBaseSpectrum] = new CFrmBaseSpectrum(area);
+    Pages[kPageAdjustSeismicWave] = new CFrmAdjustSeismicWave(area);
+    Pages[kPageVisualization] = new CFrmVisualization(area);
+    Pages[kPageFlowchart3] = new CFrmFlowchart3(area);
+    Pages[kPageRespOrigSeismicWave] = new CFrmRespOrigSeismicWave(area);
+    Pages[kPageRespAdjustSpectrum] = new CFrmRespAdjustSpectrum(area);
+    Pages[kPageRespVisualization] = new CFrmRespVisualization(area);
+    // Every page is a view of the one document and reaches the application as its host.
     for (CWorkPage* page : Pages) {
         page->SetDocument(m_document.get());
+        page->SetHost(this);
         page->hide();
     }
     for (CWorkPage* page : Pages)
@@ -444,6 +443,12 @@ void CTessvanApp::ShowFirstPage()
         pane->RespFlowPanel()->show();
         SwitchPage(ID_PAGE_RESP_ORIG_SEISMIC_WAVE);
     }
+}
+
+void CTessvanApp::RefreshPage(int pageId)
+{
+    if (CWorkPage* page = PageById(pageId))
+        page->RefreshPage();
 }
 
 void CTessvanApp::RefreshAllPages()

@@ -1,7 +1,8 @@
 #pragma once
 // The application object: start-up and shutdown, the page tables and the one page switch,
-// the window title, the commands of the File and Help menus, and the document's view of the
-// windows around it.
+// the window title, the commands of the File and Help menus, the document's view of the
+// windows around it (IDocumentShell) and the pages' view of it (IPageHost). Only the shell
+// and main() include this header; the pages know the application as their IPageHost.
 
 #include <QObject>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "document/DocumentShell.h"
+#include "shell/PageHost.h"
 #include "shell/PageIds.h"
 
 class CTessvanDoc;
@@ -23,7 +25,7 @@ class CSingleInstance;
 // True while the program works online (map tiles and fault search over the network).
 extern bool OnlineMode;
 
-class CTessvanApp : public QObject, public IDocumentShell {
+class CTessvanApp : public QObject, public IDocumentShell, public IPageHost {
     Q_OBJECT
 public:
     struct SOptions {
@@ -80,9 +82,11 @@ public:
     // ---- pages ----
     // The one page switch; returns the page that was shown before (the target itself when it
     // was shown already), or null when the switch was refused.
-    CWorkPage* SwitchPage(int pageId);
+    CWorkPage* SwitchPage(int pageId) override;
     void ShowFirstPage() override;
     void RefreshAllPages() override;
+    void RefreshPage(int pageId) override;
+    void SkipNextLeaveConfirmation() override { SkipLeaveConfirmation = true; }
 
     // ---- title, online state, commands ----
     void UpdateTitle();
@@ -91,6 +95,7 @@ public:
     void ApplyOnlineMode();
     void StartUpdateCheck(bool fromUser);
     void OnCommand(int commandId);
+    void RunCommand(int commandId) override { OnCommand(commandId); }
     void OnFileNew();
     void OnFileOpen();
     void OnOpenRecentFile(int commandId);
@@ -107,7 +112,7 @@ public:
     // The two dialogs with the document's values; on OK the values go back into the
     // document. True after OK.
     bool RunAdjustSettingDialog();
-    bool EditFaultApiParameters();
+    bool EditFaultApiParameters() override;
     // Opens a project as the framework does (asks to save the modified one first).
     // `askToSave` false when the caller has asked already.
     bool OpenDocumentFile(const QString& path, bool askToSave = true);
@@ -125,7 +130,7 @@ public:
     void AddToRecentFiles(const QString& path);
     void RemoveFromRecentFiles(int index);
 
-    // ---- the document's view of the shell ----
+    // ---- the document's and the pages' view of the shell ----
     bool IsInitializing() const override { return Initializing; }
     bool IsOnline() const override;
     EStartChoice ShowStartDialog() override;

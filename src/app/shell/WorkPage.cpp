@@ -2,6 +2,31 @@
 
 #include "shell/PageIds.h"
 
+#include <cstdlib>
+
+namespace {
+
+// The host of a page that has none: nothing around it to switch to, refresh or run.
+class CDetachedHost final : public IPageHost {
+public:
+    CWorkPage* SwitchPage(int) override { return nullptr; }
+    void RefreshPage(int) override {}
+    void RefreshAllPages() override {}
+    void SkipNextLeaveConfirmation() override {}
+    void EnableStepButtons() override {}
+    void DisableStepButtons() override {}
+    void EnableFaultStep() override {}
+    void DisableFaultStep() override {}
+    void EnableDamsiteWaveStep() override {}
+    void DisableDamsiteWaveStep() override {}
+    bool IsOnline() const override { return false; }
+    void RunCommand(int) override {}
+    bool EditFaultApiParameters() override { return false; }
+    void EndProgram(int exitCode) override { std::exit(exitCode); }
+};
+
+}  // namespace
+
 CWorkPage::CWorkPage(int pageId, const char* windowName, QWidget* parent)
     : QFrame(parent), m_pageId(pageId), m_windowId(pageId)
 {
@@ -10,6 +35,12 @@ CWorkPage::CWorkPage(int pageId, const char* windowName, QWidget* parent)
     setLineWidth(1);
     setAutoFillBackground(true);
     hide();
+}
+
+IPageHost& CWorkPage::Host() const
+{
+    static CDetachedHost detached;
+    return m_host != nullptr ? *m_host : detached;
 }
 
 bool CWorkPage::OnPageCommand(int /*commandId*/) { return false; }

@@ -1,10 +1,13 @@
 #pragma once
 // Base of the sixteen work pages. Every page lives from start-up to exit, hidden until the
 // page switch shows it. A page offers some of the four operations below; the shell calls
-// each only on the pages that have it (see CTessvanApp).
+// each only on the pages that have it (see CTessvanApp). What a page needs of the
+// application it asks of its host (shell/PageHost.h).
 
 #include <QFrame>
 #include <QString>
+
+#include "shell/PageHost.h"
 
 class CTessvanDoc;
 
@@ -23,6 +26,11 @@ public:
     CTessvanDoc* GetDocument() const { return m_document; }
     void SetDocument(CTessvanDoc* document) { m_document = document; }
 
+    // The application as the page sees it. Until a host is set (a page on its own in a
+    // test) it is a detached one: offline, no other pages, no flow pane, no commands.
+    IPageHost& Host() const;
+    void SetHost(IPageHost* host) { m_host = host; }
+
     // One-time set-up after creation and the initial update.
     virtual void InitPage() {}
     // Refill the page from the document after a project was created, loaded or reset.
@@ -31,7 +39,7 @@ public:
     virtual bool PreparePage() { return true; }
     // Fill the page and run what it needs before it is shown; false refuses the switch.
     virtual bool CanEnterPage() { return true; }
-    // The program went online or offline (OnlineMode): a page that shows the map or offers
+    // The program went online or offline (Host().IsOnline()): a page that shows the map or offers
     // network work follows at once, shown or not.
     virtual void OnlineModeChanged() {}
     // Called once after all pages exist, before InitPage.
@@ -45,6 +53,7 @@ private:
     int m_pageId;
     int m_windowId;
     CTessvanDoc* m_document = nullptr;
+    IPageHost* m_host = nullptr;
 };
 
 // The frame's first view: an empty form that holds the first pane id until the first

@@ -21,7 +21,6 @@
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "shell/CommandIds.h"
-#include "shell/TessvanApp.h"
 #include "site/DlgSelectRectangularPlane.h"
 #include "site/TileMath.h"
 #include "site/ZonePolygons.h"
@@ -260,7 +259,7 @@ void CFrmField::RefreshPage()
 
 void CFrmField::OnlineModeChanged()
 {
-    MapView.Online = OnlineMode;
+    MapView.Online = Host().IsOnline();
     m_mapArea->update();
 }
 
@@ -274,10 +273,8 @@ bool CFrmField::AskSiteChange()
 
 void CFrmField::RefreshFaultPages()
 {
-    CTessvanApp* app = GetTessvanApp();
-    if (app == nullptr) return;
-    for (PageIndex index : {kPageMakeSeismicWave1, kPageMakeSeismicWave2})
-        if (CWorkPage* page = app->Pages[index]) page->RefreshPage();
+    Host().RefreshPage(ID_PAGE_MAKE_SEISMIC_WAVE1);
+    Host().RefreshPage(ID_PAGE_MAKE_SEISMIC_WAVE2);
 }
 
 void CFrmField::DiscardFaults()
@@ -400,7 +397,7 @@ void CFrmField::OnMapPaint()
         MapView.Zoom = doc->MapZoom;
         MapView.Scale = doc->MapScale;
     }
-    MapView.Online = OnlineMode;
+    MapView.Online = Host().IsOnline();
     MapView.Paint(painter, m_mapArea, false);
     painter.setPen(palette().color(QPalette::Mid));
     painter.setBrush(Qt::NoBrush);

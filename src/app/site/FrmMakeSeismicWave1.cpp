@@ -27,8 +27,6 @@
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "shell/CommandIds.h"
-#include "shell/TessvanApp.h"
-#include "site/FrmMakeSeismicWave2.h"
 #include "site/Projection.h"
 #include "site/TileMapView.h"
 
@@ -270,8 +268,9 @@ bool CFrmMakeSeismicWave1::PreparePage()
 
 void CFrmMakeSeismicWave1::ShowOnlineState()
 {
-    OfflineText->setVisible(!OnlineMode);
-    FetchButton->setEnabled(OnlineMode);
+    const bool online = Host().IsOnline();
+    OfflineText->setVisible(!online);
+    FetchButton->setEnabled(online);
 }
 
 void CFrmMakeSeismicWave1::OnlineModeChanged()
@@ -429,7 +428,7 @@ void CFrmMakeSeismicWave1::OnJshisParameters()
     CTessvanDoc* doc = GetDocument();
     if (!doc) return;
     if (doc->FaultRecords.empty()) {
-        if (EditFaultApiParameters) EditFaultApiParameters();
+        Host().EditFaultApiParameters();
         return;
     }
     const CJshisQuery query = MakeFaultSearchJob(*doc, SearchModeRadio, kBlankDouble).Query;
@@ -448,12 +447,9 @@ void CFrmMakeSeismicWave1::OnJshisParameters()
     if (chosen && !zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) return;
     doc->ClearFaultRecords();
     RefreshPage();
-    if (CTessvanApp* app = GetTessvanApp()) {
-        if (auto* wave2 = dynamic_cast<CFrmMakeSeismicWave2*>(app->PageById(ID_PAGE_MAKE_SEISMIC_WAVE2)))
-            wave2->RefreshPage();
-    }
+    Host().RefreshPage(ID_PAGE_MAKE_SEISMIC_WAVE2);
     if (chosen) doc->ResetBaseSpectrum();
-    if (EditFaultApiParameters) EditFaultApiParameters();
+    Host().EditFaultApiParameters();
 }
 
 void CFrmMakeSeismicWave1::OnHelp()
@@ -471,7 +467,7 @@ void CFrmMakeSeismicWave1::OnExplainRanking()
 
 void CFrmMakeSeismicWave1::OnCalcAttenuation()
 {
-    if (CTessvanApp* app = GetTessvanApp()) app->SwitchPage(ID_PAGE_MAKE_SEISMIC_WAVE2);
+    Host().SwitchPage(ID_PAGE_MAKE_SEISMIC_WAVE2);
 }
 
 void CFrmMakeSeismicWave1::OnFaultGridEditMode(CSpread7* grid, int col, int row, int mode, bool)
@@ -551,7 +547,7 @@ void CFrmMakeSeismicWave1::PaintMap(QPainter& painter)
 {
     CTileMapView& view = m_map->View;
     const CTessvanDoc* doc = GetDocument();
-    view.Online = OnlineMode;
+    view.Online = Host().IsOnline();
     if (doc) {
         view.Zoom = doc->MapZoom;
         view.Scale = doc->MapScale;

@@ -4,7 +4,6 @@
 // search mode, whose equivalent hypocentral distances the user may edit.
 
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 #include "shell/PageIds.h"
@@ -45,9 +44,6 @@ public:
     // A wheel step at a screen point; true when it zoomed the map.
     bool OnMapWheel(int delta, const QPoint& screenPoint);
 
-    // The J-SHIS parameter dialog of the application; empty: nothing is opened.
-    std::function<void()> EditFaultApiParameters;
-
     // ---- controls ----
     CExpButton* HelpButton = nullptr;
     QFrame* MapFrame = nullptr;
@@ -87,7 +83,7 @@ protected:
 private:
     // `resetBase`: the user agreed to give up the base spectrum chosen among the old faults.
     void RunFaultFetchThread(bool resetBase);
-    // The offline notice and the fetch button follow OnlineMode.
+    // The offline notice and the fetch button follow the online state.
     void ShowOnlineState();
     void PaintMap(QPainter& painter);
     void PaintMapFrame(QPainter& painter);

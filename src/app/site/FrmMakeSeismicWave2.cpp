@@ -18,7 +18,6 @@
 #include "controls/ExpButton.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
-#include "shell/TessvanApp.h"
 #include "site/Projection.h"
 
 namespace {
@@ -590,7 +589,7 @@ void CFrmMakeSeismicWave2::OnFormulaHelp()
 
 void CFrmMakeSeismicWave2::OnResetFaults()
 {
-    if (CTessvanApp* app = GetTessvanApp()) app->SwitchPage(ID_PAGE_MAKE_SEISMIC_WAVE1);
+    Host().SwitchPage(ID_PAGE_MAKE_SEISMIC_WAVE1);
 }
 
 bool CFrmMakeSeismicWave2::OnContextMenu(const QPoint& screenPoint)

@@ -1,7 +1,6 @@
 #include "workflow/FrmFlowCheck.h"
 
 #include "shell/StepButton.h"
-#include "shell/TessvanApp.h"
 #include "workflow/FlowchartDrawing.h"
 
 #include <QAbstractButton>
@@ -60,12 +59,6 @@ const char* kClickDescription =
     "\r\n国営造成農業用ダム耐震性能照査マニュアルに記載されている作業フローチャートを任意にクリックすることで"
     "作業フローチャートを確定していくモードです。\r\n\r\n本ソフトウェアに慣れた方にはこちらがお勧めです。\r\n\r\n\r\n"
     "フローチャートの結果によって画面左側の作業フローが許可されます。\r\n";
-
-void Switch(int pageId)
-{
-    if (CTessvanApp* app = GetTessvanApp())
-        app->SwitchPage(pageId);
-}
 
 }  // namespace
 
@@ -130,5 +123,5 @@ CFrmFlowCheck::CFrmFlowCheck(QWidget* parent) : CWorkPage(ID_PAGE_FLOW_CHECK, "F
 QWidget* CFrmFlowCheck::QaPicture() const { return m_qaPicture; }
 QWidget* CFrmFlowCheck::ClickPicture() const { return m_clickPicture; }
 
-void CFrmFlowCheck::OnQa() { Switch(ID_PAGE_FLOWCHART1); }
-void CFrmFlowCheck::OnClickMode() { Switch(ID_PAGE_FLOWCHART2); }
+void CFrmFlowCheck::OnQa() { Host().SwitchPage(ID_PAGE_FLOWCHART1); }
+void CFrmFlowCheck::OnClickMode() { Host().SwitchPage(ID_PAGE_FLOWCHART2); }

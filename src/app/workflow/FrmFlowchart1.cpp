@@ -2,12 +2,10 @@
 
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
-#include "shell/TessvanApp.h"
 #include "workflow/PropertyQa.h"
 
 #include <QPainter>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -116,15 +114,11 @@ void CFrmFlowchart1::OnTimer()
     if (result == CPropertyQa::kCannotShow) {
         zgui::ShowMessage(QString::fromUtf8(kCannotShowMessages[question]), zgui::MsgIcon::None, zgui::MsgButtons::Ok,
                           window());
-        if (CTessvanApp* app = GetTessvanApp())
-            app->EndProgram(1);
-        else
-            std::exit(1);
+        Host().EndProgram(1);
         return;
     }
     if (result == CPropertyQa::kCancelled) {
-        if (CTessvanApp* app = GetTessvanApp())
-            app->SwitchPage(ID_PAGE_FLOW_CHECK);
+        Host().SwitchPage(ID_PAGE_FLOW_CHECK);
         return;
     }
     ApplyAnswer(question, dialog->BackPressed ? EAnswer::Back : dialog->Answer ? EAnswer::Yes : EAnswer::No);
@@ -302,15 +296,13 @@ void CFrmFlowchart1::ApplyAnswer(int question, EAnswer answer)
         SetFlag(doc->FlowDecided, true);
         if (answer == EAnswer::Yes) {
             done({kFinal}, true);
-            CTessvanApp* app = GetTessvanApp();
-            if (app != nullptr) {
-                app->EnableStepButtons();
-                if (BoxOnPath[kBoxFaultSpectra])
-                    app->EnableFaultStep();
-                if (BoxOnPath[kBoxSiteWaves])
-                    app->EnableDamsiteWaveStep();
-                app->SwitchPage(ID_PAGE_FLOW_CHECK);
-            }
+            IPageHost& host = Host();
+            host.EnableStepButtons();
+            if (BoxOnPath[kBoxFaultSpectra])
+                host.EnableFaultStep();
+            if (BoxOnPath[kBoxSiteWaves])
+                host.EnableDamsiteWaveStep();
+            host.SwitchPage(ID_PAGE_FLOW_CHECK);
         } else if (answer == EAnswer::No) {
             ResetSequence();
         } else {

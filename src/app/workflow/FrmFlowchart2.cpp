@@ -4,7 +4,6 @@
 #include "document/TessvanDoc.h"
 #include "shell/CommandIds.h"
 #include "shell/StepButton.h"
-#include "shell/TessvanApp.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
@@ -104,28 +103,24 @@ void CFrmFlowchart2::OnConfirm()
     doc->FlowDecided = true;
     doc->SetModifiedFlag(true);
 
-    CTessvanApp* app = GetTessvanApp();
-    if (app != nullptr) {
-        app->EnableStepButtons();
-        if (m_marks[kBoxFaultSpectra])
-            app->EnableFaultStep();
-        if (m_marks[kBoxSiteWaves])
-            app->EnableDamsiteWaveStep();
-    }
+    IPageHost& host = Host();
+    host.EnableStepButtons();
+    if (m_marks[kBoxFaultSpectra])
+        host.EnableFaultStep();
+    if (m_marks[kBoxSiteWaves])
+        host.EnableDamsiteWaveStep();
     m_checking = false;
-    if (app != nullptr)
-        app->SwitchPage(ID_PAGE_FLOW_CHECK);
+    host.SwitchPage(ID_PAGE_FLOW_CHECK);
 }
 
 bool CFrmFlowchart2::ConfirmProjectChange()
 {
-    CTessvanApp* app = GetTessvanApp();
-    if (!m_checking || app == nullptr)
+    if (!m_checking)
         return true;
     if (!zgui::AskYesNo(QStringLiteral("作業手順の確認中ですがよろしいですか？"), zgui::MsgIcon::Warning, window()))
         return false;
     // The page switch that follows the new or opened project asks nothing more.
-    app->SkipLeaveConfirmation = true;
+    Host().SkipNextLeaveConfirmation();
     return true;
 }
 
@@ -133,15 +128,10 @@ bool CFrmFlowchart2::OnPageCommand(int commandId)
 {
     if (commandId != ID_FILE_NEW && commandId != ID_FILE_OPEN)
         return false;
-    CTessvanApp* app = GetTessvanApp();
-    if (app == nullptr)
-        return false;
     if (!ConfirmProjectChange())
         return true;
-    if (commandId == ID_FILE_NEW)
-        app->OnFileNew();
-    else
-        app->OnFileOpen();
+    // The application's own New or Open, not offered to this page again.
+    Host().RunCommand(commandId);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
 #include "shell/StepButton.h"
-#include "shell/TessvanApp.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -76,14 +75,12 @@ void CFrmFlowchart3::OnChangeProcedure()
     doc->Tolerance = 0.05;
     doc->SetModifiedFlag(true);
 
-    CTessvanApp* app = GetTessvanApp();
-    if (app == nullptr)
-        return;
-    app->RefreshAllPages();
-    app->SwitchPage(ID_PAGE_FLOW_CHECK);
-    app->DisableStepButtons();
-    app->DisableDamsiteWaveStep();
-    app->DisableFaultStep();
+    IPageHost& host = Host();
+    host.RefreshAllPages();
+    host.SwitchPage(ID_PAGE_FLOW_CHECK);
+    host.DisableStepButtons();
+    host.DisableDamsiteWaveStep();
+    host.DisableFaultStep();
 }
 
 void CFrmFlowchart3::paintEvent(QPaintEvent* event)
