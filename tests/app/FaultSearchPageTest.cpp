@@ -10,6 +10,9 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +32,7 @@
 #include "controls/Spread.h"
 #include "document/SystemTables.h"
 #include "document/TessvanDoc.h"
+#include "pages/ChartPage.h"
 #include "shell/CommandIds.h"
 #include "shell/PageIds.h"
 #include "site/FrmMakeSeismicWave1.h"
@@ -503,3 +507,61 @@ TEST(FaultSearchPage, WheelZoomStaysWithinFourToSixteen)
     page->hide();
 }
 
+// Every menu the page shows: its items; the first item is chosen.
+std::vector<QStringList> g_menus;
+QAction* ChooseFirstItem(QMenu& menu, const QPoint&)
+{
+    QStringList texts;
+    for (QAction* action : menu.actions()) texts << action->text();
+    g_menus.push_back(texts);
+    return menu.actions().isEmpty() ? nullptr : menu.actions().front();
+}
+
+TEST(FaultSearchPage, RightClickOnAnyOfTheFourGridsOffersCopy)
+{
+    SFaultDoc d;
+    d.Doc.FaultRecords = {Fault(1, "甲"), Fault(2, "乙")};
+    auto page = MakePage<CFrmMakeSeismicWave1>(d);
+    page->show();
+    page->PreparePage();
+    page->RefreshPage();
+    SetGridMenuRunner(&ChooseFirstItem);
+    // The click reaches the grid as the window system delivers it; the chosen "コピー"
+    // copies the selection of the grid clicked.
+    const auto rightClick = [](QWidget* target) {
+        g_menus.clear();
+        QApplication::clipboard()->clear();
+        const QPoint local(target->width() / 2, target->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+        QApplication::sendEvent(target, &event);
+    };
+    struct Case {
+        const char* what;
+        int mode;
+        CSpread7* grid;
+        int col, row;
+        QString copied;
+    };
+    const Case cases[] = {
+        {"site degrees", 0, page->SiteDegreeGrid, 1, 1, "36\r\n"},
+        {"site plane", 0, page->SitePlaneGrid, 1, 2, Cell(*page->SitePlaneGrid, 1, 2) + "\r\n"},
+        {"ranking", 0, page->RankingGrid, 2, 2, "乙\r\n"},
+        {"range", 1, page->RangeGrid, 2, 1, "甲\r\n"},
+    };
+    for (const Case& c : cases) {
+        (c.mode == 0 ? page->RankingRadio : page->RangeRadio)->setChecked(true);
+        page->OnSearchModeChanged();
+        page->RefreshPage();
+        c.grid->SetSelection(c.col, c.row, c.col, c.row);
+        rightClick(c.grid);
+        ASSERT_EQ(g_menus.size(), 1u) << c.what;
+        EXPECT_EQ(g_menus[0], QStringList{"コピー\tCtrl+C"}) << c.what;
+        EXPECT_EQ(QApplication::clipboard()->text(), c.copied) << c.what;
+    }
+    // Anywhere else: no menu.
+    for (QWidget* elsewhere : {static_cast<QWidget*>(page->MapFrame), static_cast<QWidget*>(page->FetchButton)}) {
+        rightClick(elsewhere);
+        EXPECT_TRUE(g_menus.empty()) << elsewhere->metaObject()->className();
+    }
+    SetGridMenuRunner(nullptr);
+}

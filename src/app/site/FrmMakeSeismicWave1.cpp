@@ -3,6 +3,7 @@
 #include "site/MapAttribution.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include "controls/ProgressDialogs.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
+#include "pages/ChartPage.h"
 #include "shell/CommandIds.h"
 #include "site/Projection.h"
 #include "site/TileMapView.h"
@@ -541,6 +543,26 @@ bool CFrmMakeSeismicWave1::OnPageCommand(int commandId)
         }
     }
     return true;
+}
+
+bool CFrmMakeSeismicWave1::OnContextMenu(const QPoint& screenPoint)
+{
+    for (CSpread7* grid : {SiteDegreeGrid, SitePlaneGrid, RankingGrid, RangeGrid}) {
+        if (!IsPointOnGrid(grid, screenPoint)) continue;
+        // The copy acts on the grid that has the focus: the one clicked.
+        grid->setFocus(Qt::MouseFocusReason);
+        if (ExecGridMenu(EGridMenu::CopyWithKey, screenPoint, this) == ID_CELL_COPY) grid->ClipboardCopy();
+        return true;
+    }
+    return false;
+}
+
+void CFrmMakeSeismicWave1::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (OnContextMenu(event->globalPos()))
+        event->accept();
+    else
+        CWorkPage::contextMenuEvent(event);
 }
 
 void CFrmMakeSeismicWave1::PaintMap(QPainter& painter)

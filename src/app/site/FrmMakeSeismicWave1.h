@@ -43,6 +43,9 @@ public:
     void OnFaultGridChange(CSpread7* grid, int col, int row);
     // A wheel step at a screen point; true when it zoomed the map.
     bool OnMapWheel(int delta, const QPoint& screenPoint);
+    // The right click at a screen point: on any of the four grids the menu "コピー", whose
+    // command copies that grid's selection; false when no menu was shown.
+    bool OnContextMenu(const QPoint& screenPoint);
 
     // ---- controls ----
     CExpButton* HelpButton = nullptr;
@@ -78,6 +81,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
