@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpontaneKeyEvent>
 #include <QWheelEvent>
 
 #include "core/DocumentFixture.h"
@@ -564,4 +567,54 @@ TEST(FaultSearchPage, RightClickOnAnyOfTheFourGridsOffersCopy)
         EXPECT_TRUE(g_menus.empty()) << elsewhere->metaObject()->className();
     }
     SetGridMenuRunner(nullptr);
+}
+
+// The window around a page: records a value of the document whenever a wheel event
+// reaches it.
+class CWheelWitness : public QWidget {
+public:
+    std::function<double()> Watched;
+    std::vector<double> SeenAtWheel;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        SeenAtWheel.push_back(Watched());
+        event->accept();
+    }
+};
+
+// A wheel step as the window system delivers it: what a widget ignores goes on to its parent.
+void WheelFromTheSystem(QWidget* target, const QPoint& at, int delta)
+{
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(target, &wheel);  // sendEvent would clear the flag
+}
+
+TEST(FaultSearchPage, WheelOnTheMapZoomsOnceThenGoesOnToThePage)
+{
+    GuiApp();
+    SFaultDoc d;
+    CWheelWitness around;  // outlives the page
+    around.Watched = [&d] { return d.Doc.MapScale; };
+    auto page = MakePage<CFrmMakeSeismicWave1>(d);
+    page->setParent(&around);
+    around.resize(page->size());
+    around.show();
+    page->show();
+    page->PreparePage();
+
+    WheelFromTheSystem(page->MapFrame, QPoint(30, 30), 120);
+    EXPECT_EQ(d.Doc.MapZoom, 10);
+    EXPECT_NEAR(d.Doc.MapScale, 1.1, 1e-9);  // one step, not two
+    // The page's own wheel handling follows the zoom, and passes the wheel on.
+    ASSERT_EQ(around.SeenAtWheel.size(), 1u);
+    EXPECT_NEAR(around.SeenAtWheel[0], 1.1, 1e-9);
+
+    // Off the map the wheel only goes on.
+    WheelFromTheSystem(page.get(), QPoint(2, 2), 120);
+    EXPECT_NEAR(d.Doc.MapScale, 1.1, 1e-9);
+    EXPECT_EQ(around.SeenAtWheel.size(), 2u);
 }

@@ -9,12 +9,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -377,6 +379,53 @@ TEST_F(SitePageTest, WheelZoomStoresOnlyLevelsFourToSixteen)
         map->grab();
         EXPECT_EQ(page->MapView.Zoom, c.wantZoom);
     }
+}
+
+// The window around a page: records a value of the document whenever a wheel event
+// reaches it.
+class CWheelWitness : public QWidget {
+public:
+    std::function<double()> Watched;
+    std::vector<double> SeenAtWheel;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        SeenAtWheel.push_back(Watched());
+        event->accept();
+    }
+};
+
+// A wheel step as the window system delivers it: what a widget ignores goes on to its parent.
+void WheelFromTheSystem(QWidget* target, const QPoint& at, int delta)
+{
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(target, &wheel);  // sendEvent would clear the flag
+}
+
+TEST_F(SitePageTest, WheelOnTheMapZoomsThenGoesOnToThePage)
+{
+    m_doc->MapZoom = 6;
+    m_doc->MapScale = 1.4641;
+    CWheelWitness around;  // outlives the page
+    around.Watched = [this] { return m_doc->MapZoom; };
+    auto page = MakePage();
+    page->setParent(&around);
+    around.resize(page->size());
+    around.show();
+    page->show();
+
+    WheelFromTheSystem(page->MapArea(), QPoint(30, 30), 120);
+    EXPECT_EQ(m_doc->MapZoom, 7);
+    // The page's own wheel handling follows the zoom, and passes the wheel on.
+    EXPECT_EQ(around.SeenAtWheel, std::vector<double>{7});
+
+    // Off the map the wheel only goes on.
+    WheelFromTheSystem(page.get(), QPoint(2, 2), 120);
+    EXPECT_EQ(m_doc->MapZoom, 7);
+    EXPECT_EQ(around.SeenAtWheel, (std::vector<double>{7, 7}));
 }
 
 TEST_F(SitePageTest, ZoneButtonAsksThenRunsTheDialog)

@@ -498,7 +498,9 @@ bool CFrmField::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
         OnMapWheel(wheel->angleDelta().y());
-        return true;
+        // The wheel then goes on as any other: the map area passes it to the page, the page
+        // to the windows around it.
+        return false;
     }
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);

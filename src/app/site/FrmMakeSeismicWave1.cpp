@@ -635,7 +635,9 @@ bool CFrmMakeSeismicWave1::eventFilter(QObject* watched, QEvent* event)
     if (watched == MapFrame && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         OnMapWheel(wheel->angleDelta().y(), wheel->globalPosition().toPoint());
-        return true;
+        // The wheel then goes on as any other: the frame passes it to the page, the page to
+        // the windows around it.
+        return false;
     }
     if (watched == MapFrame && event->type() == QEvent::MouseButtonPress) MapFrame->setFocus();
     return CWorkPage::eventFilter(watched, event);
@@ -645,12 +647,6 @@ void CFrmMakeSeismicWave1::mousePressEvent(QMouseEvent* event)
 {
     MapFrame->setFocus();
     CWorkPage::mousePressEvent(event);
-}
-
-void CFrmMakeSeismicWave1::wheelEvent(QWheelEvent* event)
-{
-    OnMapWheel(event->angleDelta().y(), event->globalPosition().toPoint());
-    CWorkPage::wheelEvent(event);
 }
 
 void CFrmMakeSeismicWave1::showEvent(QShowEvent* event)
