@@ -288,17 +288,23 @@ TEST_F(CommandsTest, FaultParametersAskBeforeClearingFetchedFaults)
         bool chosen;
         std::vector<zgui::MsgResult> answers;
         std::vector<QString> questions;
+        bool dialogOk;
         bool cleared;
         bool dialogShown;
     };
+    // The faults (and a base chosen among them) go only when new parameters are given: a
+    // cancelled dialog leaves everything as it was.
     const Case cases[] = {
-        {"no fault", false, false, {}, {}, false, true},
-        {"faults, No", true, false, {zgui::MsgResult::No}, {firstQuestion}, false, false},
-        {"faults, Yes", true, false, {zgui::MsgResult::Yes}, {firstQuestion}, true, true},
+        {"no fault", false, false, {}, {}, false, false, true},
+        {"faults, No", true, false, {zgui::MsgResult::No}, {firstQuestion}, true, false, false},
+        {"faults, Yes, Cancel", true, false, {zgui::MsgResult::Yes}, {firstQuestion}, false, false, true},
+        {"faults, Yes, OK", true, false, {zgui::MsgResult::Yes}, {firstQuestion}, true, true, true},
         {"base chosen, Yes then No", true, true, {zgui::MsgResult::Yes, zgui::MsgResult::No},
-         {firstQuestion, baseQuestion}, false, false},
-        {"base chosen, Yes twice", true, true, {zgui::MsgResult::Yes, zgui::MsgResult::Yes},
-         {firstQuestion, baseQuestion}, true, true},
+         {firstQuestion, baseQuestion}, true, false, false},
+        {"base chosen, Yes twice, Cancel", true, true, {zgui::MsgResult::Yes, zgui::MsgResult::Yes},
+         {firstQuestion, baseQuestion}, false, false, true},
+        {"base chosen, Yes twice, OK", true, true, {zgui::MsgResult::Yes, zgui::MsgResult::Yes},
+         {firstQuestion, baseQuestion}, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,11 +319,10 @@ TEST_F(CommandsTest, FaultParametersAskBeforeClearingFetchedFaults)
         for (zgui::MsgResult answer : c.answers)
             dialogs.Answer(answer);
         int shown = 0;
-        // The dialog is cancelled: whatever was cleared stays cleared.
         const auto answerer = WhenShown<CDlgFaultExploration>(
-            [](CDlgFaultExploration* dialog) {
+            [&c](CDlgFaultExploration* dialog) {
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("断層APIパラメータ設定"));
-                QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+                QTest::mouseClick(c.dialogOk ? dialog->OkButton() : dialog->CancelButton(), Qt::LeftButton);
             },
             &shown);
         Trigger(ID_SETTING_FAULT_API);
@@ -333,7 +338,7 @@ TEST_F(CommandsTest, FaultParametersAskBeforeClearingFetchedFaults)
         EXPECT_EQ(search->Refreshes, c.cleared ? 1 : 0);
         EXPECT_EQ(attenuation->Refreshes, c.cleared ? 1 : 0);
         EXPECT_EQ(m_doc->BaseSpectrumName.empty(), !c.chosen || c.cleared);
-        EXPECT_EQ(m_doc->IsModified(), c.cleared);
+        EXPECT_EQ(m_doc->IsModified(), c.cleared || (c.dialogOk && c.dialogShown));
     }
 }
 
@@ -344,7 +349,6 @@ TEST_F(CommandsTest, FaultParametersOkWritesTheSevenValuesBack)
     int shown = 0;
     const auto answerer = WhenShown<CDlgFaultExploration>(
         [](CDlgFaultExploration* dialog) {
-            EXPECT_EQ(dialog->Document, GetTessvanApp()->Document());
             EXPECT_EQ(dialog->ParameterEdit()->text(), QStringLiteral("0.6000000"));
             EXPECT_EQ(dialog->IntensityGroup()->checkedId(), 2);
             QTest::mouseClick(dialog->IntensityGroup()->button(0), Qt::LeftButton);

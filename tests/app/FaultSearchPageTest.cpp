@@ -417,37 +417,17 @@ TEST(FaultSearchPage, EditingTheChosenSegmentAsksFirst)
     EXPECT_FALSE(d.Doc.FaultRecords[1].EquivalentBaseChosen[1]);
 }
 
-TEST(FaultSearchPage, JshisParametersAskOnlyWhenFaultsAreStored)
+TEST(FaultSearchPage, JshisParameterButtonRunsTheSettingsCommand)
 {
+    // One command with one set of questions, whether from the page or from the menu.
     SFaultDoc d;
+    d.Doc.FaultRecords = {Fault(2, "乙")};
     auto page = MakePage<CFrmMakeSeismicWave1>(d);
-    const auto opened = [&d] { return d.Host.Count("EditFaultApiParameters"); };
     CScriptedDialogs dialogs;
     page->OnJshisParameters();
-    EXPECT_EQ(opened(), 1);
+    EXPECT_EQ(d.Host.Calls, (std::vector<std::string>{"RunCommand:" + std::to_string(ID_SETTING_FAULT_API)}));
     EXPECT_TRUE(dialogs.Shown.empty());
-
-    d.Doc.FaultRecords = {Fault(2, "乙")};
-    dialogs.AnswerNo();
-    page->OnJshisParameters();
-    EXPECT_EQ(opened(), 1);
     EXPECT_EQ(d.Doc.FaultRecords.size(), 1u);
-    ASSERT_EQ(dialogs.Shown.size(), 1u);
-    const QString& text = dialogs.Shown[0].Text;
-    EXPECT_TRUE(text.startsWith("既に断層データを取得済みですがよろしいですか？\n\n取得済みの断層データはクリアされます。"));
-    EXPECT_TRUE(text.contains("\n評価パラメータ(カタストロフ重視度)：0.600000\n"));
-    EXPECT_TRUE(text.contains("\n超過確率しきい値：震度6弱"));
-
-    EXPECT_EQ(d.Host.Count("RefreshPage:" + std::to_string(ID_PAGE_MAKE_SEISMIC_WAVE2)), 0);
-
-    dialogs.AnswerYes();
-    page->OnJshisParameters();
-    EXPECT_EQ(opened(), 2);
-    EXPECT_TRUE(d.Doc.FaultRecords.empty());
-    // The attenuation page shows the emptied fault list too, before the dialog opens.
-    EXPECT_EQ(d.Host.Calls, (std::vector<std::string>{"EditFaultApiParameters",
-                                                      "RefreshPage:" + std::to_string(ID_PAGE_MAKE_SEISMIC_WAVE2),
-                                                      "EditFaultApiParameters"}));
 }
 
 TEST(FaultSearchPage, PrepareShowsSiteModeAndOnlineState)

@@ -332,7 +332,7 @@ TEST_F(SettingsDialogsTest, FaultParameterRadiosAndEvaluationParameter)
     EXPECT_EQ(dialogs.Shown.size(), 2u);
 }
 
-TEST_F(SettingsDialogsTest, FaultParameterDefaultsGoIntoTheDocumentAtOnceUnmarked)
+TEST_F(SettingsDialogsTest, FaultParameterDefaultsFillTheDialogAndReachTheProjectOnlyThroughOk)
 {
     CTessvanDoc doc;
     doc.IntensityThresholdIndex = 0;
@@ -343,9 +343,14 @@ TEST_F(SettingsDialogsTest, FaultParameterDefaultsGoIntoTheDocumentAtOnceUnmarke
     doc.CaseIndex = 1;
     doc.PeriodIndex = 1;
     doc.SetModifiedFlag(false);
+    const std::vector<double> before{0, -0.5, 1, 4, 5, 1, 1};
+    const auto values = [](const auto& o) {
+        return std::vector<double>{double(o.IntensityThresholdIndex), o.EvaluationParameter, double(o.ScenarioIndex),
+                                   double(o.SearchVersionIndex), double(o.ModelVersionIndex), double(o.CaseIndex),
+                                   double(o.PeriodIndex)};
+    };
 
     CDlgFaultExploration dialog;
-    dialog.Document = &doc;
     dialog.IntensityThresholdIndex = doc.IntensityThresholdIndex;
     dialog.EvaluationParameter = doc.EvaluationParameter;
     dialog.ScenarioIndex = doc.ScenarioIndex;
@@ -359,20 +364,8 @@ TEST_F(SettingsDialogsTest, FaultParameterDefaultsGoIntoTheDocumentAtOnceUnmarke
 
     QTest::mouseClick(dialog.ResetButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible());
-    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-
-    EXPECT_EQ(doc.IntensityThresholdIndex, 2);
-    EXPECT_DOUBLE_EQ(doc.EvaluationParameter, 0.6);
-    EXPECT_EQ(doc.ScenarioIndex, 0);
-    EXPECT_EQ(doc.SearchVersionIndex, 13);
-    EXPECT_EQ(doc.ModelVersionIndex, 13);
-    EXPECT_EQ(doc.CaseIndex, 0);
-    EXPECT_EQ(doc.PeriodIndex, 0);
-    EXPECT_FALSE(doc.IsModified());
-
-    EXPECT_EQ(dialog.IntensityThresholdIndex, 2);
-    EXPECT_EQ(dialog.SearchVersionIndex, 13);
+    // The dialog shows and holds the defaults...
+    EXPECT_EQ(values(dialog), (std::vector<double>{2, 0.6, 0, 13, 13, 0, 0}));
     EXPECT_EQ(dialog.ParameterEdit()->text(), QStringLiteral("0.6000000"));
     EXPECT_EQ(dialog.SearchVersionList()->currentIndex(), 0);
     EXPECT_EQ(dialog.ModelVersionList()->currentIndex(), 0);
@@ -380,4 +373,9 @@ TEST_F(SettingsDialogsTest, FaultParameterDefaultsGoIntoTheDocumentAtOnceUnmarke
     EXPECT_EQ(dialog.ScenarioGroup()->checkedId(), 0);
     EXPECT_EQ(dialog.CaseGroup()->checkedId(), 0);
     EXPECT_EQ(dialog.PeriodGroup()->checkedId(), 0);
+    // ...and Cancel leaves the project's parameters as they were.
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(values(doc), before);
+    EXPECT_FALSE(doc.IsModified());
 }

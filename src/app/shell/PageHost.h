@@ -37,9 +37,6 @@ public:
     // Runs a command of the menus (CommandIds.h) as the application does, without offering
     // it to the shown page first.
     virtual void RunCommand(int commandId) = 0;
-    // The J-SHIS parameter dialog on the document's values, without the questions of the
-    // menu command; true after OK.
-    virtual bool EditFaultApiParameters() = 0;
     // Ends the program with the exit code. The application does not return from it; a test
     // host records the code and returns, and the caller then gives up what it was doing.
     virtual void EndProgram(int exitCode) = 0;

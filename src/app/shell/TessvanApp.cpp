@@ -707,7 +707,10 @@ void CTessvanApp::OnFaultApiParameters()
         !zgui::AskYesNo(Q(m_document->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, m_frame.get()))
         return;
 
-    // The faults stay cleared even when the dialog is then cancelled.
+    // The faults were found with the parameters in use: they go only when new parameters
+    // are given. Cancel leaves the faults, the base and the parameters as they were.
+    if (!EditFaultApiParameters())
+        return;
     m_document->ClearFaultRecords();
     for (PageIndex index : {kPageMakeSeismicWave1, kPageMakeSeismicWave2}) {
         if (Pages[index] != nullptr)
@@ -715,13 +718,11 @@ void CTessvanApp::OnFaultApiParameters()
     }
     if (baseChosen)
         m_document->ResetBaseSpectrum();
-    EditFaultApiParameters();
 }
 
 bool CTessvanApp::EditFaultApiParameters()
 {
     CDlgFaultExploration dialog(m_frame.get());
-    dialog.Document = m_document.get();
     dialog.IntensityThresholdIndex = m_document->IntensityThresholdIndex;
     dialog.EvaluationParameter = m_document->EvaluationParameter;
     dialog.ScenarioIndex = m_document->ScenarioIndex;

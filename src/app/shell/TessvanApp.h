@@ -112,7 +112,7 @@ public:
     // The two dialogs with the document's values; on OK the values go back into the
     // document. True after OK.
     bool RunAdjustSettingDialog();
-    bool EditFaultApiParameters() override;
+    bool EditFaultApiParameters();
     // Opens a project as the framework does (asks to save the modified one first).
     // `askToSave` false when the caller has asked already.
     bool OpenDocumentFile(const QString& path, bool askToSave = true);

@@ -21,7 +21,6 @@ public:
     void DisableDamsiteWaveStep() override {}
     bool IsOnline() const override { return false; }
     void RunCommand(int) override {}
-    bool EditFaultApiParameters() override { return false; }
     void EndProgram(int exitCode) override { std::exit(exitCode); }
 };
 

@@ -295,24 +295,15 @@ void CDlgFaultExploration::OnResetDefaults()
 {
     // 1.
     ReadRadios();
-    // 2. The defaults go into the document at once, without the modified mark.
-    if (Document != nullptr) {
-        Document->IntensityThresholdIndex = kDefaultIntensity;
-        Document->EvaluationParameter = kDefaultEvaluationParameter;
-        Document->ScenarioIndex = kDefaultScenario;
-        Document->SearchVersionIndex = kDefaultVersion;
-        Document->ModelVersionIndex = kDefaultVersion;
-        Document->CaseIndex = kDefaultCase;
-        Document->PeriodIndex = kDefaultPeriod;
-        // 3. The dialog follows the document.
-        IntensityThresholdIndex = Document->IntensityThresholdIndex;
-        EvaluationParameter = Document->EvaluationParameter;
-        ScenarioIndex = Document->ScenarioIndex;
-        SearchVersionIndex = Document->SearchVersionIndex;
-        ModelVersionIndex = Document->ModelVersionIndex;
-        CaseIndex = Document->CaseIndex;
-        PeriodIndex = Document->PeriodIndex;
-    }
+    // 2. The defaults fill the dialog; like every other value they reach the project only
+    //    through OK, so Cancel leaves the project as it was.
+    IntensityThresholdIndex = kDefaultIntensity;
+    EvaluationParameter = kDefaultEvaluationParameter;
+    ScenarioIndex = kDefaultScenario;
+    SearchVersionIndex = kDefaultVersion;
+    ModelVersionIndex = kDefaultVersion;
+    CaseIndex = kDefaultCase;
+    PeriodIndex = kDefaultPeriod;
     IntensityRadio = IntensityThresholdIndex;
     ScenarioRadio = ScenarioIndex;
     CaseRadio = CaseIndex;

@@ -25,8 +25,6 @@ public:
 
     explicit CDlgFaultExploration(QWidget* parent = nullptr);
 
-    // Set by the opener; used only by "初期値に戻す".
-    CTessvanDoc* Document = nullptr;
     // The edited values: filled by the opener, read back after OK.
     int IntensityThresholdIndex = 0;
     double EvaluationParameter = 0.0;

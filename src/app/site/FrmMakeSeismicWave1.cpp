@@ -427,31 +427,8 @@ void CFrmMakeSeismicWave1::RunFaultFetchThread(bool resetBase)
 
 void CFrmMakeSeismicWave1::OnJshisParameters()
 {
-    CTessvanDoc* doc = GetDocument();
-    if (!doc) return;
-    if (doc->FaultRecords.empty()) {
-        Host().EditFaultApiParameters();
-        return;
-    }
-    const CJshisQuery query = MakeFaultSearchJob(*doc, SearchModeRadio, kBlankDouble).Query;
-    const std::string text = "既に断層データを取得済みですがよろしいですか？\n\n取得済みの断層データはクリアされます。"
-                             "\n\n現在以下のパラメータが設定されています。"
-                             "\n超過確率しきい値：" + query.GetIntensityThresholdText() +
-                             "\n評価パラメータ(カタストロフ重視度)：" + query.GetEvaluationParamText() +
-                             "\n想定地震コード：" + query.GetModeText() +
-                             "\n地図バージョン(被害地検索)：" + query.GetSearchVersionText() +
-                             "\n地図バージョン(地震活動モデル)：" + query.GetModelVersionText() +
-                             "\n確率ケース：" + query.GetCaseText() +
-                             "\n発生確率評価期間：" + query.GetPeriodText();
-    if (!zgui::AskYesNo(Q(text), zgui::MsgIcon::Warning, this)) return;
-    std::string chosenName;
-    const bool chosen = FindChosenFaultCurve(chosenName);
-    if (chosen && !zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) return;
-    doc->ClearFaultRecords();
-    RefreshPage();
-    Host().RefreshPage(ID_PAGE_MAKE_SEISMIC_WAVE2);
-    if (chosen) doc->ResetBaseSpectrum();
-    Host().EditFaultApiParameters();
+    // The same command as the Settings menu's, with its questions.
+    Host().RunCommand(ID_SETTING_FAULT_API);
 }
 
 void CFrmMakeSeismicWave1::OnHelp()

@@ -12,11 +12,10 @@ class CRecordingPageHost : public IPageHost {
 public:
     // Answers given to the page.
     bool Online = false;
-    bool FaultApiAnswer = true;
 
     // What the page asked, in order: "SwitchPage:<id>", "RefreshPage:<id>", "RefreshAllPages",
     // "SkipNextLeaveConfirmation", "EnableStepButtons", ..., "RunCommand:<id>",
-    // "EditFaultApiParameters", "EndProgram:<code>".
+    // "EndProgram:<code>".
     std::vector<std::string> Calls;
 
     int Count(const std::string& call) const
@@ -42,11 +41,6 @@ public:
     void DisableDamsiteWaveStep() override { Calls.push_back("DisableDamsiteWaveStep"); }
     bool IsOnline() const override { return Online; }
     void RunCommand(int commandId) override { Calls.push_back("RunCommand:" + std::to_string(commandId)); }
-    bool EditFaultApiParameters() override
-    {
-        Calls.push_back("EditFaultApiParameters");
-        return FaultApiAnswer;
-    }
     void EndProgram(int exitCode) override { Calls.push_back("EndProgram:" + std::to_string(exitCode)); }
 };
 
