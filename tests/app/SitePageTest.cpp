@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include "platform/Paths.h"
 #include "shell/CommandIds.h"
 #include "site/DlgSelectRectangularPlane.h"
+#include "pages/ChartPage.h"
 #include "site/FrmField.h"
 #include "site/TileMapView.h"
 
@@ -506,6 +508,50 @@ TEST_F(SitePageTest, ClipboardCommandsFollowTheFocus)
     ASSERT_TRUE(page->OnPageCommand(ID_EDIT_PASTE));
     EXPECT_EQ(page->ZoneGrid()->Text(1, 1), QStringLiteral("I (1)"));
     EXPECT_FALSE(page->OnPageCommand(ID_FILE_NEW));
+}
+
+std::vector<QStringList> g_siteMenus;
+QAction* ChooseFirstSiteMenuItem(QMenu& menu, const QPoint&)
+{
+    QStringList texts;
+    for (QAction* action : menu.actions()) texts << action->text();
+    g_siteMenus.push_back(texts);
+    return menu.actions().isEmpty() ? nullptr : menu.actions().front();
+}
+
+TEST_F(SitePageTest, RightClickOffersEachGridItsMenuAndRunsTheChoice)
+{
+    auto page = MakePage();
+    page->activateWindow();
+    m_doc->CommentLines[0] = "c1";
+    m_doc->SiteLatitudeDegrees = 33;
+    page->RefreshPage();
+    SetGridMenuRunner(&ChooseFirstSiteMenuItem);
+    const QStringList clipboard{"切り取り\tCtrl+X", "コピー\tCtrl+C", "貼り付け\tCtrl+V"};
+    struct Case {
+        const char* what;
+        CSpread7* grid;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"project", page->ProjectGrid(), clipboard},
+        {"site", page->SiteGrid(), clipboard},
+        {"comment", page->CommentGrid(), clipboard},
+        {"zone", page->ZoneGrid(), {"コピー\tCtrl+C"}},
+        {"position", page->PositionGrid(), {"コピー\tCtrl+C", "貼り付け\tCtrl+V"}},
+    };
+    for (const Case& c : cases) {
+        g_siteMenus.clear();
+        emit c.grid->customContextMenuRequested(QPoint(5, 5));
+        ASSERT_EQ(g_siteMenus.size(), 1u) << c.what;
+        EXPECT_EQ(g_siteMenus[0], c.items) << c.what;
+    }
+    // The first item of the comment grid's menu cuts its selection.
+    page->CommentGrid()->Activate(1, 1);
+    page->CommentGrid()->SetSelection(1, 1, 1, 1);
+    emit page->CommentGrid()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(m_doc->CommentLines[0], "");
+    SetGridMenuRunner(nullptr);
 }
 
 TEST_F(SitePageTest, MapDownloadsTilesInTheBackgroundAndCachesThem)

@@ -1,5 +1,6 @@
 #include "site/FrmField.h"
 
+#include "pages/ChartPage.h"
 #include "site/MapAttribution.h"
 
 #include <QAction>
@@ -8,7 +9,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -573,21 +573,14 @@ bool CFrmField::OnPageCommand(int commandId)
 
 void CFrmField::ShowContextMenu(CSpread7* grid, const QPoint& pos)
 {
-    QMenu menu(this);
-    const auto add = [&menu, this](const char* text, int id) {
-        QAction* action = menu.addAction(Q(text));
-        connect(action, &QAction::triggered, this, [this, id] { OnPageCommand(id); });
-    };
     grid->setFocus();
-    if (grid == m_projectGrid || grid == m_siteGrid || grid == m_commentGrid) {
-        add("切り取り\tCtrl+X", ID_CELL_CUT);
-        add("コピー\tCtrl+C", ID_CELL_COPY);
-        add("貼り付け\tCtrl+V", ID_CELL_PASTE);
-    } else if (grid == m_zoneGrid) {
-        add("コピー\tCtrl+C", ID_CELL_COPY);
-    } else {
-        add("コピー\tCtrl+C", ID_CELL_COPY);
-        add("貼り付け\tCtrl+V", ID_CELL_PASTE);
-    }
-    menu.exec(grid->viewport()->mapToGlobal(pos));
+    // The text grids take the whole clipboard, the zone grid only a copy, the position grid
+    // copy and paste.
+    EGridMenu kind = EGridMenu::CopyPaste;
+    if (grid == m_projectGrid || grid == m_siteGrid || grid == m_commentGrid)
+        kind = EGridMenu::Clipboard;
+    else if (grid == m_zoneGrid)
+        kind = EGridMenu::CopyWithKey;
+    if (const int id = ExecGridMenu(kind, grid->viewport()->mapToGlobal(pos), this))
+        OnPageCommand(id);
 }
