@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <random>
 #include <tuple>
 
@@ -546,6 +552,32 @@ TEST_F(ProjectFileTest, CorruptFilesLoadOrFailCleanly)
         Bytes junk(size);
         for (auto& x : junk) x = static_cast<std::uint8_t>(random());
         attempt(junk);
+    }
+}
+
+TEST_F(ProjectFileTest, PathsThatAreNoFileFailAtOnce)
+{
+    FillEveryMember(doc);
+    doc.SetModifiedFlag(true);
+    const Bytes before = Store(doc);
+    const auto fifo = dir / "pipe.zntl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = dir / "folder.zntl";
+    std::filesystem::create_directory(folder);
+    for (const std::filesystem::path& p : {fifo, folder, std::filesystem::path("/dev/null")}) {
+        SCOPED_TRACE(p.string());
+        shell.Messages.clear();
+        auto open = std::async(std::launch::async, [&] { return doc.OnOpenDocument(p); });
+        if (open.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Give the waiting open its writer, so that the test can end.
+            const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            ADD_FAILURE() << "the open waits";
+        }
+        EXPECT_FALSE(open.get());
+        EXPECT_EQ(shell.Messages, std::vector<std::string>{p.string() + "を読み込めませんでした。プロジェクトファイルではないか、壊れています。"});
+        EXPECT_EQ(Store(doc), before);
+        EXPECT_TRUE(doc.IsModified());
     }
 }
 

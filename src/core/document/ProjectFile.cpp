@@ -6,12 +6,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <new>
 #include <system_error>
 
 #include "document/TessvanDoc.h"
 #include "platform/Text.h"
+#include "platform/TextFile.h"
 #include "site/TileMath.h"
 
 using zplat::CArchiveReader;
@@ -104,7 +104,7 @@ void StoreDoubleVector(CArchiveWriter& ar, const std::vector<double>& v)
 bool LoadDoubleVector(CArchiveReader& ar, std::vector<double>& v)
 {
     std::size_t n = 0;
-    if (!ar.ReadCount(n, 8)) return false;
+    if (!ar.ReadCount(n, 8, sizeof(double))) return false;
     std::vector<double> read(n);
     for (double& d : read) ar.ReadDouble(d);
     if (ar.Failed()) return false;
@@ -121,7 +121,7 @@ void StoreDoubleVectorList(CArchiveWriter& ar, const std::vector<std::vector<dou
 bool LoadDoubleVectorList(CArchiveReader& ar, std::vector<std::vector<double>>& v)
 {
     std::size_t n = 0;
-    if (!ar.ReadCount(n, kMinVectorBytes)) return false;
+    if (!ar.ReadCount(n, kMinVectorBytes, sizeof(std::vector<double>))) return false;
     std::vector<std::vector<double>> read(n);
     for (auto& inner : read)
         if (!LoadDoubleVector(ar, inner)) return false;
@@ -138,7 +138,7 @@ void StoreBoolVector(CArchiveWriter& ar, const std::vector<bool>& v)
 bool LoadBoolVector(CArchiveReader& ar, std::vector<bool>& v)
 {
     std::size_t n = 0;
-    if (!ar.ReadCount(n, 1)) return false;
+    if (!ar.ReadCount(n, 1) || !ar.Charge(n / 8 + 8)) return false;
     std::vector<bool> read(n);
     for (std::size_t i = 0; i < n; ++i) {
         bool b = false;
@@ -158,7 +158,7 @@ void StoreTextVector(CArchiveWriter& ar, const std::vector<std::string>& v)
 bool LoadTextVector(CArchiveReader& ar, std::vector<std::string>& v)
 {
     std::size_t n = 0;
-    if (!ar.ReadCount(n, kMinTextBytes)) return false;
+    if (!ar.ReadCount(n, kMinTextBytes, sizeof(std::string))) return false;
     std::vector<std::string> read(n);
     for (std::string& t : read)
         if (!ar.ReadText(t)) return false;
@@ -175,7 +175,7 @@ void StoreIntVector(CArchiveWriter& ar, const std::vector<COLORREF>& v)
 bool LoadIntVector(CArchiveReader& ar, std::vector<COLORREF>& v)
 {
     std::size_t n = 0;
-    if (!ar.ReadCount(n, 4)) return false;
+    if (!ar.ReadCount(n, 4, sizeof(COLORREF))) return false;
     std::vector<COLORREF> read(n);
     for (COLORREF& c : read) ReadColor(ar, c);
     if (ar.Failed()) return false;
@@ -254,8 +254,9 @@ void StoreWaveList(CArchiveWriter& ar, const CWaveList& list)
 bool LoadWaveList(CArchiveReader& ar, CWaveList& list)
 {
     std::size_t n = 0;
-    if (!ar.ReadCount(n, kMinTextBytes + kMinWaveBodyBytes)) return false;
+    if (!ar.ReadCount(n, kMinTextBytes + kMinWaveBodyBytes, sizeof(CWaveRecord))) return false;
     const std::size_t first = list.Size();
+    list.Records.reserve(first + n);
     for (std::size_t i = 0; i < n; ++i) {
         std::string name;
         if (!ar.ReadText(name)) return false;
@@ -424,7 +425,8 @@ bool CTessvanDoc::Serialize(CArchiveReader& ar)
     if (!LoadWaveRecord(ar, DamsiteChartRecord)) return false;
 
     std::size_t faults = 0;
-    if (!ar.ReadCount(faults, kMinFaultBodyBytes)) return false;
+    if (!ar.ReadCount(faults, kMinFaultBodyBytes, sizeof(CFaultRecord))) return false;
+    FaultRecords.reserve(faults);
     for (std::size_t i = 0; i < faults; ++i) {
         FaultRecords.emplace_back();
         if (!LoadFaultRecord(ar, FaultRecords.back())) return false;
@@ -481,19 +483,6 @@ public:
 private:
     IDocumentShell* m_shell;
 };
-
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
-    return true;
-}
 
 bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
 {
@@ -553,20 +542,26 @@ bool ReplaceFileContents(const std::filesystem::path& target,
 bool CTessvanDoc::OnOpenDocument(const std::filesystem::path& path)
 {
     const std::string shown = path.string();
-    std::vector<std::uint8_t> bytes;
+    const std::string notAProject = shown + "を読み込めませんでした。プロジェクトファイルではないか、壊れています。";
+    std::string bytes;
     bool ok = false;
     CBusyScope busy(m_shell);
     try {
-        if (!ReadWholeFile(path, bytes)) {
+        if (!zplat::ReadRegularFile(shown, bytes)) {
+            // Something that is there but is no file (a folder, a FIFO, a device) is no
+            // project; anything else could not be opened.
+            std::error_code ec;
+            const auto status = std::filesystem::status(path, ec);
+            const bool there = !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
             busy.End();
-            ShowMessage(shown + "を開けませんでした。", EMessageIcon::Error);
+            ShowMessage(there ? notAProject : shown + "を開けませんでした。", EMessageIcon::Error);
             return false;
         }
         // Read into a copy, so that the open project stays as it was unless the whole file
         // could be read.
         CTessvanDoc loaded(*this);
         loaded.m_programEnded = false;
-        zplat::CArchiveReader ar(bytes);
+        zplat::CArchiveReader ar(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         ok = loaded.Serialize(ar);
         if (loaded.m_programEnded) {
             m_programEnded = true;
@@ -583,8 +578,7 @@ bool CTessvanDoc::OnOpenDocument(const std::filesystem::path& path)
     }
     if (!ok) {
         busy.End();
-        ShowMessage(shown + "を読み込めませんでした。プロジェクトファイルではないか、壊れています。",
-                    EMessageIcon::Error);
+        ShowMessage(notAProject, EMessageIcon::Error);
         return false;
     }
     if (m_shell && !Initializing()) {

@@ -1,5 +1,6 @@
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -24,6 +25,16 @@ T FromLittleEndian(const std::uint8_t* p)
     T v = 0;
     for (std::size_t i = sizeof(T); i-- > 0;) v = static_cast<T>((v << 8) | p[i]);
     return v;
+}
+
+// What the allocator adds to every block it hands out, near enough.
+constexpr std::uint64_t kHeapBlockOverhead = 16;
+
+// Heap memory of a string of up to `bytes` characters: none while it fits in the string
+// object itself.
+std::uint64_t TextMemory(std::uint64_t bytes)
+{
+    return bytes < sizeof(std::string) / 2 ? 0 : bytes + 1 + kHeapBlockOverhead;
 }
 
 // A wide text may hold a surrogate without its partner. Such a code unit is carried in the
@@ -52,6 +63,7 @@ std::string UnitsToUtf8(std::u16string_view units)
         out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
         runStart = i + 1;
     }
+    if (runStart == 0) return Utf16ToUtf8(units);  // the usual case, without a copy
     out += Utf16ToUtf8(units.substr(runStart));
     return out;
 }
@@ -205,21 +217,23 @@ bool CArchiveReader::ReadText(std::string& utf8)
         return false;
     }
     const std::uint8_t* p = m_data + m_pos;
+    const auto n = static_cast<std::size_t>(length);
+    // The most a converted text can take (three UTF-8 bytes per code unit or per single-byte
+    // kana, and the converter's working room), charged before it is built.
+    if (!Charge(TextMemory(3 * n + (wide ? 0 : 16)))) return false;
     m_pos += static_cast<std::size_t>(byteCount);
-    if (wide) {
-        std::u16string units(static_cast<std::size_t>(length), u'\0');
-        for (std::size_t i = 0; i < units.size(); ++i)
-            units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-        utf8 = UnitsToUtf8(units);
-        return true;
-    }
     std::string converted;
-    if (!Cp932ToUtf8(std::string_view(reinterpret_cast<const char*>(p),
-                                      static_cast<std::size_t>(byteCount)),
-                     converted)) {
+    if (wide) {
+        std::u16string units(n, u'\0');
+        for (std::size_t i = 0; i < n; ++i) units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+        converted = UnitsToUtf8(units);
+    } else if (std::all_of(p, p + n, [](std::uint8_t c) { return c < 0x80; })) {
+        converted.assign(reinterpret_cast<const char*>(p), n);  // ASCII reads as it is
+    } else if (!Cp932ToUtf8(std::string_view(reinterpret_cast<const char*>(p), n), converted)) {
         m_failed = true;
         return false;
     }
+    if (converted.capacity() > converted.size() + 16) converted.shrink_to_fit();
     utf8 = std::move(converted);
     return true;
 }
@@ -233,6 +247,25 @@ bool CArchiveReader::ReadCount(std::size_t& count, std::size_t minBytesPerElemen
         return false;
     }
     count = static_cast<std::size_t>(n);
+    return true;
+}
+
+bool CArchiveReader::ReadCount(std::size_t& count, std::size_t minBytesPerElement, std::size_t memoryPerElement)
+{
+    std::size_t n = 0;
+    if (!ReadCount(n, minBytesPerElement)) return false;
+    if (n > 0 && !Charge(static_cast<std::uint64_t>(n) * memoryPerElement + kHeapBlockOverhead)) return false;
+    count = n;
+    return true;
+}
+
+bool CArchiveReader::Charge(std::uint64_t bytes)
+{
+    if (m_failed || bytes > m_budget - m_charged) {
+        m_failed = true;
+        return false;
+    }
+    m_charged += bytes;
     return true;
 }
 

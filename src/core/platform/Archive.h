@@ -2,6 +2,12 @@
 // Little-endian byte archive of the project file: one writer that appends values to a
 // buffer and one reader that takes them back from a byte range. The reader never reads past
 // its end: any read that would do so fails, and every later read fails too.
+//
+// The reader also keeps the memory budget of what is read from it. A file can describe
+// values that take far more memory than their bytes (an empty text is one byte in the file
+// and a whole string object in memory), so whoever reads values charges what they will
+// take before allocating it; once the charges pass a few times the archive's size the
+// archive fails like a short one. No file the program writes comes near the budget.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,9 +37,17 @@ private:
     std::vector<std::uint8_t> m_bytes;
 };
 
+// Memory the values read from an archive may take: this many bytes per byte of the archive,
+// and a fixed allowance for the small members of any document.
+inline constexpr std::uint64_t kArchiveMemoryPerByte = 6;
+inline constexpr std::uint64_t kArchiveMemoryAllowance = std::uint64_t{16} << 20;
+
 class CArchiveReader {
 public:
-    CArchiveReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    CArchiveReader(const std::uint8_t* data, std::size_t size)
+        : m_data(data), m_size(size), m_budget(kArchiveMemoryPerByte * size + kArchiveMemoryAllowance)
+    {
+    }
     explicit CArchiveReader(const std::vector<std::uint8_t>& bytes)
         : CArchiveReader(bytes.data(), bytes.size())
     {
@@ -49,11 +63,17 @@ public:
     // A text in the wide form or the narrow CP932 form, returned as UTF-8. Fails when the
     // length runs past the end or its byte count does not fit in 32 bits, or when narrow
     // bytes are not CP932. Wide texts keep every code unit: a surrogate without its partner
-    // comes back as its own three-byte sequence.
+    // comes back as its own three-byte sequence. The text's own heap memory is charged.
     bool ReadText(std::string& utf8);
     // An int32 element count that is not negative and whose elements, at least
     // `minBytesPerElement` bytes each, fit in what remains. Check before allocating.
     bool ReadCount(std::size_t& count, std::size_t minBytesPerElement);
+    // ReadCount, then charges `count` elements of `memoryPerElement` bytes each: the count
+    // of a container about to be allocated.
+    bool ReadCount(std::size_t& count, std::size_t minBytesPerElement, std::size_t memoryPerElement);
+    // Charges `bytes` of memory against the budget; false, failing the archive, when the
+    // values read so far and these would take more than it allows.
+    bool Charge(std::uint64_t bytes);
 
     std::size_t Remaining() const { return m_failed ? 0 : m_size - m_pos; }
     bool Failed() const { return m_failed; }
@@ -67,6 +87,8 @@ private:
     std::size_t m_size;
     std::size_t m_pos = 0;
     bool m_failed = false;
+    std::uint64_t m_budget;
+    std::uint64_t m_charged = 0;
 };
 
 }  // namespace zplat

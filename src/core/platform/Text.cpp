@@ -11,8 +11,10 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    // Room for the longest output of the conversions used here (a single-byte kana of CP932
+    // becomes three UTF-8 bytes), so that a long text is not copied while it grows.
     std::string result;
-    result.resize(in.size() * 2 + 16);
+    result.resize(in.size() * 3 + 16);
     char* src = const_cast<char*>(in.data());
     std::size_t srcLeft = in.size();
     std::size_t written = 0;
@@ -36,6 +38,7 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
     iconv_close(cd);
     if (!ok) return false;
     result.resize(written);
+    if (result.capacity() > written + 64) result.shrink_to_fit();
     out = std::move(result);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -15,27 +16,40 @@
 
 namespace zplat {
 
+bool ReadRegularFile(const std::string& path, std::string& bytes)
+{
+    if (path.empty()) return false;
+    // Opened without waiting, so that a FIFO without a writer cannot hold the caller; what
+    // was opened is then checked, not the path, which could be replaced in between.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::string read;
+    if (ok) {
+        // The size is a hint only: the file may grow or shrink while it is read.
+        read.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1);
+        char buffer[1 << 16];
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            read.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (!ok) return false;
+    bytes = std::move(read);
+    return true;
+}
+
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines)
 {
-    // Regular files only: a device or a pipe could be read without end.
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes)) return false;
     std::vector<std::string> result;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        const bool hasEnd = end != std::string::npos;
-        if (!hasEnd) end = bytes.size();
-        std::size_t stop = end;
-        if (hasEnd && stop > start && bytes[stop - 1] == '\r') --stop;
-        result.emplace_back(bytes, start, stop - start);
-        start = end + 1;
-    }
+    ForEachLine(bytes, [&](std::string_view line) { result.emplace_back(line); });
     lines = std::move(result);
     return true;
 }

@@ -8,9 +8,32 @@
 
 namespace zplat {
 
-// Reads the whole file and splits it into lines. A line ends at LF; a CR before the LF is
-// not part of the line; a last line without LF counts; a final LF adds no empty line.
-// False when the path is not a regular file or cannot be read (then `lines` is unchanged).
+// Reads the whole file into `bytes`. False at once, `bytes` unchanged, when the path is not
+// a regular file (a FIFO would wait for a writer for ever, a device might never end) or
+// cannot be read.
+bool ReadRegularFile(const std::string& path, std::string& bytes);
+
+// Calls `line(std::string_view)` for every line of `bytes`, in order. A line ends at LF; a
+// CR before the LF is not part of the line; a last line without LF counts; a final LF adds
+// no empty line. Costs no memory per line, however many lines the text holds.
+template <class LineFunction>
+void ForEachLine(std::string_view bytes, LineFunction&& line)
+{
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        const bool hasEnd = end != std::string_view::npos;
+        if (!hasEnd) end = bytes.size();
+        std::size_t stop = end;
+        if (hasEnd && stop > start && bytes[stop - 1] == '\r') --stop;
+        line(bytes.substr(start, stop - start));
+        start = end + 1;
+    }
+}
+
+// Reads the whole file and splits it into lines as ForEachLine does. False when the path
+// is not a regular file or cannot be read (then `lines` is unchanged). Every line is a
+// string of its own: for files of trusted size only; other readers use ForEachLine.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 
 // CP932 line to UTF-8; bytes that are not valid CP932 become U+FFFD instead of failing.

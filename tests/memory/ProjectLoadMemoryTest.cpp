@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "CountingAllocator.h"
+#include "core/DocumentFixture.h"
+#include "document/ProjectFile.h"
+#include "document/TessvanDoc.h"
+#include "platform/Archive.h"
+
+using zentrel_test::CRecordingShell;
+using zentrel_test::CTableFolder;
+using zentrel_test::CTempDir;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// Size of each generated project: large enough that a per-element cost shows above the
+// fixed costs of a load (system tables, the document's defaults).
+constexpr std::size_t kFileBytes = 24u << 20;
+
+Bytes Int32(std::uint32_t v) { return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}; }
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes Repeat(const Bytes& unit, std::size_t n)
+{
+    Bytes out;
+    out.reserve(unit.size() * n);
+    for (std::size_t i = 0; i < n; ++i) out.insert(out.end(), unit.begin(), unit.end());
+    return out;
+}
+
+template <class F>
+Bytes Written(F write)
+{
+    zplat::CArchiveWriter ar;
+    write(ar);
+    return ar.Bytes();
+}
+
+Bytes Text(const std::string& utf8)
+{
+    return Written([&](zplat::CArchiveWriter& ar) { ar.WriteText(utf8); });
+}
+
+// The stored document with `marker` (bytes it holds exactly once) replaced by `replacement`.
+Bytes Spliced(const CTessvanDoc& doc, const Bytes& marker, const Bytes& replacement)
+{
+    Bytes b = Written([&](zplat::CArchiveWriter& ar) { doc.Serialize(ar); });
+    const auto at = std::search(b.begin(), b.end(), marker.begin(), marker.end());
+    EXPECT_NE(at, b.end());
+    if (at == b.end()) return b;
+    const auto offset = at - b.begin();
+    b.erase(at, at + static_cast<long>(marker.size()));
+    b.insert(b.begin() + offset, replacement.begin(), replacement.end());
+    return b;
+}
+
+struct Layout {
+    const char* Name;
+    bool Honest;  // a project the program could have saved: it must load
+    Bytes (*Make)(CTessvanDoc& doc);
+};
+
+// An empty fault body: every text narrow and empty, every count 0.
+constexpr std::size_t kEmptyFaultBody = 14 + 4 + 34 * 4;
+// An empty record body: every bool, double, count, colour and settings field 0.
+constexpr std::size_t kEmptyWaveBody = 512;
+
+const Layout kLayouts[] = {
+    {"segment list of empty narrow texts", false,
+     [](CTessvanDoc& doc) {
+         doc.FaultRecords.emplace_back().SegmentEarthquakeTypes = {"MARKER"};
+         const std::size_t n = kFileBytes;
+         return Spliced(doc, Int32(1) + Text("MARKER"), Int32(n) + Bytes(n, 0));
+     }},
+    {"segment list of empty wide texts", false,
+     [](CTessvanDoc& doc) {
+         doc.FaultRecords.emplace_back().SegmentDips = {"MARKER"};
+         const std::size_t n = kFileBytes / 4;
+         return Spliced(doc, Int32(1) + Text("MARKER"), Int32(n) + Repeat(Text(""), n));
+     }},
+    {"curve list of empty curves", false,
+     [](CTessvanDoc& doc) {
+         doc.FaultRecords.emplace_back().ShortestSpectrumValues = {{1234.5678}};
+         const Bytes marker = Written([](zplat::CArchiveWriter& ar) {
+             ar.WriteInt32(1);
+             ar.WriteInt32(1);
+             ar.WriteDouble(1234.5678);
+         });
+         const std::size_t n = kFileBytes / 4;
+         return Spliced(doc, marker, Int32(n) + Bytes(4 * n, 0));
+     }},
+    {"empty fault records", false,
+     [](CTessvanDoc& doc) {
+         doc.FaultRecords.emplace_back().Rank = "MARKER";
+         const Bytes body = Written([&](zplat::CArchiveWriter& ar) { StoreFaultRecord(ar, doc.FaultRecords[0]); });
+         const std::size_t n = kFileBytes / kEmptyFaultBody;
+         return Spliced(doc, Int32(1) + body, Int32(n) + Bytes(n * kEmptyFaultBody, 0));
+     }},
+    {"empty wave records", false,
+     [](CTessvanDoc& doc) {
+         doc.Waves.Add("MARKER");
+         const Bytes body = Written([&](zplat::CArchiveWriter& ar) { StoreWaveRecord(ar, doc.Waves.Records[0]); });
+         const std::size_t n = kFileBytes / (1 + kEmptyWaveBody);
+         return Spliced(doc, Int32(1) + Text("MARKER") + body, Int32(n) + Bytes(n * (1 + kEmptyWaveBody), 0));
+     }},
+    {"one narrow text of half-width kana", false,
+     [](CTessvanDoc& doc) {
+         doc.ProjectTitle = "MARKER";
+         const std::size_t n = kFileBytes;
+         return Spliced(doc, Text("MARKER"), Bytes{0xFF, 0xFF, 0xFF} + Int32(n) + Bytes(n, 0xB1));
+     }},
+    {"one wide text of kanji", false,
+     [](CTessvanDoc& doc) {
+         doc.ProjectTitle = "MARKER";
+         const std::size_t n = kFileBytes / 2;
+         return Spliced(doc, Text("MARKER"), Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF} + Int32(n) + Repeat({0x9C, 0x4E}, n));
+     }},
+    {"a long wave", true,
+     [](CTessvanDoc& doc) {
+         doc.Waves.Add("EW");
+         doc.Waves.Records[0].TimeStep = 0.01;
+         doc.Waves.Records[0].Samples.assign(kFileBytes / 8, 12.5);
+         return Written([&](zplat::CArchiveWriter& ar) { doc.Serialize(ar); });
+     }},
+};
+
+}  // namespace
+
+// Whatever the layout of a project file, its load takes at most ten times the file's size,
+// and a project the program could have written still loads.
+TEST(ProjectLoadMemory, PeakOfALoadStaysWithinTenTimesTheFileSize)
+{
+    CTableFolder tables;
+    CTempDir dir;
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(layout.Name);
+        CRecordingShell shell;
+        shell.Initializing = true;
+        CTessvanDoc doc(&shell);
+        ASSERT_TRUE(doc.OnNewDocument());
+        shell.Initializing = false;
+        const auto path = dir / "big.zntl";
+        std::size_t size = 0;
+        {
+            CTessvanDoc source(doc);
+            const Bytes bytes = layout.Make(source);
+            size = bytes.size();
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        ASSERT_GE(size, kFileBytes / 2);
+
+        const std::size_t before = zentrel_test::AllocatedBytes();
+        const std::size_t limit = 10 * size;
+        // Far beyond the limit the allocator refuses, so that a failing load cannot take
+        // the machine's memory with it.
+        zentrel_test::SetAllocationCap(before + 2 * limit);
+        zentrel_test::ResetAllocationPeak();
+        const bool loaded = doc.OnOpenDocument(path);
+        const std::size_t peak = zentrel_test::AllocationPeak() - before;
+        zentrel_test::SetAllocationCap(0);
+
+        std::printf("%-40s file %9zu bytes, peak %10zu bytes (%.1fx), %s\n", layout.Name, size, peak,
+                    static_cast<double>(peak) / static_cast<double>(size), loaded ? "loaded" : "refused");
+        EXPECT_LE(peak, limit) << "file " << size << " bytes, peak " << peak << " bytes ("
+                               << static_cast<double>(peak) / static_cast<double>(size) << "x)";
+        if (layout.Honest) {
+            EXPECT_TRUE(loaded);
+        }
+        // A load that fails says so once.
+        EXPECT_EQ(shell.Messages.size(), loaded ? 0u : 1u);
+        std::filesystem::remove(path);
+    }
+}
