@@ -8,6 +8,7 @@
 #include "core/DocumentFixture.h"
 #include "document/ProjectFile.h"
 #include "document/TessvanDoc.h"
+#include "document/WaveCsv.h"
 #include "platform/Archive.h"
 
 using zentrel_test::CRecordingShell;
@@ -179,5 +180,52 @@ TEST(ProjectLoadMemory, PeakOfALoadStaysWithinTenTimesTheFileSize)
         // A load that fails says so once.
         EXPECT_EQ(shell.Messages.size(), loaded ? 0u : 1u);
         std::filesystem::remove(path);
+    }
+}
+
+// A waveform file is the user's choice too: however its lines look, reading it takes at most
+// ten times its size.
+TEST(TextFileMemory, WaveCsvReadStaysWithinTenTimesTheFileSize)
+{
+    const std::pair<const char*, std::string> layouts[] = {
+        {"empty lines", std::string(kFileBytes, '\n')},
+        {"lines that are no numbers", [] {
+             std::string s;
+             for (std::size_t i = 0; i < kFileBytes / 2; ++i) s += "x\n";
+             return s;
+         }()},
+        {"shortest sample lines", [] {
+             std::string s;
+             for (std::size_t i = 0; i < kFileBytes / 4; ++i) s += "0,1\n";
+             return s;
+         }()},
+    };
+    CTempDir dir;
+    for (const auto& [name, body] : layouts) {
+        SCOPED_TRACE(name);
+        const auto path = dir / "wave.csv";
+        const std::string text = "w,0.01,1\n" + body;
+        std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+
+        std::string waveName;
+        double step = 0;
+        std::vector<double> samples;
+        const std::size_t before = zentrel_test::AllocatedBytes();
+        const std::size_t limit = 10 * text.size();
+        zentrel_test::SetAllocationCap(before + 2 * limit);
+        zentrel_test::ResetAllocationPeak();
+        bool read = false;
+        try {
+            read = ReadWaveCsv(path.string(), waveName, step, samples);
+        } catch (const std::bad_alloc&) {
+        }
+        const std::size_t peak = zentrel_test::AllocationPeak() - before;
+        zentrel_test::SetAllocationCap(0);
+        std::printf("%-40s file %9zu bytes, peak %10zu bytes (%.1fx)\n", name, text.size(), peak,
+                    static_cast<double>(peak) / static_cast<double>(text.size()));
+        EXPECT_LE(peak, limit);
+        // Only the file of samples has any to read; the others are refused.
+        EXPECT_EQ(read, body[0] == '0');
+        EXPECT_EQ(samples.size(), body[0] == '0' ? kFileBytes / 4 : 0u);
     }
 }

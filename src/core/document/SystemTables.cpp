@@ -163,55 +163,71 @@ CTableResult CheckSystemFiles(const fs::path& programFolder)
 CTableResult ReadAttenuationTable(const std::string& path, CAttenuationTable& table)
 {
     table.Clear();
-    std::vector<std::string> lines;
-    if (!zplat::ReadTextLines(path, lines)) return CannotOpen(path);
-
-    std::string formula;
-    if (lines.empty() || !zplat::Cp932ToUtf8(lines[0], formula) ||
-        (formula != kHorizontalFormulaName && formula != kVerticalFormulaName))
-        return CTableResult::Broken(path + "の1行目が正しい文字列ではありません。");
-    table.FormulaName = formula;
-
-    int kind = -1;
-    if (lines.size() < 2 || !zplat::ParseInt(lines[1], kind) || (kind != 0 && kind != 1))
-        return CTableResult::Broken(path + "の2行目に正しい数値与えられていません。");
-    table.Kind = kind;
-
-    if (lines.size() > 2) table.Title = zplat::Cp932ToUtf8Lossy(lines[2]);
-    // Line 4 holds the column headings.
+    std::string bytes;
+    if (!zplat::ReadRegularFile(path, bytes)) return CannotOpen(path);
+    std::vector<std::string_view> head;  // the first four lines
+    std::size_t index = 0;
     const auto columns = table.Columns();
     std::vector<double> numbers;
-    for (std::size_t i = 4; i < lines.size(); ++i) {
-        zplat::ScanCommaNumbers(lines[i], columns.size(), numbers);
-        numbers.resize(columns.size(), 0.0);  // a short line still gives a row
+    zplat::ForEachLine(bytes, [&](std::string_view line) {
+        if (index++ < 4) {
+            head.push_back(line);
+            return;
+        }
+        // Line 4 holds the column headings; every further line is a row, a short one too.
+        zplat::ScanCommaNumbers(line, columns.size(), numbers);
+        numbers.resize(columns.size(), 0.0);
         for (std::size_t c = 0; c < columns.size(); ++c) columns[c]->push_back(numbers[c]);
+    });
+
+    std::string formula;
+    if (head.empty() || !zplat::Cp932ToUtf8(head[0], formula) ||
+        (formula != kHorizontalFormulaName && formula != kVerticalFormulaName)) {
+        table.Clear();
+        return CTableResult::Broken(path + "の1行目が正しい文字列ではありません。");
     }
+    int kind = -1;
+    if (head.size() < 2 || !zplat::ParseInt(head[1], kind) || (kind != 0 && kind != 1)) {
+        table.Clear();
+        return CTableResult::Broken(path + "の2行目に正しい数値与えられていません。");
+    }
+    table.FormulaName = formula;
+    table.Kind = kind;
+    if (head.size() > 2) table.Title = zplat::Cp932ToUtf8Lossy(head[2]);
     return {};
 }
 
 CTableResult ReadFaultDataTable(const std::string& path, std::vector<CFaultDataRow>& rows)
 {
-    std::vector<std::string> lines;
-    if (!zplat::ReadTextLines(path, lines)) return CannotOpen(path);
-    for (const auto& line : lines) rows.push_back(ParseFaultDataLine(zplat::Cp932ToUtf8Lossy(line)));
+    std::string bytes;
+    if (!zplat::ReadRegularFile(path, bytes)) return CannotOpen(path);
+    zplat::ForEachLine(bytes, [&](std::string_view line) {
+        rows.push_back(ParseFaultDataLine(zplat::Cp932ToUtf8Lossy(line)));
+    });
     return {};
 }
 
 CTableResult ReadLowerLimitSpectrum(const std::string& path, std::string& name, std::vector<double>& periods,
                                     std::vector<double>& values)
 {
-    std::vector<std::string> lines;
-    if (!zplat::ReadTextLines(path, lines)) return CannotOpen(path);
-    name = lines.empty() ? std::string() : zplat::Cp932ToUtf8Lossy(lines[0]);
+    std::string bytes;
+    if (!zplat::ReadRegularFile(path, bytes)) return CannotOpen(path);
+    name.clear();
     periods.clear();
     values.clear();
+    bool first = true;
     std::vector<double> numbers;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        zplat::ScanCommaNumbers(lines[i], 2, numbers);
+    zplat::ForEachLine(bytes, [&](std::string_view line) {
+        if (first) {
+            name = zplat::Cp932ToUtf8Lossy(line);
+            first = false;
+            return;
+        }
+        zplat::ScanCommaNumbers(line, 2, numbers);
         numbers.resize(2, 0.0);
         periods.push_back(numbers[0]);
         values.push_back(numbers[1]);
-    }
+    });
     return {};
 }
 

@@ -14,8 +14,8 @@ bool IsBlankCsvLine(std::string_view line)
 bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, std::vector<double>& samples,
                  std::string* message, std::size_t* skipped)
 {
-    std::vector<std::string> lines;
-    if (!zplat::ReadTextLines(path, lines)) {
+    std::string bytes;
+    if (!zplat::ReadRegularFile(path, bytes)) {
         if (message) *message = path + "を開けません。（読み取りオープン）";
         return false;
     }
@@ -23,7 +23,21 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
     // Line 1: "%[^,],%lf,%lf". The name is everything before the first comma. A file without
     // that line (its first line a data line) gives no positive step and is refused rather
     // than read with a wrong step and without its first sample.
-    const std::string header = lines.empty() ? std::string() : zplat::Cp932ToUtf8Lossy(lines[0]);
+    bool first = true;
+    std::string header;
+    std::vector<double> read;
+    std::vector<double> numbers;
+    std::size_t unread = 0;
+    zplat::ForEachLine(bytes, [&](std::string_view line) {
+        if (first) {
+            header = zplat::Cp932ToUtf8Lossy(line);
+            first = false;
+        } else if (zplat::ScanCommaNumbers(line, 2, numbers) == 2) {
+            read.push_back(numbers[1]);
+        } else if (!IsBlankCsvLine(line)) {
+            ++unread;
+        }
+    });
     const std::size_t comma = header.find(',');
     double step = 0.0;
     if (comma == 0 || comma == std::string::npos ||
@@ -31,16 +45,6 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
         step <= 0.0) {
         if (message) *message = path + "の1行目に波形名と時間刻みがありません。";
         return false;
-    }
-
-    std::vector<double> read;
-    std::vector<double> numbers;
-    std::size_t unread = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (zplat::ScanCommaNumbers(lines[i], 2, numbers) == 2)
-            read.push_back(numbers[1]);
-        else if (!IsBlankCsvLine(lines[i]))
-            ++unread;
     }
     if (read.empty()) {
         if (message) *message = path + "に読み取れる波形データがありません。";
