@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "compute/Attenuation.h"
+#include "core/DocumentFixture.h"
 #include "core/SampleRecords.h"
 #include "document/FaultRecord.h"
+#include "document/TessvanDoc.h"
 
 using zentrel_test::MakeSampleFault;
 
@@ -88,4 +91,54 @@ TEST(FaultRecord, AppendedColoursAreBlack)
     EXPECT_EQ(f.AttenuationColor, (std::vector<COLORREF>{0}));
     EXPECT_EQ(f.ShortestBaseColor, (std::vector<COLORREF>{0, 0}));
     EXPECT_EQ(f.EquivalentBaseColor, (std::vector<COLORREF>{0}));
+}
+
+// A project file stores SegmentCount apart from the lists it counts, so the count can say
+// anything. What loops and allocates over the segments stays within the lists held.
+TEST(FaultRecord, StoredSegmentCountIsHeldWithinTheLists)
+{
+    struct Case {
+        std::int32_t stored;
+        std::size_t longestList;  // the sample fault's lists cut to this length
+        int held;
+    };
+    const Case cases[] = {
+        {3, 3, 3}, {2'000'000'000, 3, 3}, {INT32_MAX, 1, 1}, {2, 3, 2}, {0, 3, 0}, {-5, 3, 0}, {INT32_MIN, 3, 0},
+        {7, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CFaultRecord f = MakeSampleFault(3, "甲");
+        f.SegmentCount = c.stored;
+        auto cut = [&](auto&... lists) { (lists.resize(std::min(lists.size(), c.longestList)), ...); };
+        cut(f.SegmentEarthquakeTypes, f.SegmentLongitudes, f.SegmentLatitudes, f.SegmentDepths, f.SegmentLengths,
+            f.SegmentWidths, f.SegmentStrikes, f.SegmentDips, f.SegmentCorner1X, f.SegmentCorner2X, f.SegmentCorner3X,
+            f.SegmentCorner4X, f.SegmentCorner1Y, f.SegmentCorner2Y, f.SegmentCorner3Y, f.SegmentCorner4Y,
+            f.SegmentCorner1Z, f.SegmentCorner2Z, f.SegmentCorner3Z, f.SegmentCorner4Z, f.SegmentCenterDepths,
+            f.SegmentSpareValues1, f.SegmentSpareValues2, f.SegmentShortestDistances, f.SegmentEquivalentDistances,
+            f.ShortestSpectrumPeriods, f.ShortestSpectrumValues, f.EquivalentSpectrumPeriods,
+            f.EquivalentSpectrumValues, f.AttenuationColor, f.AttenuationShown, f.AttenuationUsed,
+            f.ShortestBaseColor, f.ShortestBaseShown, f.ShortestBaseChosen, f.ShortestSpectrumArea,
+            f.EquivalentBaseColor, f.EquivalentBaseShown, f.EquivalentBaseChosen, f.EquivalentSpectrumArea,
+            f.SegmentSpareFlags, f.ShortestAdjustBaseShown, f.EquivalentAdjustBaseShown);
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(f.HeldSegmentCount(), c.held);
+
+        // The document answers with the held count, and the attenuation spectra are
+        // computed for the held segments only.
+        CTessvanDoc doc;
+        doc.FaultRecords = {CFaultRecord(), f};
+        doc.FaultRecords[0].Name = "甲";
+        EXPECT_EQ(doc.GetSegmentCount(1), c.held);
+        EXPECT_EQ(doc.GetSegmentCountByName("甲"), c.held);
+        const std::string formula = "(水平)H20ダム距離減衰";
+        CAttenuationTable kind0, kind1;
+        for (CAttenuationTable* t : {&kind0, &kind1}) {
+            t->FormulaName = formula;
+            t->Kind = t == &kind1 ? 1 : 0;
+            for (auto* column : t->Columns()) column->push_back(1.0);
+        }
+        ASSERT_TRUE(ComputeAttenuationSpectra(doc.FaultRecords, formula, {kind0, kind1}));
+        EXPECT_LE(doc.FaultRecords[1].ShortestSpectrumPeriods.size(), std::max<std::size_t>(c.longestList, c.held));
+        EXPECT_LE(doc.FaultRecords[1].EquivalentSpectrumValues.size(), std::max<std::size_t>(c.longestList, c.held));
+    }
 }

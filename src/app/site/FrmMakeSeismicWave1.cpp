@@ -288,7 +288,7 @@ void CFrmMakeSeismicWave1::FillFaultGrid(CSpread7& grid, bool ranking)
     int k = 1;
     grid.SetRedraw(false);
     for (const CFaultRecord& fault : doc->FaultRecords) {
-        const int n = fault.SegmentCount;
+        const int n = fault.HeldSegmentCount();
         if (n <= 0) continue;
         grid.SetMaxRows(r + n - 1);
         if (n > 1) {
@@ -370,7 +370,7 @@ bool CFrmMakeSeismicWave1::FindChosenFaultCurve(std::string& name) const
     const CTessvanDoc* doc = GetDocument();
     if (!doc) return false;
     for (const CFaultRecord& fault : doc->FaultRecords) {
-        for (int j = 0; j < fault.SegmentCount; ++j) {
+        for (int j = 0; j < fault.HeldSegmentCount(); ++j) {
             if (CFaultRecord::ElementAt(fault.ShortestBaseChosen, j) ||
                 CFaultRecord::ElementAt(fault.EquivalentBaseChosen, j)) {
                 chosen = true;
@@ -496,7 +496,7 @@ void CFrmMakeSeismicWave1::OnFaultGridChange(CSpread7* grid, int col, int)
     int r = 1;
     for (CFaultRecord& fault : doc->FaultRecords) {
         std::vector<double> values;
-        for (int j = 0; j < fault.SegmentCount; ++j, ++r) {
+        for (int j = 0; j < fault.HeldSegmentCount(); ++j, ++r) {
             double v = GetCellDouble(*grid, 5, r);
             if (v < 0.01) {
                 zgui::ShowWarning(QStringLiteral("0.01より小さい値は入力できません。"), this);
@@ -557,7 +557,7 @@ void CFrmMakeSeismicWave1::PaintMap(QPainter& painter)
     }
     for (int f = 0; f < doc->GetFaultCount(); ++f) {
         const CFaultRecord& fault = doc->FaultRecords[static_cast<std::size_t>(f)];
-        for (int s = 0; s < fault.SegmentCount; ++s) {
+        for (int s = 0; s < fault.HeldSegmentCount(); ++s) {
             std::array<std::pair<double, double>, 5> points;
             double x = 0, y = 0, z = 0;
             doc->GetSegmentCorner1(f, s, x, y, z);

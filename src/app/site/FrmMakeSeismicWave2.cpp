@@ -224,7 +224,7 @@ bool CFrmMakeSeismicWave2::FindSegment(int row, int& fault, int& segment) const
     if (!doc || row < 1) return false;
     int r = 1;
     for (int f = 0; f < doc->GetFaultCount(); ++f) {
-        const int n = doc->FaultRecords[static_cast<std::size_t>(f)].SegmentCount;
+        const int n = doc->GetSegmentCount(f);
         if (row < r + n) {
             fault = f;
             segment = row - r;
@@ -245,15 +245,15 @@ bool CFrmMakeSeismicWave2::PreparePage()
     GridsReady = true;
 
     int total = 0;
-    for (const CFaultRecord& fault : doc->FaultRecords) total += std::max(0, fault.SegmentCount);
+    for (const CFaultRecord& fault : doc->FaultRecords) total += fault.HeldSegmentCount();
     FaultGrid->SetMaxRows(0);
     FaultGrid->SetMaxRows(total);
     int r = 1;
     for (const CFaultRecord& fault : doc->FaultRecords) {
-        for (int s = 0; s < fault.SegmentCount; ++s, ++r) {
+        for (int s = 0; s < fault.HeldSegmentCount(); ++s, ++r) {
             SetCellText(*FaultGrid, 1, r, doc->FaultSearchMode == 0 ? Q(fault.Rank) : QString::number(r));
             SetCellText(*FaultGrid, 2, r,
-                        fault.SegmentCount == 1 ? Q(fault.Name) : QStringLiteral("(%1)%2").arg(s + 1).arg(Q(fault.Name)));
+                        fault.HeldSegmentCount() == 1 ? Q(fault.Name) : QStringLiteral("(%1)%2").arg(s + 1).arg(Q(fault.Name)));
             FaultGrid->SetListIndex(3, r, EarthquakeTypeIndex(CFaultRecord::ElementAt(fault.SegmentEarthquakeTypes, s)));
             SetCellText(*FaultGrid, 4, r, Q(fault.Magnitude));
             SetCellText(*FaultGrid, 5, r, doc->FaultSearchMode == 0 ? Q(fault.Ijma) : QStringLiteral("-"));
@@ -308,7 +308,7 @@ bool CFrmMakeSeismicWave2::IsFaultCurveBase() const
     const CTessvanDoc* doc = GetDocument();
     if (!doc) return false;
     for (const CFaultRecord& fault : doc->FaultRecords)
-        for (int s = 0; s < fault.SegmentCount; ++s)
+        for (int s = 0; s < fault.HeldSegmentCount(); ++s)
             if (CFaultRecord::ElementAt(fault.ShortestBaseChosen, s) || CFaultRecord::ElementAt(fault.EquivalentBaseChosen, s))
                 return true;
     return false;
@@ -384,7 +384,7 @@ void CFrmMakeSeismicWave2::OnFaultGridChange(int, int)
     int r = 1;
     for (int f = 0; f < doc->GetFaultCount(); ++f) {
         std::vector<std::string> types;
-        const int n = doc->FaultRecords[static_cast<std::size_t>(f)].SegmentCount;
+        const int n = doc->GetSegmentCount(f);
         for (int s = 0; s < n; ++s, ++r) types.push_back(FaultGrid->Text(3, r).toStdString());
         doc->SetSegmentEarthquakeTypes(f, types);
     }
@@ -528,9 +528,9 @@ std::vector<CChartSeries> CFrmMakeSeismicWave2::BuildSeries() const
     const CTessvanDoc* doc = GetDocument();
     if (doc) {
         for (const CFaultRecord& fault : doc->FaultRecords) {
-            for (int s = 0; s < fault.SegmentCount; ++s) {
+            for (int s = 0; s < fault.HeldSegmentCount(); ++s) {
                 if (!CFaultRecord::ElementAt(fault.AttenuationShown, s)) continue;
-                const bool single = fault.SegmentCount == 1;
+                const bool single = fault.HeldSegmentCount() == 1;
                 // "(最短距離)name" for a single segment, "(n)(最短距離)name" otherwise.
                 auto curveName = [&](const char* kind) {
                     std::string name;

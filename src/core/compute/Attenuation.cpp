@@ -135,7 +135,7 @@ void ComputeEquivalentDistanceSpectrum(const AttenuationCoefficients& kind1, con
 void ComputeFaultAttenuationSpectra(CFaultRecord& fault, const AttenuationCoefficients& kind0,
                                     const AttenuationCoefficients& kind1)
 {
-    const std::size_t segments = static_cast<std::size_t>(std::max(0, fault.SegmentCount));
+    const std::size_t segments = static_cast<std::size_t>(fault.HeldSegmentCount());
     for (auto* curves : {&fault.ShortestSpectrumPeriods, &fault.ShortestSpectrumValues,
                          &fault.EquivalentSpectrumPeriods, &fault.EquivalentSpectrumValues})
         if (curves->size() < segments) curves->resize(segments);
@@ -181,7 +181,7 @@ bool ComputeAttenuationSpectra(CTessvanDoc& doc)
         return false;
     }
     for (const CFaultRecord& fault : doc.FaultRecords)
-        if (fault.SegmentCount > 0) {
+        if (fault.HeldSegmentCount() > 0) {
             doc.SetModifiedFlag(true);
             break;
         }

@@ -83,6 +83,12 @@ public:
     // index is left as it is.
     void RemoveSegment(int segment);
 
+    // SegmentCount brought into its valid range: not below 0 and not above the longest
+    // per-segment list the record holds. A count read from a project file can say anything;
+    // loops and allocations over the segments use this one, so that they never go beyond
+    // what the file really held. Equals SegmentCount for every record the program fills.
+    int HeldSegmentCount() const;
+
     void AppendAttenuationColor() { AttenuationColor.push_back(0); }
     void AppendShortestBaseColor() { ShortestBaseColor.push_back(0); }
     void AppendEquivalentBaseColor() { EquivalentBaseColor.push_back(0); }

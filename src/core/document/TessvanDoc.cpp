@@ -184,14 +184,14 @@ void CTessvanDoc::RemoveFaultRecord(int fault)
 int CTessvanDoc::GetSegmentCountByName(const std::string& name) const
 {
     for (auto it = FaultRecords.rbegin(); it != FaultRecords.rend(); ++it)
-        if (it->Name == name) return it->SegmentCount;
+        if (it->Name == name) return it->HeldSegmentCount();
     return 0;
 }
 
 int CTessvanDoc::GetSegmentCount(int fault) const
 {
     const CFaultRecord* f = FaultAt(fault);
-    return f ? f->SegmentCount : 0;
+    return f ? f->HeldSegmentCount() : 0;
 }
 
 std::string CTessvanDoc::GetFaultName(int fault) const

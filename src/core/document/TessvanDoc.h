@@ -164,6 +164,7 @@ public:
     int GetFaultCount() const { return static_cast<int>(FaultRecords.size()); }
     void AddFaultRecord() { FaultRecords.emplace_back(); }
     void RemoveFaultRecord(int fault);
+    // Segment counts as CFaultRecord::HeldSegmentCount gives them: within the lists.
     int GetSegmentCountByName(const std::string& name) const;
     int GetSegmentCount(int fault) const;
     std::string GetFaultName(int fault) const;
