@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <iconv.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,21 +59,36 @@ std::string Cp932ToUtf8Lossy(std::string_view in)
 {
     std::string out;
     if (Cp932ToUtf8(in, out)) return out;
-    out.clear();
+    // One converter for the whole text, so that a file of garbage costs one pass: at a byte
+    // that does not start a CP932 character (or starts one that is cut off), U+FFFD, and on
+    // with the next byte.
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+    out.assign(in.size() * 3 + 16, '\0');
+    std::size_t written = 0;
     std::size_t i = 0;
     while (i < in.size()) {
-        const unsigned char c = static_cast<unsigned char>(in[i]);
-        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-        const std::size_t n = lead && i + 1 < in.size() ? 2 : 1;
-        std::string one;
-        if (Cp932ToUtf8(in.substr(i, n), one)) {
-            out += one;
-            i += n;
-        } else {
-            out += "\xEF\xBF\xBD";
-            i += 1;
+        char* src = const_cast<char*>(in.data() + i);
+        std::size_t srcLeft = in.size() - i;
+        char* dst = out.data() + written;
+        std::size_t dstLeft = out.size() - written;
+        const std::size_t r = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        const int error = errno;
+        written = out.size() - dstLeft;
+        i = in.size() - srcLeft;
+        if (r != static_cast<std::size_t>(-1)) break;
+        if (error == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
         }
+        if (out.size() - written < 3) out.resize(out.size() * 2 + 3);
+        out.replace(written, 3, "\xEF\xBF\xBD");
+        written += 3;
+        i += 1;
+        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+    ::iconv_close(cd);
+    out.resize(written);
     return out;
 }
 
