@@ -51,6 +51,13 @@ constexpr std::array<const char*, 4> kIntensityTexts = {"震度5弱", "震度5�
 
 const char* const kWorkFileName = "j-shis.json";
 
+// The messages for an answer that is no valid answer (the model's names its request).
+const char* const kSearchGrammarError = "Jsonファイルの文法エラーです。(メッシュ別被害地震)";
+std::string ModelGrammarError(const std::string& url)
+{
+    return "Jsonファイルの文法エラーです。(地震活動モデル情報, " + url + ")";
+}
+
 template <std::size_t N>
 const CodeAndText* Lookup(const std::array<CodeAndText, N>& table, int index)
 {
@@ -383,15 +390,20 @@ bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults, JobMessages& m
     if (!CheckIntensityThreshold(messages)) return false;
 
     const std::string url = SearchUrl();
-    const std::string grammarError = "Jsonファイルの文法エラーです。(メッシュ別被害地震)";
     std::string text;
     JshisDownloadFailure failure = JshisDownloadFailure::None;
     if (!FetchJshisAnswer(url, text, messages, &failure)) {
         Unreachable = failure == JshisDownloadFailure::Unreachable;
-        if (failure == JshisDownloadFailure::TooLarge) Add(messages, grammarError);
+        if (failure == JshisDownloadFailure::TooLarge) Add(messages, kSearchGrammarError);
         return false;
     }
+    return ReadSearchAnswer(text, faults, messages);
+}
 
+bool CJshisQuery::ReadSearchAnswer(const std::string& text, std::vector<CFaultRecord>& faults,
+                                   JobMessages& messages) const
+{
+    const std::string grammarError = kSearchGrammarError;
     Json root;
     std::string status;
     if (!ParseAnswer(text, root) || !ReadStatus(root, status)) {
@@ -456,16 +468,22 @@ bool CJshisQuery::FetchFaultModel(const std::string& code, CFaultRecord& fault, 
     if (!CheckModelVersion(messages) || !CheckCase(messages)) return false;
 
     const std::string url = FaultModelUrl(code);
-    const std::string grammarError = "Jsonファイルの文法エラーです。(地震活動モデル情報, " + url + ")";
     std::string text;
     JshisDownloadFailure failure = JshisDownloadFailure::None;
     if (!DownloadJshisAnswer(url, messages, &failure)) {
         Unreachable = failure == JshisDownloadFailure::Unreachable;
-        if (failure == JshisDownloadFailure::TooLarge) Add(messages, grammarError);
+        if (failure == JshisDownloadFailure::TooLarge)
+            Add(messages, ModelGrammarError(url));
         return false;
     }
     if (!ReadJshisAnswer(url, text, messages)) return false;
+    return ReadFaultModelAnswer(url, text, fault, usable, messages);
+}
 
+bool CJshisQuery::ReadFaultModelAnswer(const std::string& url, const std::string& text, CFaultRecord& fault,
+                                       bool& usable, JobMessages& messages) const
+{
+    const std::string grammarError = ModelGrammarError(url);
     Json root;
     std::string status;
     if (!ParseAnswer(text, root) || !ReadStatus(root, status)) {

@@ -72,6 +72,13 @@ public:
     // segment.
     bool FetchFaultModel(const std::string& code, CFaultRecord& fault, bool& usable, JobMessages& messages);
 
+    // The reading steps of the two requests, on an answer already at hand: what
+    // SearchFaults and FetchFaultModel do once the answer is read, with the same results and
+    // messages. The search answer is read for ScenarioCode; `url` serves the messages only.
+    bool ReadSearchAnswer(const std::string& text, std::vector<CFaultRecord>& faults, JobMessages& messages) const;
+    bool ReadFaultModelAnswer(const std::string& url, const std::string& text, CFaultRecord& fault, bool& usable,
+                              JobMessages& messages) const;
+
     // Request URLs (base address of the service included), built from the checked fields.
     std::string SearchUrl() const;
     std::string FaultModelUrl(const std::string& code) const;
