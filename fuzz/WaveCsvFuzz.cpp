@@ -1,4 +1,5 @@
-// The waveform CSV reader on any file: it reads or refuses, and a refusal changes nothing.
+// The waveform and target-spectrum CSV readers on any file: each reads or refuses, and a
+// refusal changes nothing.
 #include "FuzzTarget.h"
 #include "document/WaveCsv.h"
 
@@ -19,6 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         Check(name == "unchanged" && step == -1.0 && samples.size() == 1, "a refused file changed the outputs");
         Check(!message.empty(), "a refusal without a message");
+    }
+
+    std::string target = "unchanged";
+    std::vector<double> periods = {1.0}, values = {2.0};
+    message.clear();
+    if (ReadTargetSpectrumFile(path, target, periods, values, message)) {
+        Check(target.find(',') == std::string::npos, "a spectrum name with a comma");
+        Check(!periods.empty() && periods.size() == values.size(), "periods and values of unequal length");
+        Check(periods.size() <= size / 3, "more points than lines");
+    } else {
+        Check(target == "unchanged" && periods == std::vector<double>{1.0} && values == std::vector<double>{2.0},
+              "a refused spectrum changed the outputs");
+        Check(!message.empty(), "a spectrum refusal without a message");
     }
     return 0;
 }

@@ -38,39 +38,6 @@ QString PointText(double v)
 }
 }  // namespace
 
-bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vector<double>& periods,
-                            std::vector<double>& values, std::string& message, std::size_t* skipped)
-{
-    std::vector<std::string> lines;
-    if (!zplat::ReadTextLines(path, lines)) {
-        message = path + "を開けません。（読み取りオープン）";
-        return false;
-    }
-    std::vector<double> readPeriods, readValues;
-    std::size_t unread = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::vector<double> pair;
-        // A line that is not two numbers carries no point.
-        if (zplat::ScanCommaNumbers(lines[i], 2, pair) < 2) {
-            if (!IsBlankCsvLine(lines[i])) ++unread;
-            continue;
-        }
-        readPeriods.push_back(pair[0]);
-        readValues.push_back(pair[1]);
-    }
-    // Without a single point the file is no spectrum: the current target stays.
-    if (readPeriods.empty()) {
-        message = path + "に読み取れるスペクトルデータがありません。";
-        return false;
-    }
-    const std::string first = zplat::Cp932ToUtf8Lossy(lines[0]);
-    name = first.substr(0, first.find(','));
-    periods = std::move(readPeriods);
-    values = std::move(readValues);
-    if (skipped) *skipped = unread;
-    return true;
-}
-
 CFrmRespAdjustSpectrum::CFrmRespAdjustSpectrum(QWidget* parent)
     : CChartPage(ID_PAGE_RESP_ADJUST_SPECTRUM, "RespAdjustSpectrum", parent)
 {

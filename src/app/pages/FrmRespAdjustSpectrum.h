@@ -12,13 +12,6 @@
 
 class QPushButton;
 
-// Reads a target-spectrum file: line 1 the name (up to the first comma), then one
-// "period,value" point per line. A line that is not two numbers is skipped; `skipped` gets
-// how many such lines held something. False with the message for the user, the outputs
-// unchanged, when the file cannot be opened or holds no point.
-bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vector<double>& periods,
-                            std::vector<double>& values, std::string& message, std::size_t* skipped = nullptr);
-
 class CFrmRespAdjustSpectrum : public CChartPage {
     Q_OBJECT
 public:

@@ -57,6 +57,42 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
     return true;
 }
 
+bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vector<double>& periods,
+                            std::vector<double>& values, std::string& message, std::size_t* skipped)
+{
+    std::string bytes;
+    if (!zplat::ReadRegularFile(path, bytes)) {
+        message = path + "を開けません。（読み取りオープン）";
+        return false;
+    }
+    bool first = true;
+    std::string header;
+    std::vector<double> readPeriods, readValues;
+    std::vector<double> pair;
+    std::size_t unread = 0;
+    zplat::ForEachLine(bytes, [&](std::string_view line) {
+        if (first) {
+            header = zplat::Cp932ToUtf8Lossy(line);
+            first = false;
+        } else if (zplat::ScanCommaNumbers(line, 2, pair) == 2) {
+            readPeriods.push_back(pair[0]);
+            readValues.push_back(pair[1]);
+        } else if (!IsBlankCsvLine(line)) {
+            ++unread;
+        }
+    });
+    // Without a single point the file is no spectrum: the current target stays.
+    if (readPeriods.empty()) {
+        message = path + "に読み取れるスペクトルデータがありません。";
+        return false;
+    }
+    name = header.substr(0, header.find(','));
+    periods = std::move(readPeriods);
+    values = std::move(readValues);
+    if (skipped) *skipped = unread;
+    return true;
+}
+
 bool WriteWaveCsv(const std::string& path, const std::string& name, double timeStep, const std::vector<double>& x,
                   const std::vector<double>& y)
 {
