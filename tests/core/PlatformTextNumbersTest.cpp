@@ -75,6 +75,23 @@ TEST(PlatformNumbers, FormattingIgnoresTheUserLocale)
     std::setlocale(LC_ALL, saved.c_str());
 }
 
+TEST(PlatformNumbers, ClampToIntIsDefinedForEveryDouble)
+{
+    struct Case {
+        double value;
+        int expected;
+    };
+    const Case cases[] = {
+        {139.9, 139},          {-139.9, -139},         {-0.5, 0},
+        {2147483647.9, INT_MAX}, {2147483648.0, INT_MAX}, {-2147483648.9, INT_MIN},
+        {1e300, INT_MAX},      {-1e300, INT_MIN},      {INFINITY, INT_MAX},
+        {-INFINITY, INT_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zplat::ClampToInt(c.value), c.expected) << c.value;
+    EXPECT_EQ(zplat::ClampToInt(NAN), 0);
+    EXPECT_EQ(zplat::ClampToInt(NAN, -1), -1);
+}
+
 TEST(PlatformText, Cp932RoundTripAndTheWaveDash)
 {
     // "～" (U+FF5E) is 81 60 in CP932; SHIFT_JIS would map it elsewhere.

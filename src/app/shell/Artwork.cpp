@@ -1,5 +1,7 @@
 #include "shell/Artwork.h"
 
+#include "platform/Numbers.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -25,7 +27,7 @@ QFont SansFont(double pixelSize, bool bold)
 {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    font.setPixelSize(std::max(1, zplat::ClampToInt(std::round(pixelSize))));
     font.setBold(bold);
     return font;
 }
@@ -42,7 +44,7 @@ double Trace(double t)
 void PaintTrace(QPainter& p, const QRectF& r, const QColor& colour, double width)
 {
     QPainterPath path;
-    const int n = std::max(60, static_cast<int>(r.width() * 2));
+    const int n = std::max(60, zplat::ClampToInt(r.width() * 2));
     for (int i = 0; i <= n; ++i) {
         const double t = static_cast<double>(i) / n;
         const QPointF pt(r.left() + t * r.width(), r.center().y() - Trace(t) * r.height() * 0.5);

@@ -1,5 +1,6 @@
 #include "shell/PaneFlow.h"
 
+#include "platform/Numbers.h"
 #include "shell/PageIds.h"
 #include "shell/StepButton.h"
 #include "shell/TessvanApp.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-int Dx(double dlu) { return static_cast<int>(dlu * 1.5 + 0.5); }
-int Dy(double dlu) { return static_cast<int>(dlu * 1.625 + 0.5); }
+int Dx(double dlu) { return zplat::ClampToInt(dlu * 1.5 + 0.5); }
+int Dy(double dlu) { return zplat::ClampToInt(dlu * 1.625 + 0.5); }
 
 const QColor kPanelBackground(234, 255, 234);
 

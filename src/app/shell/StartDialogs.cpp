@@ -1,5 +1,6 @@
 #include "shell/StartDialogs.h"
 
+#include "platform/Numbers.h"
 #include "shell/Artwork.h"
 
 #include <QApplication>
@@ -17,8 +18,8 @@
 namespace {
 
 // Dialog units of the layouts below, converted with the usual 8-point dialog font ratios.
-int Dx(double dlu) { return static_cast<int>(dlu * 1.5 + 0.5); }
-int Dy(double dlu) { return static_cast<int>(dlu * 1.625 + 0.5); }
+int Dx(double dlu) { return zplat::ClampToInt(dlu * 1.5 + 0.5); }
+int Dy(double dlu) { return zplat::ClampToInt(dlu * 1.625 + 0.5); }
 
 bool IsDialogKey(const QKeyEvent* event)
 {

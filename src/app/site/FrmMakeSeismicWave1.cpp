@@ -15,9 +15,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 
 #include "compute/FaultGeometry.h"
 #include "controls/CellHelpers.h"
@@ -26,8 +25,10 @@
 #include "controls/ExpEdit.h"
 #include "controls/ProgressDialogs.h"
 #include "controls/Spread.h"
+#include "document/Helpers.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPage.h"
+#include "platform/Numbers.h"
 #include "shell/CommandIds.h"
 #include "site/Projection.h"
 #include "site/TileMapView.h"
@@ -64,9 +65,7 @@ CSpread7* MakeFaultGrid(QWidget* parent, const QStringList& headers)
 // "%.5lf" of the number a text begins with (0 for "-").
 QString FiveDecimals(const std::string& text)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.5f", std::strtod(text.c_str(), nullptr));
-    return QString::fromLatin1(buffer);
+    return QString::fromStdString(zplat::FormatFixed(CStringToDouble(text), 5));
 }
 
 zgui::MsgIcon IconOf(JobMessageIcon icon)
@@ -592,7 +591,7 @@ bool CFrmMakeSeismicWave1::OnMapWheel(int delta, const QPoint& screenPoint)
     CTileMapView& view = m_map->View;
     view.Zoom = doc->MapZoom;
     view.Scale = doc->MapScale;
-    view.ZoomAt(static_cast<short>(delta), MapFrame->width() / 2, MapFrame->height() / 2);
+    view.ZoomAt(static_cast<short>(std::clamp(delta, -32768, 32767)), MapFrame->width() / 2, MapFrame->height() / 2);
     if (view.Zoom >= 4 && view.Zoom <= 16) {
         doc->MapZoom = view.Zoom;
         doc->MapScale = view.Scale;

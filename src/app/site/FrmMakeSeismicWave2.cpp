@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdlib>
+#include <cmath>
 
 #include "charts/ColorChooser.h"
 #include "compute/Attenuation.h"
@@ -17,8 +17,10 @@
 #include "controls/Dialogs.h"
 #include "controls/ExpButton.h"
 #include "controls/Spread.h"
+#include "document/Helpers.h"
 #include "document/TessvanDoc.h"
 #include "site/Projection.h"
+#include "site/TileMath.h"
 
 namespace {
 
@@ -26,17 +28,6 @@ constexpr int kCellCopyCommand = 32834;
 constexpr int kChartCopyCommand = 32824;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// Degrees, minutes and seconds (truncated to a thousandth of a second) of decimal degrees.
-void SplitDegrees(double v, double& degrees, double& minutes, double& seconds)
-{
-    const int d = static_cast<int>(v);
-    const int m = static_cast<int>((v - d) * 60.0);
-    const long long thousandths = static_cast<long long>(((v - d) * 60.0 - m) * 60.0 * 1000.0);
-    degrees = d;
-    minutes = m;
-    seconds = static_cast<double>(thousandths) / 1000.0;
-}
 
 }  // namespace
 
@@ -299,7 +290,7 @@ std::vector<double> CFrmMakeSeismicWave2::ParseDoubles(const std::vector<std::st
 {
     std::vector<double> values;
     values.reserve(texts.size());
-    for (const std::string& text : texts) values.push_back(std::strtod(text.c_str(), nullptr));
+    for (const std::string& text : texts) values.push_back(CStringToDouble(text));
     return values;
 }
 
@@ -332,8 +323,10 @@ void CFrmMakeSeismicWave2::ShowFaultParameters(int col, int row)
     if (!FindSegment(row, f, s)) return;
     const CTessvanDoc* doc = GetDocument();
     const CFaultRecord& fault = doc->FaultRecords[static_cast<std::size_t>(f)];
-    const double latitude = ParseDoubles({CFaultRecord::ElementAt(fault.SegmentLatitudes, s)})[0];
-    const double longitude = ParseDoubles({CFaultRecord::ElementAt(fault.SegmentLongitudes, s)})[0];
+    // A reference point that overflows or is NaN shows as 0, like a text without a number.
+    auto usable = [](double v) { return std::isfinite(v) ? v : 0.0; };
+    const double latitude = usable(ParseDoubles({CFaultRecord::ElementAt(fault.SegmentLatitudes, s)})[0]);
+    const double longitude = usable(ParseDoubles({CFaultRecord::ElementAt(fault.SegmentLongitudes, s)})[0]);
     double d = 0, m = 0, sec = 0;
     SplitDegrees(latitude, d, m, sec);
     SetCellDouble(*ParameterGrid, 3, 2, 0, QString(), d);

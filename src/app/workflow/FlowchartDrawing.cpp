@@ -1,6 +1,7 @@
 #include "workflow/FlowchartDrawing.h"
 
 #include "charts/ChartPanel.h"
+#include "platform/Numbers.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -16,8 +17,8 @@
 namespace {
 
 // Dialog units of the page forms to client pixels.
-int Dx(int dlu) { return static_cast<int>(dlu * 1.5 + 0.5); }
-int Dy(int dlu) { return static_cast<int>(dlu * 1.625 + 0.5); }
+int Dx(int dlu) { return zplat::ClampToInt(dlu * 1.5 + 0.5); }
+int Dy(int dlu) { return zplat::ClampToInt(dlu * 1.625 + 0.5); }
 QRect DluRect(int x, int y, int w, int h) { return QRect(QPoint(Dx(x), Dy(y)), QPoint(Dx(x + w) - 1, Dy(y + h) - 1)); }
 
 struct SBoxDef {
@@ -94,7 +95,7 @@ void PaintBoxText(QPainter& p, const QRectF& r, const QString& text, bool diamon
         font.setPixelSize(px);
         const QFontMetricsF fm(font);
         const double lineHeight = fm.height();
-        const int maxLines = std::max(1, static_cast<int>((r.height() - 6) / lineHeight));
+        const int maxLines = std::max(1, zplat::ClampToInt((r.height() - 6) / lineHeight));
         auto widthOf = [&](int line, int count) {
             if (!diamond)
                 return r.width() - 10;

@@ -1,6 +1,7 @@
 #include "workflow/PropertyQa.h"
 
 #include "controls/Dialogs.h"
+#include "platform/Numbers.h"
 #include "shell/StepButton.h"
 #include "workflow/FlowchartDrawing.h"
 
@@ -12,8 +13,8 @@
 
 namespace {
 
-int Dx(double dlu) { return static_cast<int>(dlu * 1.5 + 0.5); }
-int Dy(double dlu) { return static_cast<int>(dlu * 1.625 + 0.5); }
+int Dx(double dlu) { return zplat::ClampToInt(dlu * 1.5 + 0.5); }
+int Dy(double dlu) { return zplat::ClampToInt(dlu * 1.625 + 0.5); }
 QRect DluRect(int x, int y, int w, int h) { return QRect(QPoint(Dx(x), Dy(y)), QPoint(Dx(x + w) - 1, Dy(y + h) - 1)); }
 
 #define ZENTREL_REFERENCE(page) "参考：国営造成農業用ダム耐震性能マニュアル（平成24年3月）　" page

@@ -110,4 +110,15 @@ std::string FormatG(double value) { return fmt::format("{:g}", value); }
 
 std::string FormatShortest(double value) { return fmt::format("{}", value); }
 
+int ClampToInt(double value, int fallback)
+{
+    if (std::isnan(value)) return fallback;
+    // INT_MAX + 1 is exact in a double; anything at or above it cannot be cast.
+    constexpr double kUpper = 2147483648.0;
+    constexpr double kLower = -2147483648.0;
+    if (value >= kUpper) return std::numeric_limits<int>::max();
+    if (value <= kLower) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
 }  // namespace zplat

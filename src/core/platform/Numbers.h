@@ -27,4 +27,10 @@ std::string FormatG(double value);
 // Shortest text that reads back to the same double ("0.1", "1e+300").
 std::string FormatShortest(double value);
 
+// Truncates toward zero into an int as a cast does, but defined for every double: NaN gives
+// `fallback`, values beyond the int range (infinities included) are pinned to INT_MIN or
+// INT_MAX. Every double that becomes a pixel, a count or a displayed whole number goes
+// through this.
+int ClampToInt(double value, int fallback = 0);
+
 }  // namespace zplat

@@ -295,17 +295,17 @@ int CDrawTimeAccGal::LogAxisPixel(double v) const
 
 int CDrawTimeAccGal::TextWidth(const QString& text, double factor) const
 {
-    return QFontMetrics(ChartFont(static_cast<int>(std::lround(12.0 * factor))))
+    return QFontMetrics(ChartFont(zplat::ClampToInt(std::round(12.0 * factor))))
         .horizontalAdvance(text);
 }
 
 // Text with its top-left corner at (x, y); the line is as high as the font's pixel size.
 void CDrawTimeAccGal::DrawText(int x, int y, const QString& text, double factor)
 {
-    const int px = static_cast<int>(std::lround(12.0 * factor));
+    const int px = zplat::ClampToInt(std::round(12.0 * factor));
     Dc->setFont(ChartFont(px));
     Dc->setPen(BlackPen());
-    Dc->drawText(QPoint(x, y + static_cast<int>(std::lround(0.88 * px))), text);
+    Dc->drawText(QPoint(x, y + zplat::ClampToInt(std::round(0.88 * px))), text);
 }
 
 void CDrawTimeAccGal::DrawZeroLines()
@@ -353,7 +353,7 @@ void CDrawTimeAccGal::DrawHorizontalGrid()
 
 void CDrawTimeAccGal::DrawXLabels(int decimals)
 {
-    const int offset = static_cast<int>(std::lround(2.0 * XLabelFactor));
+    const int offset = zplat::ClampToInt(std::round(2.0 * XLabelFactor));
     for (double v : AxisTicks(XMin, XMax, XStep)) {
         const QString text = QString::fromStdString(zplat::FormatFixed(v, decimals));
         DrawText(LinearXPixel(v) - TextWidth(text, XLabelFactor) / 2, Bottom + offset, text,
@@ -363,7 +363,7 @@ void CDrawTimeAccGal::DrawXLabels(int decimals)
 
 void CDrawTimeAccGal::DrawYLabels()
 {
-    const int h = static_cast<int>(std::lround(12.0 * YLabelFactor));
+    const int h = zplat::ClampToInt(std::round(12.0 * YLabelFactor));
     for (double v : AxisTicks(ShownYMin, ShownYMax, YStep)) {
         const QString text = QString::fromStdString(zplat::FormatFixed(v, 0));
         DrawText(Left - 2 - TextWidth(text, YLabelFactor), YPixel(v) - h / 2, text, YLabelFactor);
@@ -372,23 +372,23 @@ void CDrawTimeAccGal::DrawYLabels()
 
 void CDrawTimeAccGal::DrawXTitle(const QString& text)
 {
-    const int h = static_cast<int>(std::lround(12.0 * XTitleFactor));
+    const int h = zplat::ClampToInt(std::round(12.0 * XTitleFactor));
     const int x = Left + (Right - Left) / 2 - TextWidth(text, XTitleFactor) / 2;
     DrawText(x, Bottom + h + 3, text, XTitleFactor);
 }
 
 void CDrawTimeAccGal::DrawYTitle(const QString& text)
 {
-    const double h = std::lround(12.0 * YTitleFactor);
+    const double h = std::round(12.0 * YTitleFactor);
     const int w = TextWidth(QStringLiteral("0"), YTitleFactor);
-    DrawText(Left - 6 * w, Top - static_cast<int>(1.5 * h + 2.0), text, YTitleFactor);
+    DrawText(Left - 6 * w, Top - zplat::ClampToInt(1.5 * h + 2.0), text, YTitleFactor);
 }
 
 void CDrawTimeAccGal::DrawNote(const QString& text)
 {
-    const double h = std::lround(12.0 * YTitleFactor);
+    const double h = std::round(12.0 * YTitleFactor);
     const int w = TextWidth(QStringLiteral("0"), YTitleFactor);
-    DrawText(Right - 12 * w, Top - static_cast<int>(1.5 * h + 2.0), text, YTitleFactor);
+    DrawText(Right - 12 * w, Top - zplat::ClampToInt(1.5 * h + 2.0), text, YTitleFactor);
 }
 
 void CDrawTimeAccGal::DrawAxes()
@@ -468,7 +468,7 @@ void CDrawTimeAccGal::DrawLogGrid()
 void CDrawTimeAccGal::DrawLogLabels()
 {
     if (!XRangeUsable(true)) return;
-    const int offset = static_cast<int>(std::lround(2.0 * XLabelFactor));
+    const int offset = zplat::ClampToInt(std::round(2.0 * XLabelFactor));
     const double p0 = (XMin == 0.0) ? 0.0 : std::log10(std::fabs(XMin));
     const double pEnd = (XMax == 0.0) ? 0.0 : std::log10(std::fabs(XMax));
     for (int k = 0; k < 4000; ++k) {

@@ -16,6 +16,7 @@
 
 #include "compute/ResponseSpectrum.h"
 #include "controls/ExpButton.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -293,8 +294,8 @@ void DrawArrowLine(QPainter& dc, int x1, int y1, int x2, int y2, int e)
     const double ux = dx * e / length, uy = dy * e / length;
     const QPoint head[] = {
         {x2, y2},
-        {static_cast<int>(x2 - ux - 0.4 * uy), static_cast<int>(y2 - uy + 0.4 * ux)},
-        {static_cast<int>(x2 - ux + 0.4 * uy), static_cast<int>(y2 - uy - 0.4 * ux)},
+        {zplat::ClampToInt(x2 - ux - 0.4 * uy), zplat::ClampToInt(y2 - uy + 0.4 * ux)},
+        {zplat::ClampToInt(x2 - ux + 0.4 * uy), zplat::ClampToInt(y2 - uy - 0.4 * ux)},
     };
     dc.save();
     dc.setBrush(Qt::black);
