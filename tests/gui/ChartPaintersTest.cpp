@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "charts/ChartPainters.h"
+#include "document/Helpers.h"
 #include "gui/GuiTestApp.h"
 
 namespace {
@@ -312,7 +313,7 @@ TEST(SpectrumChart, LogarithmicGridLabelsAndAutomaticRange)
         ASSERT_NE(item, nullptr) << t;
         EXPECT_EQ(item->y, kB + 2);
         const int width = QFontMetrics(ChartFont(12)).horizontalAdvance(item->text);
-        EXPECT_EQ(item->x, p.LogAxisPixel(std::stod(t)) - width / 2) << t;
+        EXPECT_EQ(item->x, p.LogAxisPixel(CStringToDouble(t)) - width / 2) << t;
     }
     EXPECT_NE(p.Find(QString::fromUtf8("周期T (sec)")), nullptr);
     EXPECT_NE(p.Find(QString::fromUtf8("加速度応答スペクトルS (gal)")), nullptr);
