@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <climits>
+#include <memory>
 
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
@@ -378,4 +379,30 @@ TEST_F(SettingsDialogsTest, FaultParameterDefaultsFillTheDialogAndReachTheProjec
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(values(doc), before);
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(SettingsDialogsTest, ClosingAShownDialogRunsNoHandlerOfTheHalfDestroyedDialog)
+{
+    // Destroying a shown dialog takes the focus out of its emptied box; the dialog's own
+    // "left empty" handler must not run any more (it would show its message and give the
+    // focus back from a dialog half torn down).
+    CScriptedDialogs dialogs;
+    {
+        auto dialog = std::make_unique<CDlgAdjustSetting>();
+        dialog->OnInitDialog();
+        ASSERT_NO_FATAL_FAILURE(Show(*dialog));
+        TypeInto(dialog->CountEdit(), QString());
+        ASSERT_TRUE(dialog->CountEdit()->hasFocus());
+        dialog.reset();
+    }
+    {
+        auto dialog = std::make_unique<CDlgFaultExploration>();
+        dialog->EvaluationParameter = 0.6;
+        dialog->OnInitDialog();
+        ASSERT_NO_FATAL_FAILURE(Show(*dialog));
+        TypeInto(dialog->ParameterEdit(), QString());
+        ASSERT_TRUE(dialog->ParameterEdit()->hasFocus());
+        dialog.reset();
+    }
+    EXPECT_TRUE(dialogs.Shown.empty()) << dialogs.Shown.front().Text.toStdString();
 }

@@ -82,6 +82,14 @@ CDlgAdjustSetting::CDlgAdjustSetting(QWidget* parent) : QDialog(parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
 }
 
+CDlgAdjustSetting::~CDlgAdjustSetting()
+{
+    // The base destructor hides a shown dialog, which takes the focus out of an edit; the
+    // handlers must not run on the half-destroyed dialog.
+    disconnect(m_count, nullptr, this, nullptr);
+    disconnect(m_tolerance, nullptr, this, nullptr);
+}
+
 void CDlgAdjustSetting::OnInitDialog()
 {
     m_count->Mode = CExpEdit::ModeInteger;

@@ -14,6 +14,7 @@ public:
     enum { IDOK = 1, IDCANCEL = 2 };
 
     explicit CDlgAdjustSetting(QWidget* parent = nullptr);
+    ~CDlgAdjustSetting() override;
 
     // Set before the dialog runs, read after it.
     int IterationCount = 100;

@@ -161,6 +161,13 @@ CDlgFaultExploration::CDlgFaultExploration(QWidget* parent) : QDialog(parent)
     connect(m_cancel, &QPushButton::clicked, this, &CDlgFaultExploration::reject);
 }
 
+CDlgFaultExploration::~CDlgFaultExploration()
+{
+    // The base destructor hides a shown dialog, which takes the focus out of the edit; its
+    // handler must not run on the half-destroyed dialog.
+    disconnect(m_parameter, nullptr, this, nullptr);
+}
+
 // ------------------------------------------------------------------------ versions
 
 int CDlgFaultExploration::VersionIndexToPosition(int index)

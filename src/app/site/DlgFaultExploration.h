@@ -24,6 +24,7 @@ public:
     static constexpr int kVersionCount = 14;
 
     explicit CDlgFaultExploration(QWidget* parent = nullptr);
+    ~CDlgFaultExploration() override;
 
     // The edited values: filled by the opener, read back after OK.
     int IntensityThresholdIndex = 0;
