@@ -601,7 +601,7 @@ void CSpread7::FitRowHeights(int firstRow, int lastRow)
             if (!WrapsText(f) || text.isEmpty()) continue;
             QTextLayout layout(text, font());
             const qreal lines = LayOutWrapped(layout, columnWidth(c) - 2 * kTextPadX, Qt::AlignLeft);
-            height = std::max(height, static_cast<int>(std::ceil(lines)) + 2 * kTextPadY);
+            height = std::max(height, zplat::ClampToInt(std::ceil(lines)) + 2 * kTextPadY);
         }
         if (rowHeight(r) != height) setRowHeight(r, height);
     }
