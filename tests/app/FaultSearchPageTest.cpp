@@ -38,6 +38,7 @@
 #include "pages/ChartPage.h"
 #include "shell/CommandIds.h"
 #include "shell/PageIds.h"
+#include "site/FrmField.h"
 #include "site/FrmMakeSeismicWave1.h"
 
 using namespace zentrel_test;
@@ -428,6 +429,24 @@ TEST(FaultSearchPage, JshisParameterButtonRunsTheSettingsCommand)
     EXPECT_EQ(d.Host.Calls, (std::vector<std::string>{"RunCommand:" + std::to_string(ID_SETTING_FAULT_API)}));
     EXPECT_TRUE(dialogs.Shown.empty());
     EXPECT_EQ(d.Doc.FaultRecords.size(), 1u);
+}
+
+TEST(FaultSearchPage, MapAttributionIsTheSiteMapsOwn)
+{
+    // Both maps show the same tiles, so both name the same terms of use.
+    SFaultDoc d;
+    const auto attribution = [](const QWidget& page) {
+        QStringList texts;
+        for (const QLabel* label : page.findChildren<QLabel*>())
+            if (label->text().contains(QStringLiteral("地理院タイトル利用規約"))) texts << label->text();
+        return texts;
+    };
+    auto faults = MakePage<CFrmMakeSeismicWave1>(d);
+    auto site = MakePage<CFrmField>(d);
+    const QStringList onFaults = attribution(*faults);
+    ASSERT_EQ(onFaults.size(), 1);
+    EXPECT_EQ(attribution(*site), onFaults);
+    EXPECT_TRUE(onFaults[0].contains(QStringLiteral("利用規約\u3000https://")));
 }
 
 TEST(FaultSearchPage, PrepareShowsSiteModeAndOnlineState)
