@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 #include <memory>
 
@@ -26,19 +27,6 @@ void AddCommand(QMenu& menu, const char* text, int id)
     QAction* action = menu.addAction(U(text));
     action->setData(id);
 }
-
-// Sets a flag for the duration of a page's own grid operation.
-class CUpdatingScope {
-public:
-    explicit CUpdatingScope(bool& flag) : m_Flag(flag), m_Old(flag) { m_Flag = true; }
-    ~CUpdatingScope() { m_Flag = m_Old; }
-    CUpdatingScope(const CUpdatingScope&) = delete;
-    CUpdatingScope& operator=(const CUpdatingScope&) = delete;
-
-private:
-    bool& m_Flag;
-    bool m_Old;
-};
 
 }  // namespace
 
@@ -180,14 +168,14 @@ void CChartPage::ResetGraphColors()
 void CChartPage::OnGridCopy()
 {
     if (!m_DataGrid) return;
-    CUpdatingScope updating(GridUpdating());
+    const QScopedValueRollback<bool> updating(GridUpdating(), true);
     m_DataGrid->ClipboardCopy();
 }
 
 void CChartPage::OnGridCut()
 {
     if (!m_DataGrid) return;
-    CUpdatingScope updating(GridUpdating());
+    const QScopedValueRollback<bool> updating(GridUpdating(), true);
     m_DataGrid->ClipboardCut();
     OnGridDeleteRows();
 }

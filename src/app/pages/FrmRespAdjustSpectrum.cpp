@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,18 +20,6 @@
 
 namespace {
 QString U(const char* text) { return QString::fromUtf8(text); }
-
-class CUpdating {
-public:
-    explicit CUpdating(bool& flag) : m_Flag(flag), m_Old(flag) { m_Flag = true; }
-    ~CUpdating() { m_Flag = m_Old; }
-    CUpdating(const CUpdating&) = delete;
-    CUpdating& operator=(const CUpdating&) = delete;
-
-private:
-    bool& m_Flag;
-    bool m_Old;
-};
 
 QString PointText(double v)
 {
@@ -124,7 +113,7 @@ void CFrmRespAdjustSpectrum::ReadSpectrumGrid(std::vector<double>& periods, std:
 
 void CFrmRespAdjustSpectrum::WriteSpectrumGrid(const std::vector<double>& periods, const std::vector<double>& values)
 {
-    CUpdating updating(GridUpdating());
+    const QScopedValueRollback<bool> updating(GridUpdating(), true);
     const std::size_t n = std::min(periods.size(), values.size());
     m_Grid->SetMaxRows(static_cast<int>(n));
     for (std::size_t i = 0; i < n; ++i) {
@@ -135,7 +124,7 @@ void CFrmRespAdjustSpectrum::WriteSpectrumGrid(const std::vector<double>& period
 
 void CFrmRespAdjustSpectrum::ClearSpectrumGrid()
 {
-    CUpdating updating(GridUpdating());
+    const QScopedValueRollback<bool> updating(GridUpdating(), true);
     const int rows = m_Grid->MaxRows();
     if (rows > 0) m_Grid->DeleteRows(1, rows);
     m_Grid->SetMaxRows(0);
@@ -227,7 +216,7 @@ void CFrmRespAdjustSpectrum::RereadAndStore()
 
 void CFrmRespAdjustSpectrum::OnGridInsertRows()
 {
-    CUpdating updating(GridUpdating());
+    const QScopedValueRollback<bool> updating(GridUpdating(), true);
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     GetSelectedBlock(*m_Grid, c1, r1, c2, r2);
     if (r1 < 1) r1 = r2 = std::max(1, m_Grid->ActiveRow());
@@ -239,7 +228,7 @@ void CFrmRespAdjustSpectrum::OnGridInsertRows()
 
 void CFrmRespAdjustSpectrum::OnGridAppendRow()
 {
-    CUpdating updating(GridUpdating());
+    const QScopedValueRollback<bool> updating(GridUpdating(), true);
     const int rows = m_Grid->MaxRows();
     m_Grid->SetMaxRows(rows + 1);
     RereadAndStore();
@@ -248,7 +237,7 @@ void CFrmRespAdjustSpectrum::OnGridAppendRow()
 
 void CFrmRespAdjustSpectrum::OnGridDeleteRows()
 {
-    CUpdating updating(GridUpdating());
+    const QScopedValueRollback<bool> updating(GridUpdating(), true);
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     GetSelectedBlock(*m_Grid, c1, r1, c2, r2);
     if (r1 < 1) r1 = r2 = m_Grid->ActiveRow();
@@ -267,7 +256,7 @@ void CFrmRespAdjustSpectrum::OnGridDeleteRows()
 
 void CFrmRespAdjustSpectrum::OnGridPaste()
 {
-    CUpdating updating(GridUpdating());
+    const QScopedValueRollback<bool> updating(GridUpdating(), true);
     m_Grid->SetMaxRows(m_Grid->MaxRows() + 100000);
     m_Grid->ClipboardPaste();
     m_Grid->SetMaxRows(m_Grid->DataRowCount());

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "compute/ResponseSpectrum.h"
@@ -121,11 +122,8 @@ void CFrmRespOrigSeismicWave::ShowWave(const std::string& name)
     const CTessvanDoc* doc = GetDocument();
     m_TimeEdit->SetDouble(doc->Waves.GetTimeStep(name));
     {
-        bool& busy = m_Wave.Busy;
-        const bool old = busy;
-        busy = true;
+        const QScopedValueRollback<bool> busy(m_Wave.Busy, true);
         m_Wave.SetSamples(doc->Waves.GetSamples(name));
-        busy = old;
     }
     ShowPeaks(name);
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -34,17 +35,6 @@ private:
 };
 
 }  // namespace
-
-class CWavePanel::CBusyScope {
-public:
-    explicit CBusyScope(bool& busy) : m_Busy(busy) { m_Busy = true; }
-    ~CBusyScope() { m_Busy = false; }
-    CBusyScope(const CBusyScope&) = delete;
-    CBusyScope& operator=(const CBusyScope&) = delete;
-
-private:
-    bool& m_Busy;
-};
 
 bool ConfirmDeleteWave(const std::string& name, QWidget* parent)
 {
@@ -118,7 +108,7 @@ void CWavePanel::ClearWave(bool& state)
 {
     EnableControls(false, state);
     if (m_DataGrid) {
-        CBusyScope busy(Busy);
+        const QScopedValueRollback<bool> busy(Busy, true);
         m_DataGrid->SetMaxRows(0);
     }
     ClearPeakValues();
@@ -235,7 +225,7 @@ std::vector<double> CWavePanel::GetSamples() const
 void CWavePanel::InsertRows(std::vector<double>& samples)
 {
     if (!m_DataGrid) return;
-    CBusyScope busy(Busy);
+    const QScopedValueRollback<bool> busy(Busy, true);
     CSpread7& g = *m_DataGrid;
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     GetSelectedBlock(g, c1, r1, c2, r2);
@@ -253,7 +243,7 @@ void CWavePanel::InsertRows(std::vector<double>& samples)
 void CWavePanel::AppendRow(std::vector<double>& samples)
 {
     if (!m_DataGrid) return;
-    CBusyScope busy(Busy);
+    const QScopedValueRollback<bool> busy(Busy, true);
     CSpread7& g = *m_DataGrid;
     g.SetMaxRows(g.MaxRows() + 1);
     samples = GetSamples();
@@ -264,7 +254,7 @@ void CWavePanel::AppendRow(std::vector<double>& samples)
 void CWavePanel::DeleteRows(std::vector<double>& samples)
 {
     if (!m_DataGrid) return;
-    CBusyScope busy(Busy);
+    const QScopedValueRollback<bool> busy(Busy, true);
     CSpread7& g = *m_DataGrid;
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     GetSelectedBlock(g, c1, r1, c2, r2);
@@ -285,7 +275,7 @@ void CWavePanel::DeleteRows(std::vector<double>& samples)
 void CWavePanel::PasteRows(std::vector<double>& samples)
 {
     if (!m_DataGrid) return;
-    CBusyScope busy(Busy);
+    const QScopedValueRollback<bool> busy(Busy, true);
     CSpread7& g = *m_DataGrid;
     g.SetMaxRows(g.MaxRows() + 100000);
     g.ClipboardPaste();

@@ -85,7 +85,6 @@ public:
     bool ChooseCellColor(CSpread7& grid);
 
 private:
-    class CBusyScope;
     void ColourGrids(bool enable);
 
     QPointer<CSpread7> m_DataGrid;
