@@ -89,11 +89,11 @@ CChartPage::~CChartPage()
 }
 
 void CChartPage::SetUpChartControls(CChartPanel& chart, QWidget* chartFrame, CExpButton* copyButton,
-                                    CExpButton* settingsButton, EGraphDialog dialog)
+                                    CExpButton* settingsButton, EGraphDialog dialog, EChartPaint paint)
 {
     m_Chart = &chart;
     m_Dialog = dialog;
-    chart.SetOwner(this);
+    chart.SetOwner(paint == EChartPaint::InFrame ? chartFrame : this);
     chart.SetChartWindow(chartFrame);
     if (copyButton != nullptr) {
         chart.SetupCopyButton(copyButton);
@@ -122,6 +122,9 @@ void CChartPage::OnCopyChart()
 void CChartPage::OnEditGraphSettings()
 {
     if (m_Chart == nullptr) return;
+    // The dialog starts from the stored block, whether or not the chart was painted since.
+    CGraphSettings stored;
+    if (ReadGraphSettings(stored)) m_Chart->Settings = stored;
     CGraphSettings* block = &m_Chart->Settings;
     std::unique_ptr<CDlgGraphEditBase> dialog;
     switch (m_Dialog) {
@@ -143,8 +146,15 @@ void CChartPage::RedrawAfterSettingsChange()
     m_Chart->RedrawChart();
 }
 
+bool CChartPage::HasGraphSettings() const
+{
+    CGraphSettings stored;
+    return ReadGraphSettings(stored);
+}
+
 void CChartPage::ApplyGraphSettings(const CGraphSettings& block)
 {
+    if (!HasGraphSettings()) return;
     StoreGraphSettings(block);
     if (CTessvanDoc* doc = GetDocument()) doc->SetModifiedFlag(true);
     RedrawAfterSettingsChange();
@@ -152,6 +162,7 @@ void CChartPage::ApplyGraphSettings(const CGraphSettings& block)
 
 void CChartPage::ResetGraphRange()
 {
+    if (!HasGraphSettings()) return;
     ResetStoredGraphRange();
     if (CTessvanDoc* doc = GetDocument()) doc->SetModifiedFlag(true);
     RedrawAfterSettingsChange();
@@ -159,7 +170,7 @@ void CChartPage::ResetGraphRange()
 
 void CChartPage::ResetGraphColors()
 {
-    if (!AnswersColorReset()) return;
+    if (!AnswersColorReset() || !HasGraphSettings()) return;
     ResetStoredGraphColors();
     if (CTessvanDoc* doc = GetDocument()) doc->SetModifiedFlag(true);
     RedrawAfterSettingsChange();
@@ -230,6 +241,12 @@ bool CChartPage::IsPointInDataGrid(const QPoint& screenPoint) const
     return IsPointOnGrid(m_DataGrid, screenPoint);
 }
 
+bool CChartPage::KeepsEnter(const QWidget* focus) const
+{
+    const CSpread7* grid = m_DataGrid.data();
+    return grid != nullptr && focus != grid && grid->isAncestorOf(focus);
+}
+
 bool CChartPage::ShowContextMenu(const QPoint& screenPoint)
 {
     if (m_DataGrid && IsPointInDataGrid(screenPoint)) {
@@ -237,15 +254,18 @@ bool CChartPage::ShowContextMenu(const QPoint& screenPoint)
         if (id != 0) OnMenuCommand(id);
         return true;
     }
-    if (m_Chart != nullptr && m_Chart->IsPointInChart(screenPoint)) {
-        QMenu menu(this);
-        QAction* copy = menu.addAction(U("コピー"));
-        copy->setData(ID_GRAPH_COPY);
-        QAction* chosen = g_MenuRunner(menu, screenPoint);
-        if (chosen == copy) OnCopyChart();
-        return true;
-    }
-    return false;
+    return ShowChartMenu(screenPoint);
+}
+
+bool CChartPage::ShowChartMenu(const QPoint& screenPoint)
+{
+    if (m_Chart == nullptr || !m_Chart->IsPointInChart(screenPoint)) return false;
+    QMenu menu(this);
+    QAction* copy = menu.addAction(U("コピー"));
+    copy->setData(ID_GRAPH_COPY);
+    QAction* chosen = g_MenuRunner(menu, screenPoint);
+    if (chosen == copy) OnCopyChart();
+    return true;
 }
 
 void CChartPage::contextMenuEvent(QContextMenuEvent* event)
@@ -266,7 +286,7 @@ bool CChartPage::PreTranslateKey(QObject* watched, QKeyEvent* key, bool shortcut
     if (code == Qt::Key_Return || code == Qt::Key_Enter) {
         if (shortcutOverride) return false;
         // A cell being edited keeps its Enter.
-        if (grid != nullptr && target != grid && grid->isAncestorOf(target)) return false;
+        if (KeepsEnter(target)) return false;
         focusNextChild();
         return true;
     }

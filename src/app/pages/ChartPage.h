@@ -67,8 +67,10 @@ public:
     virtual void OnGridAppendRow() {}
     virtual void OnGridDeleteRows() {}
     virtual void OnGridPaste() {}
-    void OnGridCut();
-    void OnGridCopy();
+    // The grid's clipboard cut, then OnGridDeleteRows for the rows cut.
+    virtual void OnGridCut();
+    // The grid's clipboard copy; nothing else changes.
+    virtual void OnGridCopy();
     // The frame's accelerators: act only while the data grid has the focus.
     void OnEditCut();
     void OnEditCopy();
@@ -85,14 +87,20 @@ public:
     virtual bool& GridUpdating() { return m_GridUpdating; }
 
 protected:
+    // Where the chart is painted: on the page at the frame's place, or by the frame itself
+    // (the page then paints in the frame's paint event).
+    enum class EChartPaint { OnPage, InFrame };
+
     // The first steps of InitPage: the chart object's owner and frame, the two buttons with
     // their tooltips and click handlers, and the page's settings dialog.
     void SetUpChartControls(CChartPanel& chart, QWidget* chartFrame, CExpButton* copyButton,
-                            CExpButton* settingsButton, EGraphDialog dialog);
+                            CExpButton* settingsButton, EGraphDialog dialog,
+                            EChartPaint paint = EChartPaint::OnPage);
     // The data grid that takes the row commands, the clipboard keys and the grid menu.
     void SetDataGrid(CSpread7* grid);
 
-    // The page's settings block in the document; false when there is none to read.
+    // The page's settings block in the document; false when there is none (then the settings
+    // messages store nothing and leave the project unmodified).
     virtual bool ReadGraphSettings(CGraphSettings& block) const = 0;
     virtual void StoreGraphSettings(const CGraphSettings& block) = 0;
     // Ranges back to their defaults (colours kept).
@@ -102,6 +110,11 @@ protected:
     virtual void ResetStoredGraphColors() {}
     // Whether the grid menu is offered at the point (default: the grid is enabled and holds it).
     virtual bool IsPointInDataGrid(const QPoint& screenPoint) const;
+    // Whether Enter belongs to the focus window: a cell editor of the data grid (a page adds
+    // the editors of its other grids).
+    virtual bool KeepsEnter(const QWidget* focus) const;
+    // The chart's copy menu ("コピー") when the point lies on the chart; false when not.
+    bool ShowChartMenu(const QPoint& screenPoint);
     // Redraws the chart and brings the working block up to the stored one.
     void RedrawAfterSettingsChange();
 
@@ -109,6 +122,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool HasGraphSettings() const;
     bool FocusOnDataGrid() const;
     bool PreTranslateKey(QObject* watched, QKeyEvent* key, bool shortcutOverride);
 

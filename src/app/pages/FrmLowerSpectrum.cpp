@@ -1,6 +1,5 @@
 #include "pages/FrmLowerSpectrum.h"
 
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -19,7 +18,7 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
 CFrmLowerSpectrum::CFrmLowerSpectrum(QWidget* parent)
-    : CWorkPage(ID_PAGE_LOWER_SPECTRUM, "LowerSpectrum", parent)
+    : CChartPage(ID_PAGE_LOWER_SPECTRUM, "LowerSpectrum", parent)
 {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(12, 10, 12, 10);
@@ -73,16 +72,11 @@ CFrmLowerSpectrum::CFrmLowerSpectrum(QWidget* parent)
 
     connect(HelpButton, &QPushButton::clicked, this, &CFrmLowerSpectrum::OnHelp);
     connect(Grid, &CSpread7::ButtonClicked, this, &CFrmLowerSpectrum::OnLowerGridButtonClicked);
-    connect(CopyButton, &QPushButton::clicked, this, &CFrmLowerSpectrum::OnCopyChart);
-    connect(SettingsButton, &QPushButton::clicked, this, &CFrmLowerSpectrum::OnEditGraphSettings);
 }
 
 void CFrmLowerSpectrum::InitPage()
 {
-    Chart.SetOwner(this);
-    Chart.SetChartWindow(ChartFrame);
-    Chart.SetupCopyButton(CopyButton);
-    Chart.SetupSettingsButton(SettingsButton);
+    SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::AccSpec);
     HelpButton->SetBitmaps(378, 377);
     WriteRows();
 }
@@ -133,10 +127,12 @@ int CFrmLowerSpectrum::FindSelectionRow() const
     return count;
 }
 
-CWaveRecord* CFrmLowerSpectrum::SelectedRecord()
+CWaveRecord* CFrmLowerSpectrum::SelectedRecord() const
 {
+    CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr) return nullptr;
     const int k = FindSelectionRow();
-    auto& records = GetDocument()->LowerLimitSpectra.Records;
+    auto& records = doc->LowerLimitSpectra.Records;
     return k < static_cast<int>(records.size()) ? &records[static_cast<std::size_t>(k)] : nullptr;
 }
 
@@ -185,48 +181,32 @@ void CFrmLowerSpectrum::SelectLowerLimitRow(int row)
     Chart.RedrawChart();
 }
 
-void CFrmLowerSpectrum::OnCopyChart() { Chart.CopyChart(); }
-
-void CFrmLowerSpectrum::OnEditGraphSettings()
+bool CFrmLowerSpectrum::ReadGraphSettings(CGraphSettings& block) const
 {
-    if (const CWaveRecord* record = SelectedRecord()) Chart.Settings = record->SpectrumGraphSettings;
-    CDlgGraphEditAccSpec dialog(this, &Chart.Settings, this);
-    dialog.DoModal();
+    const CWaveRecord* record = SelectedRecord();
+    if (record == nullptr) return false;
+    block = record->SpectrumGraphSettings;
+    return true;
 }
 
-void CFrmLowerSpectrum::ApplyGraphSettings(const CGraphSettings& block)
+void CFrmLowerSpectrum::StoreGraphSettings(const CGraphSettings& block)
 {
-    // With no spectrum selected there is no block to store; the chart stays as it is.
-    CWaveRecord* record = SelectedRecord();
-    if (!record) return;
-    record->SpectrumGraphSettings = block;
-    GetDocument()->SetModifiedFlag(true);
-    Chart.RedrawChart();
+    if (CWaveRecord* record = SelectedRecord()) record->SpectrumGraphSettings = block;
 }
 
-void CFrmLowerSpectrum::ResetGraphRange()
+void CFrmLowerSpectrum::ResetStoredGraphRange()
 {
-    CWaveRecord* record = SelectedRecord();
-    if (!record) return;
-    record->ResetSpectrumGraphSettings();
-    GetDocument()->SetModifiedFlag(true);
-    Chart.Settings = record->SpectrumGraphSettings;
-    Chart.RedrawChart();
+    if (CWaveRecord* record = SelectedRecord()) record->ResetSpectrumGraphSettings();
 }
 
-void CFrmLowerSpectrum::ResetGraphColors()
+void CFrmLowerSpectrum::ResetStoredGraphColors()
 {
-    CWaveRecord* record = SelectedRecord();
-    if (!record) return;
-    record->SpectrumGraphSettings.ResetCurveColors();
-    GetDocument()->SetModifiedFlag(true);
-    Chart.Settings = record->SpectrumGraphSettings;
-    Chart.RedrawChart();
+    if (CWaveRecord* record = SelectedRecord()) record->SpectrumGraphSettings.ResetCurveColors();
 }
 
 void CFrmLowerSpectrum::paintEvent(QPaintEvent* event)
 {
-    CWorkPage::paintEvent(event);
+    CChartPage::paintEvent(event);
     if (!GetDocument()) return;
     QPainter dc(this);
     if (const CWaveRecord* record = SelectedRecord()) {
@@ -239,9 +219,4 @@ void CFrmLowerSpectrum::paintEvent(QPaintEvent* event)
         Chart.SpectrumPainter.Values.clear();
     }
     Chart.DrawSpectrum(dc);
-}
-
-void CFrmLowerSpectrum::contextMenuEvent(QContextMenuEvent* event)
-{
-    Chart.ShowChartMenu(event->globalPos());
 }

@@ -6,15 +6,14 @@
 #include <string>
 
 #include "charts/ChartPanel.h"
-#include "charts/GraphSettingsDialogs.h"
+#include "pages/ChartPage.h"
 #include "shell/PageIds.h"
-#include "shell/WorkPage.h"
 
 class CExpButton;
 class CSpread7;
 class QLabel;
 
-class CFrmLowerSpectrum : public CWorkPage, public IGraphSettingsOwner {
+class CFrmLowerSpectrum : public CChartPage {
     Q_OBJECT
 public:
     explicit CFrmLowerSpectrum(QWidget* parent = nullptr);
@@ -29,13 +28,6 @@ public:
     int FindSelectionRow() const;
     // Makes the row (from 1) the selected lower-limit spectrum.
     void SelectLowerLimitRow(int row);
-    void OnCopyChart();
-    void OnEditGraphSettings();
-
-    // The second settings block of the selected spectrum.
-    void ApplyGraphSettings(const CGraphSettings& block) override;
-    void ResetGraphRange() override;
-    void ResetGraphColors() override;
 
     std::string SelectionName;
     bool GridsReady = false;
@@ -49,11 +41,16 @@ public:
     CChartPanel Chart;
 
 protected:
+    // The second settings block of the selected spectrum; none while no row is selected.
+    bool ReadGraphSettings(CGraphSettings& block) const override;
+    void StoreGraphSettings(const CGraphSettings& block) override;
+    void ResetStoredGraphRange() override;
+    bool AnswersColorReset() const override { return true; }
+    void ResetStoredGraphColors() override;
     void paintEvent(QPaintEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void WriteRows();
     // The selected record, or null when no row matches SelectionName.
-    CWaveRecord* SelectedRecord();
+    CWaveRecord* SelectedRecord() const;
 };
