@@ -1,6 +1,5 @@
 #include "pages/FrmDamsiteWave.h"
 
-#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +22,7 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
-CFrmDamsiteWave::CFrmDamsiteWave(QWidget* parent) : CWorkPage(ID_PAGE_DAMSITE_WAVE, "DamsiteWave", parent)
+CFrmDamsiteWave::CFrmDamsiteWave(QWidget* parent) : CChartPage(ID_PAGE_DAMSITE_WAVE, "DamsiteWave", parent)
 {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(12, 10, 12, 10);
@@ -96,16 +95,11 @@ CFrmDamsiteWave::CFrmDamsiteWave(QWidget* parent) : CWorkPage(ID_PAGE_DAMSITE_WA
     connect(UseNoneButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnUseNone);
     connect(Grid, &CSpread7::Click, this, &CFrmDamsiteWave::OnGridClick);
     connect(Grid, &CSpread7::ButtonClicked, this, &CFrmDamsiteWave::OnGridButtonClicked);
-    connect(CopyButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnCopyChart);
-    connect(SettingsButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnEditGraphSettings);
 }
 
 void CFrmDamsiteWave::InitPage()
 {
-    Chart.SetOwner(this);
-    Chart.SetChartWindow(ChartFrame);
-    Chart.SetupCopyButton(CopyButton);
-    Chart.SetupSettingsButton(SettingsButton);
+    SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::BaseSpec);
     HelpButton->SetBitmaps(378, 377);
     ProgressDialog = std::make_unique<CDlgNowCalcAccSpec>(this);
 }
@@ -224,30 +218,20 @@ void CFrmDamsiteWave::OnHelp()
                       zgui::MsgIcon::Information, zgui::MsgButtons::Ok, this);
 }
 
-void CFrmDamsiteWave::OnCopyChart() { Chart.CopyChart(); }
-
-void CFrmDamsiteWave::OnEditGraphSettings()
+bool CFrmDamsiteWave::ReadGraphSettings(CGraphSettings& block) const
 {
-    Chart.Settings = GetDocument()->DamsiteChartRecord.GraphSettings;
-    CDlgGraphEditBaseSpec dialog(this, &Chart.Settings, this);
-    dialog.DoModal();
+    const CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr) return false;
+    block = doc->DamsiteChartRecord.GraphSettings;
+    return true;
 }
 
-void CFrmDamsiteWave::ApplyGraphSettings(const CGraphSettings& block)
+void CFrmDamsiteWave::StoreGraphSettings(const CGraphSettings& block)
 {
     GetDocument()->DamsiteChartRecord.GraphSettings = block;
-    GetDocument()->SetModifiedFlag(true);
-    Chart.RedrawChart();
 }
 
-void CFrmDamsiteWave::ResetGraphRange()
-{
-    CTessvanDoc* doc = GetDocument();
-    doc->DamsiteChartRecord.ResetGraphSettings();
-    doc->SetModifiedFlag(true);
-    Chart.Settings = doc->DamsiteChartRecord.GraphSettings;
-    Chart.RedrawChart();
-}
+void CFrmDamsiteWave::ResetStoredGraphRange() { GetDocument()->DamsiteChartRecord.ResetGraphSettings(); }
 
 std::vector<CChartSeries> CFrmDamsiteWave::BuildSeries() const
 {
@@ -283,15 +267,8 @@ std::vector<CChartSeries> CFrmDamsiteWave::BuildSeries() const
 
 void CFrmDamsiteWave::paintEvent(QPaintEvent* event)
 {
-    CWorkPage::paintEvent(event);
-    if (!GetDocument()) return;
+    CChartPage::paintEvent(event);
+    if (!ReadGraphSettings(Chart.Settings)) return;
     QPainter dc(this);
-    const std::vector<CChartSeries> series = BuildSeries();
-    Chart.Settings = GetDocument()->DamsiteChartRecord.GraphSettings;
-    Chart.DrawSpectra(dc, series);
-}
-
-void CFrmDamsiteWave::contextMenuEvent(QContextMenuEvent* event)
-{
-    Chart.ShowChartMenu(event->globalPos());
+    Chart.DrawSpectra(dc, BuildSeries());
 }

@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "charts/ChartPanel.h"
-#include "charts/GraphSettingsDialogs.h"
 #include "controls/ProgressDialogs.h"
+#include "pages/ChartPage.h"
 #include "shell/PageIds.h"
-#include "shell/WorkPage.h"
 
 class CExpButton;
 class CSpread7;
 class QLabel;
 class QPushButton;
 
-class CFrmDamsiteWave : public CWorkPage, public IGraphSettingsOwner {
+class CFrmDamsiteWave : public CChartPage {
     Q_OBJECT
 public:
     explicit CFrmDamsiteWave(QWidget* parent = nullptr);
@@ -34,12 +33,6 @@ public:
     void OnUseNone();
     void OnGridClick(int col, int row);
     void OnGridButtonClicked(int col, int row, int state);
-    void OnCopyChart();
-    void OnEditGraphSettings();
-
-    // The chart's block of the page's chart record.
-    void ApplyGraphSettings(const CGraphSettings& block) override;
-    void ResetGraphRange() override;
 
     // The series the chart draws (one per shown wave, or the placeholder point).
     std::vector<CChartSeries> BuildSeries() const;
@@ -64,8 +57,11 @@ public:
     std::unique_ptr<CDlgNowCalcAccSpec> ProgressDialog;
 
 protected:
+    // The chart's block of the page's chart record.
+    bool ReadGraphSettings(CGraphSettings& block) const override;
+    void StoreGraphSettings(const CGraphSettings& block) override;
+    void ResetStoredGraphRange() override;
     void paintEvent(QPaintEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void SetAllShown(bool shown);
