@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTest>
 
 #include "core/DocumentFixture.h"
 #include "core/SampleRecords.h"
@@ -15,6 +18,7 @@
 #include "controls/Spread.h"
 #include "document/SystemTables.h"
 #include "document/TessvanDoc.h"
+#include "pages/ChartPage.h"
 #include "shell/TessvanApp.h"
 #include "site/FrmMakeSeismicWave2.h"
 
@@ -68,6 +72,16 @@ std::unique_ptr<Page> MakePage(CTessvanDoc& doc)
 }
 
 QString Cell(CSpread7& grid, int col, int row) { return grid.Text(col, row); }
+
+// The right-click menus shown, each as its item texts; the first item is chosen.
+QList<QStringList> g_Menus;
+QAction* ChooseFirstItem(QMenu& menu, const QPoint&)
+{
+    QStringList texts;
+    for (QAction* a : menu.actions()) texts << a->text();
+    g_Menus << texts;
+    return menu.actions().isEmpty() ? nullptr : menu.actions().first();
+}
 
 }  // namespace
 
@@ -270,4 +284,36 @@ TEST(AttenuationPage, UseFlagsAndColours)
     page->OnFaultGridClick(8, 3);
     EXPECT_EQ(d.Doc.FaultRecords[1].AttenuationColor[1], Fault(2, "乙").AttenuationColor[1]);
     SetColorChooser(previous);
+}
+
+TEST(AttenuationPage, CopyMenuOnBothGridsCopiesThatGridAndTheChartHasNone)
+{
+    SFaultDoc d;
+    d.Doc.FaultRecords = {Fault(1, "甲")};
+    auto page = MakePage<CFrmMakeSeismicWave2>(d.Doc);
+    page->PreparePage();
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    page->FaultGrid->SetSelection(2, 1, 2, 1);
+    page->ParameterGrid->SetSelection(1, 1, 1, 1);
+    g_Menus.clear();
+    SetGridMenuRunner(&ChooseFirstItem);
+
+    const struct {
+        QWidget* Place;
+        const char* Copied;
+    } cases[] = {{page->FaultGrid, "甲"}, {page->ParameterGrid, "震源特性"}};
+    for (const auto& c : cases) {
+        QApplication::clipboard()->clear();
+        EXPECT_TRUE(page->ShowContextMenu(c.Place->mapToGlobal(QPoint(30, 30))));
+        ASSERT_EQ(g_Menus.size(), 1);
+        EXPECT_EQ(g_Menus.takeFirst(), QStringList{QStringLiteral("コピー")});
+        EXPECT_EQ(QApplication::clipboard()->text().trimmed(), QString::fromUtf8(c.Copied));
+    }
+
+    // A right click on the chart shows nothing, although its copy button is enabled.
+    ASSERT_TRUE(page->CopyButton->isEnabled());
+    EXPECT_FALSE(page->ShowContextMenu(page->ChartFrame->mapToGlobal(QPoint(30, 30))));
+    EXPECT_TRUE(g_Menus.isEmpty());
+    SetGridMenuRunner(nullptr);
 }

@@ -1,10 +1,8 @@
 #include "site/FrmMakeSeismicWave2.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,9 +21,6 @@
 #include "site/TileMath.h"
 
 namespace {
-
-constexpr int kCellCopyCommand = 32834;
-constexpr int kChartCopyCommand = 32824;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -54,7 +49,7 @@ CFrmMakeSeismicWave2Refer::CFrmMakeSeismicWave2Refer(QWidget* parent) : QDialog(
 }
 
 CFrmMakeSeismicWave2::CFrmMakeSeismicWave2(QWidget* parent)
-    : CWorkPage(ID_PAGE_MAKE_SEISMIC_WAVE2, "MakeSeismicWave2", parent)
+    : CChartPage(ID_PAGE_MAKE_SEISMIC_WAVE2, "MakeSeismicWave2", parent)
 {
     FormulaHelpButton = new CExpButton(this);
     FormulaGrid = new CSpread7(this);
@@ -180,8 +175,6 @@ CFrmMakeSeismicWave2::CFrmMakeSeismicWave2(QWidget* parent)
     connect(UseAllButton, &QPushButton::clicked, this, [this] { OnUseAll(); });
     connect(UseNoneButton, &QPushButton::clicked, this, [this] { OnUseNone(); });
     connect(ResetFaultsButton, &QPushButton::clicked, this, [this] { OnResetFaults(); });
-    connect(CopyButton, &QAbstractButton::clicked, this, [this] { OnCopyChart(); });
-    connect(SettingsButton, &QAbstractButton::clicked, this, [this] { OnEditGraphSettings(); });
     connect(FormulaGrid, &CSpread7::ButtonClicked, this,
             [this](int col, int row, int state) { OnFormulaGridButtonClicked(col, row, state); });
     connect(FaultGrid, &CSpread7::Click, this, [this](int col, int row) { OnFaultGridClick(col, row); });
@@ -199,10 +192,7 @@ CFrmMakeSeismicWave2::~CFrmMakeSeismicWave2() = default;
 
 void CFrmMakeSeismicWave2::InitPage()
 {
-    Chart.SetOwner(ChartFrame);
-    Chart.SetChartWindow(ChartFrame);
-    Chart.SetupCopyButton(CopyButton);
-    Chart.SetupSettingsButton(SettingsButton);
+    SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::BaseSpec, EChartPaint::InFrame);
     FormulaHelpButton->SetBitmaps(378, 377);
     FormulaGrid->SetMaxRows(2);
     FormulaGrid->SetText(1, 1, QStringLiteral("(水平)H20ダム距離減衰"));
@@ -567,11 +557,11 @@ bool CFrmMakeSeismicWave2::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ChartFrame && event->type() == QEvent::Paint) {
         QPainter painter(ChartFrame);
-        if (const CTessvanDoc* doc = GetDocument()) Chart.Settings = doc->AttenuationChartRecord.GraphSettings;
+        ReadGraphSettings(Chart.Settings);
         Chart.DrawSpectra(painter, BuildSeries());
         return true;
     }
-    return CWorkPage::eventFilter(watched, event);
+    return CChartPage::eventFilter(watched, event);
 }
 
 void CFrmMakeSeismicWave2::OnFormulaHelp()
@@ -585,29 +575,19 @@ void CFrmMakeSeismicWave2::OnResetFaults()
     Host().SwitchPage(ID_PAGE_MAKE_SEISMIC_WAVE1);
 }
 
-bool CFrmMakeSeismicWave2::OnContextMenu(const QPoint& screenPoint)
+bool CFrmMakeSeismicWave2::ShowContextMenu(const QPoint& screenPoint)
 {
-    auto inside = [&screenPoint](const QWidget* w) {
-        return w->isVisible() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(screenPoint);
-    };
-    if (inside(FaultGrid)) {
+    if (IsPointOnGrid(FaultGrid, screenPoint)) {
         CopyFaultGrid = true;
         CopyParameterGrid = false;
-    } else if (inside(ParameterGrid)) {
+    } else if (IsPointOnGrid(ParameterGrid, screenPoint)) {
         CopyFaultGrid = false;
         CopyParameterGrid = true;
     } else {
-        return Chart.ShowChartMenu(screenPoint);
+        return false;
     }
-    QMenu menu(this);
-    QAction* copy = menu.addAction(QStringLiteral("コピー"));
-    if (menu.exec(screenPoint) == copy) OnGridCopy();
+    if (const int id = ExecGridMenu(EGridMenu::CopyOnly, screenPoint, this); id != 0) OnMenuCommand(id);
     return true;
-}
-
-void CFrmMakeSeismicWave2::contextMenuEvent(QContextMenuEvent* event)
-{
-    OnContextMenu(event->globalPos());
 }
 
 void CFrmMakeSeismicWave2::OnGridCopy()
@@ -618,46 +598,17 @@ void CFrmMakeSeismicWave2::OnGridCopy()
         ParameterGrid->ClipboardCopy();
 }
 
-bool CFrmMakeSeismicWave2::OnPageCommand(int commandId)
+bool CFrmMakeSeismicWave2::ReadGraphSettings(CGraphSettings& block) const
 {
-    if (commandId == kCellCopyCommand) {
-        OnGridCopy();
-        return true;
-    }
-    if (commandId == kChartCopyCommand) {
-        OnCopyChart();
-        return true;
-    }
-    return CWorkPage::OnPageCommand(commandId);
+    const CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr) return false;
+    block = doc->AttenuationChartRecord.GraphSettings;
+    return true;
 }
 
-void CFrmMakeSeismicWave2::OnCopyChart()
+void CFrmMakeSeismicWave2::StoreGraphSettings(const CGraphSettings& block)
 {
-    Chart.CopyChart();
+    GetDocument()->AttenuationChartRecord.GraphSettings = block;
 }
 
-void CFrmMakeSeismicWave2::OnEditGraphSettings()
-{
-    if (const CTessvanDoc* doc = GetDocument()) Chart.Settings = doc->AttenuationChartRecord.GraphSettings;
-    CDlgGraphEditBaseSpec dialog(this, &Chart.Settings, this);
-    dialog.exec();
-}
-
-void CFrmMakeSeismicWave2::ApplyGraphSettings(const CGraphSettings& block)
-{
-    CTessvanDoc* doc = GetDocument();
-    if (!doc) return;
-    doc->AttenuationChartRecord.GraphSettings = block;
-    doc->SetModifiedFlag(true);
-    RedrawChartNow();
-}
-
-void CFrmMakeSeismicWave2::ResetGraphRange()
-{
-    CTessvanDoc* doc = GetDocument();
-    if (!doc) return;
-    doc->AttenuationChartRecord.GraphSettings.ResetRangesBlock1();
-    Chart.Settings = doc->AttenuationChartRecord.GraphSettings;
-    doc->SetModifiedFlag(true);
-    RedrawChartNow();
-}
+void CFrmMakeSeismicWave2::ResetStoredGraphRange() { GetDocument()->AttenuationChartRecord.ResetGraphSettings(); }

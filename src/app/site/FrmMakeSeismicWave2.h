@@ -8,9 +8,8 @@
 #include <string>
 
 #include "charts/ChartPanel.h"
-#include "charts/GraphSettingsDialogs.h"
+#include "pages/ChartPage.h"
 #include "shell/PageIds.h"
-#include "shell/WorkPage.h"
 
 class QLabel;
 class QPushButton;
@@ -24,7 +23,7 @@ public:
     explicit CFrmMakeSeismicWave2Refer(QWidget* parent = nullptr);
 };
 
-class CFrmMakeSeismicWave2 : public CWorkPage, public IGraphSettingsOwner {
+class CFrmMakeSeismicWave2 : public CChartPage {
     Q_OBJECT
 public:
     explicit CFrmMakeSeismicWave2(QWidget* parent = nullptr);
@@ -35,7 +34,6 @@ public:
     void RefreshPage() override { RefreshFaults(); }
     // Empties the grids when the document holds no fault; the number of faults.
     int RefreshFaults();
-    bool OnPageCommand(int commandId) override;
 
     // ---- handlers ----
     void OnFormulaHelp();
@@ -50,15 +48,11 @@ public:
     void OnFaultGridChange(int col, int row);
     void OnFaultGridEditMode(int col, int row, int mode, bool changed);
     void OnFaultGridLeaveCell(int col, int row, int newCol, int newRow, bool* cancel);
-    void OnGridCopy();
-    void OnCopyChart();
-    void OnEditGraphSettings();
-    // Right click at a screen point; true when a menu was shown.
-    bool OnContextMenu(const QPoint& screenPoint);
-
-    // IGraphSettingsOwner: the first block of the attenuation chart record.
-    void ApplyGraphSettings(const CGraphSettings& block) override;
-    void ResetGraphRange() override;
+    // Copies the grid on which the menu was opened.
+    void OnGridCopy() override;
+    // Right click at a screen point: the copy menu on the fault and parameter grids, nothing
+    // elsewhere (the chart has none); true when a menu was shown.
+    bool ShowContextMenu(const QPoint& screenPoint) override;
 
     // ---- helpers ----
     void SelectFormulaRow(int row);
@@ -93,8 +87,11 @@ public:
     bool CopyParameterGrid = false;
 
 protected:
+    // The first block of the attenuation chart record.
+    bool ReadGraphSettings(CGraphSettings& block) const override;
+    void StoreGraphSettings(const CGraphSettings& block) override;
+    void ResetStoredGraphRange() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void RedrawChartNow();
