@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QtGlobal>
 
 #include <cmath>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "pages/FrmOrigSeismicWave.h"
+#include "shell/CommandIds.h"
 
 using zentrel_test::CScriptedDialogs;
 
@@ -515,7 +518,7 @@ TEST_F(OrigSeismicWavePage, GridEditsAndRowCommands)
 
     // Rows 2 and 3 deleted through the row command.
     page.DataGrid->SetSelection(2, 2, 2, 3);
-    page.OnGridCommand(CFrmOrigSeismicWave::IdRowDelete);
+    page.OnMenuCommand(ID_ROW_DELETE);
     EXPECT_EQ(doc.GetWaveSamples("W"), std::vector<double>{1.0});
 
     // An adjusted wave: No to the question leaves rows and samples as they are.
@@ -523,7 +526,7 @@ TEST_F(OrigSeismicWavePage, GridEditsAndRowCommands)
     {
         CScriptedDialogs dialogs;
         dialogs.AnswerNo();
-        page.OnGridCommand(CFrmOrigSeismicWave::IdRowAppend);
+        page.OnMenuCommand(ID_ROW_APPEND);
         EXPECT_EQ(dialogs.Shown.size(), 1u);
         EXPECT_EQ(page.DataGrid->MaxRows(), 1);
         EXPECT_EQ(doc.GetWaveSamples("W"), std::vector<double>{1.0});
@@ -531,7 +534,7 @@ TEST_F(OrigSeismicWavePage, GridEditsAndRowCommands)
     {
         CScriptedDialogs dialogs;
         dialogs.AnswerYes();
-        page.OnGridCommand(CFrmOrigSeismicWave::IdRowAppend);
+        page.OnMenuCommand(ID_ROW_APPEND);
         const std::vector<double> grown = doc.GetWaveSamples("W");
         ASSERT_EQ(grown.size(), 2u);
         EXPECT_TRUE(std::isinf(grown[1]));
@@ -560,6 +563,71 @@ TEST_F(OrigSeismicWavePage, GridEditsAndRowCommands)
         page.OnGridEditMode(2, 1, 0);
         EXPECT_TRUE(dialogs.Shown.empty());
         EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+QStringList g_Warnings;
+void KeepWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg) g_Warnings << text;
+}
+
+TEST_F(OrigSeismicWavePage, EnterInACellEditorStaysThereAndMovesOnElsewhere)
+{
+    AddWave("W", 0.01, {1.0, 2.0, 3.0});
+    doc.Waves.SelectCurrent("W");
+    page.RefreshPage();
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    g_Warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&KeepWarnings);
+
+    page.DataGrid->setFocus();
+    page.DataGrid->Activate(2, 2);
+    QTest::keyClick(page.DataGrid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(page.DataGrid->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("9.5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor commits and closes on a queued call
+    QWidget* now = QApplication::focusWidget();
+    EXPECT_TRUE(now == page.DataGrid || page.DataGrid->isAncestorOf(now)) << "the editor took the key";
+    EXPECT_DOUBLE_EQ(doc.GetWaveSamples("W")[1], 9.5);
+
+    // Enter on the time-step edit goes on to the next control.
+    page.TimeStepEdit->setFocus();
+    QTest::keyClick(page.TimeStepEdit, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), page.TimeStepEdit);
+
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_Warnings.filter(QStringLiteral("commitData")).isEmpty()) << g_Warnings.join('\n').toStdString();
+}
+
+TEST_F(OrigSeismicWavePage, CutAsksBeforeTheCellsAreCut)
+{
+    AddWave("W", 0.01, {1.0, 2.0, 3.0});
+    doc.Waves.SelectCurrent("W");
+    page.RefreshPage();
+    MakeAdjusted("W");
+    page.DataGrid->SetSelection(1, 2, 2, 2);
+    {
+        CScriptedDialogs dialogs;
+        dialogs.AnswerNo();
+        page.OnMenuCommand(ID_CELL_CUT);
+        EXPECT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_EQ(page.DataGrid->MaxRows(), 3);
+        EXPECT_EQ(GetCellText(*page.DataGrid, 2, 2), QStringLiteral("2.000000")) << "the cells stay";
+        EXPECT_EQ(doc.GetWaveSamples("W"), (std::vector<double>{1.0, 2.0, 3.0}));
+    }
+    {
+        CScriptedDialogs dialogs;
+        dialogs.AnswerYes();
+        page.OnMenuCommand(ID_CELL_CUT);
+        EXPECT_EQ(dialogs.Shown.size(), 1u) << "one question for the cut and its deletion";
+        EXPECT_EQ(doc.GetWaveSamples("W"), (std::vector<double>{1.0, 3.0}));
+        EXPECT_FALSE(doc.GetWaveAdjusted("W"));
     }
 }
 

@@ -78,6 +78,23 @@ bool IsPointOnGrid(const CSpread7* grid, const QPoint& screenPoint)
     return onScreen.contains(screenPoint);
 }
 
+class CChartPage::CKeyFilter : public QObject {
+public:
+    explicit CKeyFilter(CChartPage& page) : QObject(&page), m_Page(page) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            return m_Page.PreTranslateKey(watched, static_cast<QKeyEvent*>(event), false);
+        if (event->type() == QEvent::ShortcutOverride)
+            m_Page.PreTranslateKey(watched, static_cast<QKeyEvent*>(event), true);
+        return false;
+    }
+
+private:
+    CChartPage& m_Page;
+};
+
 CChartPage::CChartPage(int pageId, const char* windowName, QWidget* parent)
     : CWorkPage(pageId, windowName, parent)
 {
@@ -85,7 +102,7 @@ CChartPage::CChartPage(int pageId, const char* windowName, QWidget* parent)
 
 CChartPage::~CChartPage()
 {
-    if (qApp != nullptr) qApp->removeEventFilter(this);
+    if (qApp != nullptr && m_KeyFilter != nullptr) qApp->removeEventFilter(m_KeyFilter);
 }
 
 void CChartPage::SetUpChartControls(CChartPanel& chart, QWidget* chartFrame, CExpButton* copyButton,
@@ -108,9 +125,9 @@ void CChartPage::SetUpChartControls(CChartPanel& chart, QWidget* chartFrame, CEx
 void CChartPage::SetDataGrid(CSpread7* grid)
 {
     m_DataGrid = grid;
-    if (qApp != nullptr) {
-        qApp->removeEventFilter(this);
-        qApp->installEventFilter(this);
+    if (qApp != nullptr && m_KeyFilter == nullptr) {
+        m_KeyFilter = new CKeyFilter(*this);
+        qApp->installEventFilter(m_KeyFilter);
     }
 }
 
@@ -308,13 +325,4 @@ bool CChartPage::PreTranslateKey(QObject* watched, QKeyEvent* key, bool shortcut
         OnGridDeleteRows();
     }
     return false;  // the key goes on
-}
-
-bool CChartPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress)
-        return PreTranslateKey(watched, static_cast<QKeyEvent*>(event), false);
-    if (event->type() == QEvent::ShortcutOverride)
-        PreTranslateKey(watched, static_cast<QKeyEvent*>(event), true);
-    return CWorkPage::eventFilter(watched, event);
 }

@@ -119,12 +119,16 @@ protected:
     void RedrawAfterSettingsChange();
 
     void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool HasGraphSettings() const;
     bool FocusOnDataGrid() const;
     bool PreTranslateKey(QObject* watched, QKeyEvent* key, bool shortcutOverride);
+
+    // Sees the application's key events before their receivers, for PreTranslateKey; a
+    // separate object, so that the page's own event filter sees only what it installed for.
+    class CKeyFilter;
+    CKeyFilter* m_KeyFilter = nullptr;
 
     CChartPanel* m_Chart = nullptr;
     QPointer<CSpread7> m_DataGrid;

@@ -1,18 +1,15 @@
 #include "pages/FrmOrigSeismicWave.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -26,7 +23,6 @@
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "platform/Values.h"
-#include "shell/CommandIds.h"
 
 namespace {
 
@@ -39,7 +35,7 @@ const char* const kGraphTitles[3] = {"グラフ (時間－加速度)", "グラ�
 }  // namespace
 
 CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
-    : CWorkPage(ID_PAGE_ORIG_SEISMIC_WAVE, "OrigSeismicWave", parent)
+    : CChartPage(ID_PAGE_ORIG_SEISMIC_WAVE, "OrigSeismicWave", parent)
 {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(12, 10, 12, 10);
@@ -131,18 +127,12 @@ CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
     connect(DataGrid, &CSpread7::EditModeChanged, this,
             [this](int col, int row, int mode, bool) { OnGridEditMode(col, row, mode); });
     connect(DataGrid, &CSpread7::Change, this, &CFrmOrigSeismicWave::OnGridChange);
-    connect(CopyButton, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnCopyChart);
-    connect(SettingsButton, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnEditGraphSettings);
     WaveCombo->installEventFilter(this);
-    DataGrid->installEventFilter(this);
 }
 
 void CFrmOrigSeismicWave::InitPage()
 {
-    Chart.SetOwner(this);
-    Chart.SetChartWindow(ChartFrame);
-    Chart.SetupCopyButton(CopyButton);
-    Chart.SetupSettingsButton(SettingsButton);
+    SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::Edit);
     Chart.TakeValuesFromControls = [this] { UpdateData(true); };
 
     Chart.WaveSelector = WaveCombo;
@@ -150,6 +140,7 @@ void CFrmOrigSeismicWave::InitPage()
     Chart.TimeEdit = TimeStepEdit;
     Chart.SetDataGrid(DataGrid);
     Chart.SetPeakGrid(PeakGrid);
+    SetDataGrid(DataGrid);
     DataGrid->SetColWidth(1, 96);
     DataGrid->SetColWidth(2, 118);
     PeakGrid->SetColWidth(1, 92);
@@ -185,6 +176,12 @@ std::string CFrmOrigSeismicWave::GetSelectedWaveName()
     UpdateData(true);
     if (WaveIndex < 0 || WaveIndex >= WaveCombo->count()) return std::string();
     return WaveCombo->itemText(WaveIndex).toStdString();
+}
+
+std::string CFrmOrigSeismicWave::ShownWaveName() const
+{
+    const int index = WaveCombo->currentIndex();
+    return index >= 0 ? WaveCombo->itemText(index).toStdString() : std::string();
 }
 
 void CFrmOrigSeismicWave::SelectEntry(const std::string& name)
@@ -446,30 +443,16 @@ void CFrmOrigSeismicWave::OnGridChange(int col, int row)
     Chart.RedrawChart();
 }
 
-void CFrmOrigSeismicWave::OnGridCommand(int commandId)
+bool CFrmOrigSeismicWave::ConfirmRowCommand()
 {
-    if (!WaveControlsEnabled) return;
-    if (commandId == IdCellCopy) {
-        Chart.Busy = true;
-        DataGrid->ClipboardCopy();
-        Chart.Busy = false;
-        return;
-    }
-    if (!ConfirmWaveEdit()) return;
+    return WaveControlsEnabled && (m_CutConfirmed || ConfirmWaveEdit());
+}
+
+void CFrmOrigSeismicWave::RunRowCommand(void (CWavePanel::*command)(std::vector<double>&))
+{
+    if (!ConfirmRowCommand()) return;
     std::vector<double> samples;
-    switch (commandId) {
-    case IdRowInsert: Chart.InsertRows(samples); break;
-    case IdRowAppend: Chart.AppendRow(samples); break;
-    case IdRowDelete: Chart.DeleteRows(samples); break;
-    case IdCellCut:
-        Chart.Busy = true;
-        DataGrid->ClipboardCut();
-        Chart.DeleteRows(samples);  // a cut removes the rows, not only their contents
-        Chart.Busy = false;
-        break;
-    case IdCellPaste: Chart.PasteRows(samples); break;
-    default: return;
-    }
+    (Chart.*command)(samples);
     CTessvanDoc* doc = GetDocument();
     const std::string name = GetSelectedWaveName();
     doc->Waves.SetSpectrumComputed(name, false);
@@ -477,61 +460,53 @@ void CFrmOrigSeismicWave::OnGridCommand(int commandId)
     StoreSamples(name, samples);
 }
 
-bool CFrmOrigSeismicWave::OnPageCommand(int commandId)
+void CFrmOrigSeismicWave::OnGridInsertRows() { RunRowCommand(&CWavePanel::InsertRows); }
+
+void CFrmOrigSeismicWave::OnGridAppendRow() { RunRowCommand(&CWavePanel::AppendRow); }
+
+void CFrmOrigSeismicWave::OnGridDeleteRows() { RunRowCommand(&CWavePanel::DeleteRows); }
+
+void CFrmOrigSeismicWave::OnGridPaste() { RunRowCommand(&CWavePanel::PasteRows); }
+
+void CFrmOrigSeismicWave::OnGridCut()
 {
-    int gridCommand = 0;
-    switch (commandId) {
-    case ID_EDIT_CUT: gridCommand = IdCellCut; break;
-    case ID_EDIT_COPY: gridCommand = IdCellCopy; break;
-    case ID_EDIT_PASTE: gridCommand = IdCellPaste; break;
-    default: return false;
-    }
-    // Only while the data grid itself has the keyboard focus.
-    if (QApplication::focusWidget() == DataGrid) OnGridCommand(gridCommand);
+    // The question comes before the cells are cut; the deletion that follows asks nothing more.
+    if (!ConfirmRowCommand()) return;
+    const QScopedValueRollback<bool> confirmed(m_CutConfirmed, true);
+    CChartPage::OnGridCut();
+}
+
+bool CFrmOrigSeismicWave::IsPointInDataGrid(const QPoint& screenPoint) const
+{
+    return WaveControlsEnabled && CChartPage::IsPointInDataGrid(screenPoint);
+}
+
+bool CFrmOrigSeismicWave::KeepsEnter(const QWidget* focus) const
+{
+    return CChartPage::KeepsEnter(focus) || (focus != PeakGrid && PeakGrid->isAncestorOf(focus));
+}
+
+bool CFrmOrigSeismicWave::ReadGraphSettings(CGraphSettings& block) const
+{
+    const CTessvanDoc* doc = GetDocument();
+    const CWaveRecord* wave = doc != nullptr ? doc->Waves.Find(ShownWaveName()) : nullptr;
+    if (wave == nullptr) return false;
+    block = wave->GraphSettings;
     return true;
 }
 
-void CFrmOrigSeismicWave::OnCopyChart() { Chart.CopyChart(); }
-
-void CFrmOrigSeismicWave::OnEditGraphSettings()
+void CFrmOrigSeismicWave::StoreGraphSettings(const CGraphSettings& block)
 {
-    GetDocument()->GetWaveGraphSettings(GetSelectedWaveName(), Chart.Settings);
-    CDlgGraphEdit dialog(this, &Chart.Settings, this);
-    dialog.DoModal();
+    GetDocument()->Waves.SetGraphSettings(GetSelectedWaveName(), block);
 }
 
-void CFrmOrigSeismicWave::ApplyGraphSettings(const CGraphSettings& block)
-{
-    CTessvanDoc* doc = GetDocument();
-    doc->Waves.SetGraphSettings(GetSelectedWaveName(), block);
-    doc->SetModifiedFlag(true);
-    Chart.RedrawChart();
-}
+void CFrmOrigSeismicWave::ResetStoredGraphRange() { GetDocument()->Waves.ResetGraphSettings(GetSelectedWaveName()); }
 
-void CFrmOrigSeismicWave::ResetGraphRange()
-{
-    CTessvanDoc* doc = GetDocument();
-    const std::string name = GetSelectedWaveName();
-    doc->Waves.ResetGraphSettings(name);
-    doc->SetModifiedFlag(true);
-    // The open dialog reads the working block back at once, whether or not a paint ran.
-    doc->GetWaveGraphSettings(name, Chart.Settings);
-    Chart.RedrawChart();
-}
-
-void CFrmOrigSeismicWave::ResetGraphColors()
-{
-    CTessvanDoc* doc = GetDocument();
-    const std::string name = GetSelectedWaveName();
-    doc->Waves.ResetGraphColors(name);
-    doc->SetModifiedFlag(true);
-    doc->GetWaveGraphSettings(name, Chart.Settings);
-    Chart.RedrawChart();
-}
+void CFrmOrigSeismicWave::ResetStoredGraphColors() { GetDocument()->Waves.ResetGraphColors(GetSelectedWaveName()); }
 
 void CFrmOrigSeismicWave::paintEvent(QPaintEvent* event)
 {
-    CWorkPage::paintEvent(event);
+    CChartPage::paintEvent(event);
     CTessvanDoc* doc = GetDocument();
     if (!doc) return;
     QPainter dc(this);
@@ -572,71 +547,11 @@ void CFrmOrigSeismicWave::paintEvent(QPaintEvent* event)
     }
 }
 
-void CFrmOrigSeismicWave::ShowGridMenu(const QPoint& screenPoint)
-{
-    QMenu menu(this);
-    const struct {
-        const char* Text;
-        int Id;
-    } items[] = {{"挿入\tINS", IdRowInsert},        {"末尾に挿入\tCtrl+INS", IdRowAppend},
-                 {"削除\tDEL", IdRowDelete},        {nullptr, 0},
-                 {"切り取り\tCtrl+X", IdCellCut}, {"コピー\tCtrl+C", IdCellCopy},
-                 {"貼り付け\tCtrl+V", IdCellPaste}};
-    for (const auto& item : items) {
-        if (!item.Text) {
-            menu.addSeparator();
-            continue;
-        }
-        menu.addAction(U(item.Text))->setData(item.Id);
-    }
-    if (QAction* chosen = menu.exec(screenPoint)) OnGridCommand(chosen->data().toInt());
-}
-
-void CFrmOrigSeismicWave::contextMenuEvent(QContextMenuEvent* event)
-{
-    const QPoint at = event->globalPos();
-    if (WaveControlsEnabled && Chart.IsPointInGrid(at)) {
-        ShowGridMenu(at);
-        return;
-    }
-    Chart.ShowChartMenu(at);
-}
-
-void CFrmOrigSeismicWave::keyPressEvent(QKeyEvent* event)
-{
-    // Enter on any control of the page moves to the next one (a cell editor keeps its own).
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        event->accept();
-        return;
-    }
-    CWorkPage::keyPressEvent(event);
-}
-
 bool CFrmOrigSeismicWave::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == WaveCombo && event->type() == QEvent::FocusOut) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         if (focus->reason() != Qt::PopupFocusReason) OnWaveNameKillFocus();
-    } else if (watched == DataGrid && event->type() == QEvent::ShortcutOverride) {
-        // Shift+Insert inserts rows here and then still pastes through the frame's accelerator.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Insert && (key->modifiers() & Qt::ShiftModifier)) OnGridCommand(IdRowInsert);
-    } else if (watched == DataGrid && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            focusNextChild();
-            return true;
-        case Qt::Key_Insert:
-            OnGridCommand((key->modifiers() & Qt::ControlModifier) ? IdRowAppend : IdRowInsert);
-            return true;
-        case Qt::Key_Delete:
-            OnGridCommand(IdRowDelete);
-            return true;
-        default: break;
-        }
     }
-    return CWorkPage::eventFilter(watched, event);
+    return CChartPage::eventFilter(watched, event);
 }

@@ -8,39 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "charts/GraphSettingsDialogs.h"
 #include "charts/WavePanel.h"
+#include "pages/ChartPage.h"
 #include "shell/PageIds.h"
-#include "shell/WorkPage.h"
 
 class QComboBox;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class CExpButton;
 class CExpEdit;
 class CSpread7;
 
-class CFrmOrigSeismicWave : public CWorkPage, public IGraphSettingsOwner {
+class CFrmOrigSeismicWave : public CChartPage {
     Q_OBJECT
 public:
-    // Commands of the grid's context menu and of the edit accelerators.
-    enum : int {
-        IdRowInsert = 32830,
-        IdRowAppend = 32831,
-        IdRowDelete = 32832,
-        IdCellCut = 32833,
-        IdCellCopy = 32834,
-        IdCellPaste = 32835,
-        IdGraphCopy = 32824,
-    };
-
     explicit CFrmOrigSeismicWave(QWidget* parent = nullptr);
 
     void InitPage() override;
     void RefreshPage() override;
-    bool OnPageCommand(int commandId) override;
 
     // Handlers.
     void OnHelp();
@@ -53,15 +39,15 @@ public:
     void OnGraphType(int type);
     void OnGridEditMode(int col, int row, int mode);
     void OnGridChange(int col, int row);
-    // A row or clipboard command of the data grid (ids above); the guard runs first.
-    void OnGridCommand(int commandId);
-    void OnCopyChart();
-    void OnEditGraphSettings();
 
-    // Drawing settings of the selected wave (the settings dialog calls these).
-    void ApplyGraphSettings(const CGraphSettings& block) override;
-    void ResetGraphRange() override;
-    void ResetGraphColors() override;
+    // The data grid's row commands and the cut: the guard runs first, and nothing happens
+    // while no wave is shown.
+    void OnGridInsertRows() override;
+    void OnGridAppendRow() override;
+    void OnGridDeleteRows() override;
+    void OnGridPaste() override;
+    void OnGridCut() override;
+    bool& GridUpdating() override { return Chart.Busy; }
 
     // The guard before a change of the selected wave's time step or samples: false refuses it.
     bool ConfirmWaveEdit();
@@ -90,9 +76,16 @@ public:
     CWavePanel Chart;
 
 protected:
+    // Drawing settings of the selected wave; none while no wave is shown.
+    bool ReadGraphSettings(CGraphSettings& block) const override;
+    void StoreGraphSettings(const CGraphSettings& block) override;
+    void ResetStoredGraphRange() override;
+    bool AnswersColorReset() const override { return true; }
+    void ResetStoredGraphColors() override;
+    // The grid menu only while a wave is shown; Enter also stays in the peak grid's editors.
+    bool IsPointInDataGrid(const QPoint& screenPoint) const override;
+    bool KeepsEnter(const QWidget* focus) const override;
     void paintEvent(QPaintEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -106,5 +99,12 @@ private:
     void RegisterNewWave(const std::string& name, double timeStep, const std::vector<double>& samples);
     void SelectEntry(const std::string& name);
     void RefillCombo();
-    void ShowGridMenu(const QPoint& screenPoint);
+    // The selected entry's text, without reading the other controls.
+    std::string ShownWaveName() const;
+    // The guard before a row command; true inside a cut that has passed it already.
+    bool ConfirmRowCommand();
+    // A row command of the wave panel after the guard; the samples it leaves are stored.
+    void RunRowCommand(void (CWavePanel::*command)(std::vector<double>&));
+
+    bool m_CutConfirmed = false;
 };
