@@ -659,6 +659,12 @@ TEST_F(OrigSeismicWavePage, SpectrumChartComputesTheSpectrumOnce)
     doc.Waves.SetSpectrumValues("W", {123.0});
     page.grab();
     EXPECT_EQ(doc.GetWaveSpectrumValues("W"), std::vector<double>{123.0});
+
+    // A stored spectrum holding values that are not numbers (taken over blank samples by an
+    // earlier version of the program) is computed again.
+    doc.Waves.SetSpectrumValues("W", {123.0, kBlankSample});
+    page.grab();
+    EXPECT_EQ(doc.GetWaveSpectrumValues("W"), values);
 }
 
 TEST_F(OrigSeismicWavePage, DrawingSettingsGoToTheSelectedWave)

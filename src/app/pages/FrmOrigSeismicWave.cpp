@@ -14,7 +14,6 @@
 
 #include <cmath>
 
-#include "compute/ResponseSpectrum.h"
 #include "controls/CellHelpers.h"
 #include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
@@ -22,6 +21,7 @@
 #include "controls/ExpEdit.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
+#include "pages/WaveChart.h"
 #include "platform/Values.h"
 
 namespace {
@@ -511,40 +511,13 @@ void CFrmOrigSeismicWave::paintEvent(QPaintEvent* event)
     if (!doc) return;
     QPainter dc(this);
     const std::string name = GetSelectedWaveName();
-    std::vector<double> samples = doc->GetWaveSamples(name);
-    if (!WaveControlsEnabled || samples.empty()) {
+    if (!WaveControlsEnabled || doc->GetWaveSamples(name).empty()) {
         dc.setPen(Qt::NoPen);
         Chart.FillChartBackground(dc, QColor(212, 208, 200));
         return;
     }
-    for (double& v : samples)
-        if (IsBlankSample(v)) v = 0.0;
     UpdateData(true);
-    if (GraphType == 1) {
-        if (!doc->Waves.GetSpectrumComputed(name)) {
-            std::vector<double> periods, values;
-            ComputeAccelerationResponseSpectrum(samples, doc->GetWaveTimeStep(name), periods, values);
-            doc->SetWaveSpectrumPeriods(name, periods);
-            doc->SetWaveSpectrumValues(name, values);
-            doc->Waves.SetSpectrumComputed(name, true);
-            doc->SetModifiedFlag(true);
-        }
-        std::vector<double> periods = doc->GetWaveSpectrumPeriods(name);
-        std::vector<double> values = doc->GetWaveSpectrumValues(name);
-        if (periods.empty() || values.empty()) {
-            periods.push_back(0.0);
-            values.push_back(1000.0);
-        }
-        Chart.SpectrumPainter.Periods = periods;
-        Chart.SpectrumPainter.Values = values;
-        doc->GetWaveGraphSettings(name, Chart.Settings);
-        Chart.DrawSpectrum(dc);
-    } else {
-        Chart.WaveSamples = samples;
-        Chart.WaveTimeStep = doc->GetWaveTimeStep(name);
-        doc->GetWaveGraphSettings(name, Chart.Settings);
-        Chart.DrawWave(GraphType == 2, dc);
-    }
+    DrawRegisteredWave(Chart, *doc, name, GraphType, dc);
 }
 
 bool CFrmOrigSeismicWave::eventFilter(QObject* watched, QEvent* event)

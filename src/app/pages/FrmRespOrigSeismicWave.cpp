@@ -8,12 +8,12 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-#include "compute/ResponseSpectrum.h"
 #include "controls/CellHelpers.h"
 #include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartLayout.h"
+#include "pages/WaveChart.h"
 
 namespace {
 QString U(const char* text) { return QString::fromUtf8(text); }
@@ -298,33 +298,5 @@ void CFrmRespOrigSeismicWave::paintEvent(QPaintEvent* event)
         m_Wave.FillChartBackground(dc, Qt::white);
         return;
     }
-    const std::string name = WaveName();
-    std::vector<double> samples = doc->Waves.GetSamples(name);
-    for (double& v : samples)
-        if (IsBlankSample(v)) v = 0.0;
-    const double timeStep = doc->Waves.GetTimeStep(name);
-    doc->Waves.GetGraphSettings(name, m_Wave.Settings);
-    if (GraphType == 1) {
-        if (!doc->Waves.GetSpectrumComputed(name)) {
-            std::vector<double> periods, values;
-            ComputeAccelerationResponseSpectrum(samples, timeStep, periods, values);
-            doc->SetWaveSpectrumPeriods(name, periods);
-            doc->SetWaveSpectrumValues(name, values);
-            doc->Waves.SetSpectrumComputed(name, true);
-            doc->SetModifiedFlag(true);
-        }
-        std::vector<double> periods = doc->Waves.GetSpectrumPeriods(name);
-        std::vector<double> values = doc->Waves.GetSpectrumValues(name);
-        if (periods.empty() || values.empty()) {
-            periods.push_back(0.0);
-            values.push_back(1000.0);
-        }
-        m_Wave.SpectrumPainter.Periods = periods;
-        m_Wave.SpectrumPainter.Values = values;
-        m_Wave.DrawSpectrum(dc);
-    } else {
-        m_Wave.WaveSamples = samples;
-        m_Wave.WaveTimeStep = timeStep;
-        m_Wave.DrawWave(GraphType == 2, dc);
-    }
+    DrawRegisteredWave(m_Wave, *doc, WaveName(), GraphType, dc);
 }
