@@ -1,8 +1,10 @@
 #include "pages/ChartPageLayout.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,8 +25,8 @@ QWidget* MakeChartFrame(QWidget* parent)
     return frame;
 }
 
-QLayout* ChartColumn(QLabel* title, CExpButton* copyButton, CExpButton* settingsButton,
-                     QWidget* frame)
+QVBoxLayout* ChartColumn(QLabel* title, CExpButton* copyButton, CExpButton* settingsButton,
+                         QWidget* frame)
 {
     auto* head = new QHBoxLayout;
     head->addWidget(title);
@@ -39,6 +41,41 @@ QLayout* ChartColumn(QLabel* title, CExpButton* copyButton, CExpButton* settings
     column->addWidget(frame, 1);
     return column;
 }
+
+SChartBlock MakeChartBlock(QWidget* page, const QString& title, bool radios)
+{
+    SChartBlock b;
+    b.Title = new QLabel(title, page);
+    b.CopyButton = new CExpButton(page);
+    b.CopyButton->setObjectName("CopyButton");
+    b.SettingsButton = new CExpButton(page);
+    b.SettingsButton->setObjectName("SettingsButton");
+    b.Frame = MakeChartFrame(page);
+    b.Layout = ChartColumn(b.Title, b.CopyButton, b.SettingsButton, b.Frame);
+    if (radios) {
+        auto* group = new QGroupBox(QString::fromUtf8("グラフ種類"), page);
+        auto* row = new QHBoxLayout(group);
+        for (int i = 0; i < 3; ++i) {
+            b.Radios[i] = new QRadioButton(GraphTypeText(i), group);
+            row->addWidget(b.Radios[i]);
+        }
+        row->addStretch(1);
+        b.Radios[0]->setChecked(true);
+        b.Layout->insertWidget(0, group);
+    }
+    return b;
+}
+
+QString GraphTypeText(int graphType)
+{
+    switch (graphType) {
+    case 1: return QString::fromUtf8("周期－加速度応答スペクトル");
+    case 2: return QString::fromUtf8("フーリエスペクトル");
+    default: return QString::fromUtf8("時間－加速度");
+    }
+}
+
+QString GraphTitle(int graphType) { return QString::fromUtf8("グラフ (") + GraphTypeText(graphType) + ')'; }
 
 CSpread7* MakeColorCellGrid(QWidget* parent, const char* objectName)
 {

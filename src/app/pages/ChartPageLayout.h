@@ -1,12 +1,14 @@
 #pragma once
 // Small layout pieces of the chart pages: the chart column (title, tool buttons, frame), the
-// one-cell colour grids, the help button and the common look of a table grid.
+// graph-type radios and titles of the wave charts, the one-cell colour grids, the help button
+// and the common look of a table grid.
 #include <QString>
 
 class CExpButton;
 class CSpread7;
 class QLabel;
-class QLayout;
+class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace zlayout {
@@ -14,8 +16,25 @@ namespace zlayout {
 // A plain child that draws nothing: the page paints the chart at its place.
 QWidget* MakeChartFrame(QWidget* parent);
 // Title on the left, copy and settings buttons on the right, the frame below taking the rest.
-QLayout* ChartColumn(QLabel* title, CExpButton* copyButton, CExpButton* settingsButton,
-                     QWidget* frame);
+QVBoxLayout* ChartColumn(QLabel* title, CExpButton* copyButton, CExpButton* settingsButton,
+                         QWidget* frame);
+
+// The chart column made whole: title, the two buttons, the frame, and above them, when asked,
+// the group "グラフ種類" with the three graph-type radios (the first one checked).
+struct SChartBlock {
+    QRadioButton* Radios[3] = {nullptr, nullptr, nullptr};
+    QLabel* Title = nullptr;
+    QWidget* Frame = nullptr;
+    CExpButton* CopyButton = nullptr;
+    CExpButton* SettingsButton = nullptr;
+    QVBoxLayout* Layout = nullptr;
+};
+SChartBlock MakeChartBlock(QWidget* page, const QString& title, bool radios);
+
+// The graph types of the wave charts (0 time history, 1 response spectrum, 2 Fourier
+// spectrum): the radio text ("時間－加速度", ...) and the graph title ("グラフ (時間－加速度)", ...).
+QString GraphTypeText(int graphType);
+QString GraphTitle(int graphType);
 // One cell under the column header "色".
 CSpread7* MakeColorCellGrid(QWidget* parent, const char* objectName);
 // The help button in its two-picture style.

@@ -13,6 +13,7 @@
 #include "controls/ExpButton.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
+#include "pages/ChartPageLayout.h"
 #include "pages/SpectrumJob.h"
 #include "platform/Values.h"
 
@@ -29,9 +30,7 @@ CFrmDamsiteWave::CFrmDamsiteWave(QWidget* parent) : CChartPage(ID_PAGE_DAMSITE_W
     root->setSpacing(8);
 
     auto* top = new QHBoxLayout;
-    HelpButton = new CExpButton(this);
-    HelpButton->setObjectName(QStringLiteral("help"));
-    HelpButton->setFixedSize(24, 24);
+    HelpButton = zlayout::MakeHelpButton(this);
     top->addWidget(HelpButton, 0, Qt::AlignTop);
     top->addStretch(1);
     auto* buttons = new QGridLayout;
@@ -69,24 +68,13 @@ CFrmDamsiteWave::CFrmDamsiteWave(QWidget* parent) : CChartPage(ID_PAGE_DAMSITE_W
     Grid->setFixedHeight(190);
     root->addWidget(Grid);
 
-    auto* titleRow = new QHBoxLayout;
-    GraphTitle = new QLabel(U("グラフ（周期－加速度応答スペクトル）"), this);
-    titleRow->addWidget(GraphTitle);
-    titleRow->addStretch(1);
-    CopyButton = new CExpButton(this);
-    CopyButton->setObjectName(QStringLiteral("copyChart"));
-    SettingsButton = new CExpButton(this);
-    SettingsButton->setObjectName(QStringLiteral("chartSettings"));
-    for (CExpButton* b : {CopyButton, SettingsButton}) {
-        b->setFixedSize(24, 24);
-        titleRow->addWidget(b);
-    }
-    root->addLayout(titleRow);
-    // Painted by the page at this frame's place.
-    ChartFrame = new QWidget(this);
-    ChartFrame->setObjectName(QStringLiteral("chart"));
+    zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（周期－加速度応答スペクトル）"), false);
+    GraphTitle = chart.Title;
+    CopyButton = chart.CopyButton;
+    SettingsButton = chart.SettingsButton;
+    ChartFrame = chart.Frame;
     ChartFrame->setMinimumSize(480, 300);
-    root->addWidget(ChartFrame, 1);
+    root->addLayout(chart.Layout, 1);
 
     connect(HelpButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnHelp);
     connect(ShowAllButton, &QPushButton::clicked, this, &CFrmDamsiteWave::OnShowAll);
@@ -100,7 +88,6 @@ CFrmDamsiteWave::CFrmDamsiteWave(QWidget* parent) : CChartPage(ID_PAGE_DAMSITE_W
 void CFrmDamsiteWave::InitPage()
 {
     SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::BaseSpec);
-    HelpButton->SetBitmaps(378, 377);
     ProgressDialog = std::make_unique<CDlgNowCalcAccSpec>(this);
 }
 

@@ -10,6 +10,7 @@
 #include "controls/ExpButton.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
+#include "pages/ChartPageLayout.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ CFrmLowerSpectrum::CFrmLowerSpectrum(QWidget* parent)
     root->setSpacing(8);
 
     auto* top = new QHBoxLayout;
-    HelpButton = new CExpButton(this);
-    HelpButton->setObjectName(QStringLiteral("help"));
-    HelpButton->setFixedSize(24, 24);
+    HelpButton = zlayout::MakeHelpButton(this);
     top->addWidget(HelpButton);
     top->addStretch(1);
     root->addLayout(top);
@@ -51,24 +50,13 @@ CFrmLowerSpectrum::CFrmLowerSpectrum(QWidget* parent)
     Grid->setMaximumWidth(560);
     root->addWidget(Grid);
 
-    auto* titleRow = new QHBoxLayout;
-    GraphTitle = new QLabel(U("グラフ（周期－加速度応答スペクトル）"), this);
-    titleRow->addWidget(GraphTitle);
-    titleRow->addStretch(1);
-    CopyButton = new CExpButton(this);
-    CopyButton->setObjectName(QStringLiteral("copyChart"));
-    SettingsButton = new CExpButton(this);
-    SettingsButton->setObjectName(QStringLiteral("chartSettings"));
-    for (CExpButton* b : {CopyButton, SettingsButton}) {
-        b->setFixedSize(24, 24);
-        titleRow->addWidget(b);
-    }
-    root->addLayout(titleRow);
-    // Painted by the page at this frame's place.
-    ChartFrame = new QWidget(this);
-    ChartFrame->setObjectName(QStringLiteral("chart"));
+    zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（周期－加速度応答スペクトル）"), false);
+    GraphTitle = chart.Title;
+    CopyButton = chart.CopyButton;
+    SettingsButton = chart.SettingsButton;
+    ChartFrame = chart.Frame;
     ChartFrame->setMinimumSize(480, 300);
-    root->addWidget(ChartFrame, 1);
+    root->addLayout(chart.Layout, 1);
 
     connect(HelpButton, &QPushButton::clicked, this, &CFrmLowerSpectrum::OnHelp);
     connect(Grid, &CSpread7::ButtonClicked, this, &CFrmLowerSpectrum::OnLowerGridButtonClicked);
@@ -77,7 +65,6 @@ CFrmLowerSpectrum::CFrmLowerSpectrum(QWidget* parent)
 void CFrmLowerSpectrum::InitPage()
 {
     SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::AccSpec);
-    HelpButton->SetBitmaps(378, 377);
     WriteRows();
 }
 

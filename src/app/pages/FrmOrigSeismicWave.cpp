@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "controls/ExpEdit.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
+#include "pages/ChartPageLayout.h"
 #include "pages/WaveChart.h"
 #include "platform/Values.h"
 
@@ -29,8 +29,6 @@ namespace {
 QString U(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-const char* const kGraphTitles[3] = {"グラフ (時間－加速度)", "グラフ (周期－加速度応答スペクトル)",
-                                     "グラフ (フーリエスペクトル)"};
 
 }  // namespace
 
@@ -42,9 +40,7 @@ CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
     root->setSpacing(8);
 
     auto* top = new QHBoxLayout;
-    HelpButton = new CExpButton(this);
-    HelpButton->setObjectName(QStringLiteral("help"));
-    HelpButton->setFixedSize(24, 24);
+    HelpButton = zlayout::MakeHelpButton(this);
     top->addWidget(HelpButton);
     top->addSpacing(8);
     top->addWidget(new QLabel(U("波形名"), this));
@@ -85,35 +81,13 @@ CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
     left->addWidget(PeakGrid);
     body->addLayout(left, 0);
 
-    auto* right = new QVBoxLayout;
-    auto* kinds = new QGroupBox(U("グラフ種類"), this);
-    auto* kindRow = new QHBoxLayout(kinds);
-    const char* const radioTexts[3] = {"時間－加速度", "周期－加速度応答スペクトル", "フーリエスペクトル"};
-    for (int i = 0; i < 3; ++i) {
-        GraphRadios[i] = new QRadioButton(U(radioTexts[i]), kinds);
-        kindRow->addWidget(GraphRadios[i]);
-    }
-    kindRow->addStretch(1);
-    GraphRadios[0]->setChecked(true);
-    right->addWidget(kinds);
-    auto* titleRow = new QHBoxLayout;
-    GraphTitle = new QLabel(U("グラフ（時間－加速度）"), this);
-    titleRow->addWidget(GraphTitle, 1);
-    CopyButton = new CExpButton(this);
-    CopyButton->setObjectName(QStringLiteral("copyChart"));
-    SettingsButton = new CExpButton(this);
-    SettingsButton->setObjectName(QStringLiteral("chartSettings"));
-    for (CExpButton* b : {CopyButton, SettingsButton}) {
-        b->setFixedSize(24, 24);
-        titleRow->addWidget(b);
-    }
-    right->addLayout(titleRow);
-    // The chart is painted by the page at this frame's place; the frame itself draws nothing.
-    ChartFrame = new QWidget(this);
-    ChartFrame->setObjectName(QStringLiteral("chart"));
-    ChartFrame->setMinimumSize(420, 320);
-    right->addWidget(ChartFrame, 1);
-    body->addLayout(right, 1);
+    zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
+    for (int i = 0; i < 3; ++i) GraphRadios[i] = chart.Radios[i];
+    GraphTitle = chart.Title;
+    CopyButton = chart.CopyButton;
+    SettingsButton = chart.SettingsButton;
+    ChartFrame = chart.Frame;
+    body->addLayout(chart.Layout, 1);
     root->addLayout(body, 1);
 
     connect(HelpButton, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnHelp);
@@ -155,7 +129,6 @@ void CFrmOrigSeismicWave::InitPage()
     TimeStepEdit->Decimals = 5;
     TimeStepEdit->EmptyValue = kBlankDouble;
 
-    HelpButton->SetBitmaps(378, 377);
     Chart.ClearWave(WaveControlsEnabled);
 }
 
@@ -419,7 +392,7 @@ void CFrmOrigSeismicWave::ApplyTimeStep(const std::string& name)
 
 void CFrmOrigSeismicWave::OnGraphType(int type)
 {
-    GraphTitle->setText(U(kGraphTitles[type]));
+    GraphTitle->setText(zlayout::GraphTitle(type));
     Chart.RedrawChart();
 }
 

@@ -14,7 +14,7 @@
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
 #include "document/WaveCsv.h"
-#include "pages/ChartLayout.h"
+#include "pages/ChartPageLayout.h"
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
 
@@ -55,7 +55,7 @@ CFrmRespAdjustSpectrum::CFrmRespAdjustSpectrum(QWidget* parent)
     leftBox->setFixedWidth(300);
     outer->addWidget(leftBox);
 
-    SChartBlock chart = MakeChartBlock(this, U("グラフ（周期－加速度応答スペクトル）"), false);
+    zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（周期－加速度応答スペクトル）"), false);
     m_ChartFrame = chart.Frame;
     m_CopyButton = chart.CopyButton;
     m_SettingsButton = chart.SettingsButton;

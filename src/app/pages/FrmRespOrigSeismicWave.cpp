@@ -12,7 +12,7 @@
 #include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
-#include "pages/ChartLayout.h"
+#include "pages/ChartPageLayout.h"
 #include "pages/WaveChart.h"
 
 namespace {
@@ -54,7 +54,7 @@ CFrmRespOrigSeismicWave::CFrmRespOrigSeismicWave(QWidget* parent)
     leftBox->setFixedWidth(300);
     outer->addWidget(leftBox);
 
-    SChartBlock chart = MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
+    zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
     m_Title = chart.Title;
     m_ChartFrame = chart.Frame;
     m_CopyButton = chart.CopyButton;
@@ -220,7 +220,7 @@ void CFrmRespOrigSeismicWave::OnTimeStepKillFocus()
 void CFrmRespOrigSeismicWave::OnGraphType()
 {
     m_Wave.TakeValuesFromControls();
-    m_Title->setText(GraphTitle(GraphType));
+    m_Title->setText(zlayout::GraphTitle(GraphType));
     m_Wave.RedrawChart();
 }
 

@@ -16,28 +16,12 @@
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
-#include "pages/ChartLayout.h"
+#include "pages/ChartPageLayout.h"
 #include "pages/ResultCsv.h"
 #include "pages/SpectrumJob.h"
 
 namespace {
 QString U(const char* text) { return QString::fromUtf8(text); }
-
-CSpread7* MakeColorCell(QWidget* parent)
-{
-    auto* grid = new CSpread7(parent);
-    grid->SetMaxCols(1);
-    grid->SetMaxRows(1);
-    grid->SetColHeaderText(1, U("色"));
-    grid->SetRowHeaderVisible(false);
-    grid->SetLock(1, 1, true);
-    grid->SetColWidth(1, 48);
-    grid->setFixedSize(52, 48);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return grid;
-}
-
 }  // namespace
 
 CFrmRespVisualization::CFrmRespVisualization(QWidget* parent)
@@ -51,11 +35,9 @@ CFrmRespVisualization::CFrmRespVisualization(QWidget* parent)
     auto* group = new QGroupBox(U("グラフに表示する波形"), this);
     auto* rows = new QGridLayout(group);
     m_SeedCheck = new QCheckBox(U("原種波形"), group);
-    m_SeedColor = MakeColorCell(group);
-    m_SeedColor->setObjectName(QStringLiteral("SeedColor"));
+    m_SeedColor = zlayout::MakeColorCellGrid(group, "SeedColor");
     m_AdjustedCheck = new QCheckBox(U("調整後波形"), group);
-    m_AdjustedColor = MakeColorCell(group);
-    m_AdjustedColor->setObjectName(QStringLiteral("AdjustedColor"));
+    m_AdjustedColor = zlayout::MakeColorCellGrid(group, "AdjustedColor");
     rows->addWidget(m_SeedCheck, 0, 0);
     rows->addWidget(m_SeedColor, 0, 1);
     rows->addWidget(m_AdjustedCheck, 1, 0);
@@ -74,7 +56,7 @@ CFrmRespVisualization::CFrmRespVisualization(QWidget* parent)
     leftBox->setFixedWidth(220);
     outer->addWidget(leftBox);
 
-    SChartBlock chart = MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
+    zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
     m_Title = chart.Title;
     m_ChartFrame = chart.Frame;
     m_CopyButton = chart.CopyButton;
@@ -208,7 +190,7 @@ void CFrmRespVisualization::OnAdjustedColorCell(int col, int row)
 void CFrmRespVisualization::OnGraphType()
 {
     TakeControls();
-    m_Title->setText(GraphTitle(GraphType));
+    m_Title->setText(zlayout::GraphTitle(GraphType));
     m_Wave.RedrawChart();
 }
 

@@ -20,8 +20,6 @@ namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-const char* const kTitles[3] = {"グラフ (時間－加速度)", "グラフ (周期－加速度応答スペクトル)",
-                                "グラフ (フーリエスペクトル)"};
 
 }  // namespace
 
@@ -44,9 +42,8 @@ CFrmVisualization::CFrmVisualization(QWidget* parent)
 
     auto* typeBox = new QGroupBox(U("グラフ種類"), this);
     auto* typeLayout = new QVBoxLayout(typeBox);
-    const char* radioTexts[3] = {"時間－加速度", "周期－加速度応答スペクトル", "フーリエスペクトル"};
     for (int i = 0; i < 3; ++i) {
-        TypeRadios[i] = new QRadioButton(U(radioTexts[i]), typeBox);
+        TypeRadios[i] = new QRadioButton(zlayout::GraphTypeText(i), typeBox);
         TypeRadios[i]->setObjectName(QString("TypeRadio%1").arg(i));
         typeLayout->addWidget(TypeRadios[i]);
         connect(TypeRadios[i], &QRadioButton::clicked, this, [this] { OnGraphType(); });
@@ -200,7 +197,7 @@ void CFrmVisualization::OnAdjustedColorCell(int col, int row)
 void CFrmVisualization::OnGraphType()
 {
     TakeValuesFromControls();
-    ChartTitle->setText(U(kTitles[GraphType]));
+    ChartTitle->setText(zlayout::GraphTitle(GraphType));
     Chart.RedrawChart();
 }
 

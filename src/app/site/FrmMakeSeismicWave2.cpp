@@ -17,6 +17,7 @@
 #include "controls/Spread.h"
 #include "document/Helpers.h"
 #include "document/TessvanDoc.h"
+#include "pages/ChartPageLayout.h"
 #include "site/Projection.h"
 #include "site/TileMath.h"
 
@@ -51,7 +52,7 @@ CFrmMakeSeismicWave2Refer::CFrmMakeSeismicWave2Refer(QWidget* parent) : QDialog(
 CFrmMakeSeismicWave2::CFrmMakeSeismicWave2(QWidget* parent)
     : CChartPage(ID_PAGE_MAKE_SEISMIC_WAVE2, "MakeSeismicWave2", parent)
 {
-    FormulaHelpButton = new CExpButton(this);
+    FormulaHelpButton = zlayout::MakeHelpButton(this);
     FormulaGrid = new CSpread7(this);
     FormulaGrid->setObjectName(QStringLiteral("FormulaGrid"));
     FormulaGrid->SetMaxCols(2);
@@ -115,8 +116,7 @@ CFrmMakeSeismicWave2::CFrmMakeSeismicWave2(QWidget* parent)
 
     CopyButton = new CExpButton(this);
     SettingsButton = new CExpButton(this);
-    ChartFrame = new QWidget(this);
-    ChartFrame->setObjectName(QStringLiteral("ChartFrame"));
+    ChartFrame = zlayout::MakeChartFrame(this);
     ChartFrame->setMinimumSize(520, 300);
     ChartFrame->installEventFilter(this);
     ResetFaultsButton = new QPushButton(QStringLiteral("断層データの再設定"), this);
@@ -147,16 +147,10 @@ CFrmMakeSeismicWave2::CFrmMakeSeismicWave2(QWidget* parent)
     ParameterGrid->setFixedWidth(400);
     ParameterGrid->setMinimumHeight(12 * 24 + 4);
 
-    auto* chartTitle = new QHBoxLayout;
-    chartTitle->addWidget(new QLabel(
+    auto* chartTitle = new QLabel(
         QStringLiteral("グラフ（周期－加速度応答スペクトル）\u3000\u3000\u3000実線 ： 最短距離\u3000\u3000\u3000点線 ： 等価震源距離"),
-        this));
-    chartTitle->addStretch();
-    chartTitle->addWidget(CopyButton);
-    chartTitle->addWidget(SettingsButton);
-    auto* chartColumn = new QVBoxLayout;
-    chartColumn->addLayout(chartTitle);
-    chartColumn->addWidget(ChartFrame, 1);
+        this);
+    QVBoxLayout* chartColumn = zlayout::ChartColumn(chartTitle, CopyButton, SettingsButton, ChartFrame);
     chartColumn->addWidget(new QLabel(QStringLiteral("（ダム距離減衰式により得られた加速度応答スペクトル）"), this),
                            0, Qt::AlignHCenter);
     auto* lower = new QHBoxLayout;
@@ -193,7 +187,6 @@ CFrmMakeSeismicWave2::~CFrmMakeSeismicWave2() = default;
 void CFrmMakeSeismicWave2::InitPage()
 {
     SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::BaseSpec, EChartPaint::InFrame);
-    FormulaHelpButton->SetBitmaps(378, 377);
     FormulaGrid->SetMaxRows(2);
     FormulaGrid->SetText(1, 1, QStringLiteral("(水平)H20ダム距離減衰"));
     FormulaGrid->SetText(1, 2, QStringLiteral("(鉛直)H20ダム距離減衰"));
