@@ -163,6 +163,29 @@ void CChartPage::RedrawAfterSettingsChange()
     m_Chart->RedrawChart();
 }
 
+bool CChartPage::ReadGraphSettings(CGraphSettings& block) const
+{
+    const CWaveRecord* record = ChartRecord();
+    if (record == nullptr) return false;
+    block = record->GraphSettings;
+    return true;
+}
+
+void CChartPage::StoreGraphSettings(const CGraphSettings& block)
+{
+    if (CWaveRecord* record = ChartRecord()) record->GraphSettings = block;
+}
+
+void CChartPage::ResetStoredGraphRange()
+{
+    if (CWaveRecord* record = ChartRecord()) record->ResetGraphSettings();
+}
+
+void CChartPage::ResetStoredGraphColors()
+{
+    if (CWaveRecord* record = ChartRecord()) record->GraphSettings.ResetCurveColors();
+}
+
 bool CChartPage::HasGraphSettings() const
 {
     CGraphSettings stored;

@@ -16,6 +16,7 @@
 
 class CChartPanel;
 class CExpButton;
+class CWaveRecord;
 #include "controls/Spread.h"
 class QMenu;
 
@@ -99,15 +100,19 @@ protected:
     // The data grid that takes the row commands, the clipboard keys and the grid menu.
     void SetDataGrid(CSpread7* grid);
 
+    // The document record whose first settings block is the page's (a wave, the target
+    // spectrum or one of the document's chart records); null while there is none.
+    virtual CWaveRecord* ChartRecord() const { return nullptr; }
     // The page's settings block in the document; false when there is none (then the settings
-    // messages store nothing and leave the project unmodified).
-    virtual bool ReadGraphSettings(CGraphSettings& block) const = 0;
-    virtual void StoreGraphSettings(const CGraphSettings& block) = 0;
+    // messages store nothing and leave the project unmodified). By default the first block of
+    // ChartRecord; a page that keeps its block elsewhere overrides these.
+    virtual bool ReadGraphSettings(CGraphSettings& block) const;
+    virtual void StoreGraphSettings(const CGraphSettings& block);
     // Ranges back to their defaults (colours kept).
-    virtual void ResetStoredGraphRange() = 0;
+    virtual void ResetStoredGraphRange();
     // The three curve colours back to blue; only the pages that answer the colour reset.
     virtual bool AnswersColorReset() const { return false; }
-    virtual void ResetStoredGraphColors() {}
+    virtual void ResetStoredGraphColors();
     // Whether the grid menu is offered at the point (default: the grid is enabled and holds it).
     virtual bool IsPointInDataGrid(const QPoint& screenPoint) const;
     // Whether Enter belongs to the focus window: a cell editor of the data grid (a page adds

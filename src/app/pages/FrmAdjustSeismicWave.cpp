@@ -463,20 +463,8 @@ void CFrmAdjustSeismicWave::paintEvent(QPaintEvent*)
     Chart.DrawSpectra(dc, BuildSeries());
 }
 
-bool CFrmAdjustSeismicWave::ReadGraphSettings(CGraphSettings& block) const
+CWaveRecord* CFrmAdjustSeismicWave::ChartRecord() const
 {
-    const CTessvanDoc* doc = GetDocument();
-    if (doc == nullptr) return false;
-    block = doc->ResultChartRecord.GraphSettings;
-    return true;
-}
-
-void CFrmAdjustSeismicWave::StoreGraphSettings(const CGraphSettings& block)
-{
-    if (CTessvanDoc* doc = GetDocument()) doc->ResultChartRecord.GraphSettings = block;
-}
-
-void CFrmAdjustSeismicWave::ResetStoredGraphRange()
-{
-    if (CTessvanDoc* doc = GetDocument()) doc->ResultChartRecord.ResetGraphSettings();
+    CTessvanDoc* doc = GetDocument();
+    return doc != nullptr ? &doc->ResultChartRecord : nullptr;
 }

@@ -359,20 +359,8 @@ void CFrmBaseSpectrum::paintEvent(QPaintEvent*)
     Chart.DrawSpectra(dc, BuildSeries());
 }
 
-bool CFrmBaseSpectrum::ReadGraphSettings(CGraphSettings& block) const
+CWaveRecord* CFrmBaseSpectrum::ChartRecord() const
 {
-    const CTessvanDoc* doc = GetDocument();
-    if (doc == nullptr) return false;
-    doc->GetBaseSpectrumGraphSettings(block);
-    return true;
-}
-
-void CFrmBaseSpectrum::StoreGraphSettings(const CGraphSettings& block)
-{
-    if (CTessvanDoc* doc = GetDocument()) doc->BaseChartRecord.GraphSettings = block;
-}
-
-void CFrmBaseSpectrum::ResetStoredGraphRange()
-{
-    if (CTessvanDoc* doc = GetDocument()) doc->BaseChartRecord.ResetGraphSettings();
+    CTessvanDoc* doc = GetDocument();
+    return doc != nullptr ? &doc->BaseChartRecord : nullptr;
 }

@@ -53,9 +53,8 @@ public:
     CExpButton* SettingsButton = nullptr;
 
 protected:
-    bool ReadGraphSettings(CGraphSettings& block) const override;
-    void StoreGraphSettings(const CGraphSettings& block) override;
-    void ResetStoredGraphRange() override;
+    // The page's chart record.
+    CWaveRecord* ChartRecord() const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

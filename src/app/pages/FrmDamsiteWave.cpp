@@ -205,20 +205,11 @@ void CFrmDamsiteWave::OnHelp()
                       zgui::MsgIcon::Information, zgui::MsgButtons::Ok, this);
 }
 
-bool CFrmDamsiteWave::ReadGraphSettings(CGraphSettings& block) const
+CWaveRecord* CFrmDamsiteWave::ChartRecord() const
 {
-    const CTessvanDoc* doc = GetDocument();
-    if (doc == nullptr) return false;
-    block = doc->DamsiteChartRecord.GraphSettings;
-    return true;
+    CTessvanDoc* doc = GetDocument();
+    return doc != nullptr ? &doc->DamsiteChartRecord : nullptr;
 }
-
-void CFrmDamsiteWave::StoreGraphSettings(const CGraphSettings& block)
-{
-    GetDocument()->DamsiteChartRecord.GraphSettings = block;
-}
-
-void CFrmDamsiteWave::ResetStoredGraphRange() { GetDocument()->DamsiteChartRecord.ResetGraphSettings(); }
 
 std::vector<CChartSeries> CFrmDamsiteWave::BuildSeries() const
 {

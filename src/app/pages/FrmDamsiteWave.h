@@ -57,10 +57,8 @@ public:
     std::unique_ptr<CDlgNowCalcAccSpec> ProgressDialog;
 
 protected:
-    // The chart's block of the page's chart record.
-    bool ReadGraphSettings(CGraphSettings& block) const override;
-    void StoreGraphSettings(const CGraphSettings& block) override;
-    void ResetStoredGraphRange() override;
+    // The page's chart record.
+    CWaveRecord* ChartRecord() const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

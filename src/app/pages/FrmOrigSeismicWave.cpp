@@ -459,23 +459,11 @@ bool CFrmOrigSeismicWave::KeepsEnter(const QWidget* focus) const
     return CChartPage::KeepsEnter(focus) || (focus != PeakGrid && PeakGrid->isAncestorOf(focus));
 }
 
-bool CFrmOrigSeismicWave::ReadGraphSettings(CGraphSettings& block) const
+CWaveRecord* CFrmOrigSeismicWave::ChartRecord() const
 {
-    const CTessvanDoc* doc = GetDocument();
-    const CWaveRecord* wave = doc != nullptr ? doc->Waves.Find(ShownWaveName()) : nullptr;
-    if (wave == nullptr) return false;
-    block = wave->GraphSettings;
-    return true;
+    CTessvanDoc* doc = GetDocument();
+    return doc != nullptr ? doc->Waves.Find(ShownWaveName()) : nullptr;
 }
-
-void CFrmOrigSeismicWave::StoreGraphSettings(const CGraphSettings& block)
-{
-    GetDocument()->Waves.SetGraphSettings(GetSelectedWaveName(), block);
-}
-
-void CFrmOrigSeismicWave::ResetStoredGraphRange() { GetDocument()->Waves.ResetGraphSettings(GetSelectedWaveName()); }
-
-void CFrmOrigSeismicWave::ResetStoredGraphColors() { GetDocument()->Waves.ResetGraphColors(GetSelectedWaveName()); }
 
 void CFrmOrigSeismicWave::paintEvent(QPaintEvent* event)
 {

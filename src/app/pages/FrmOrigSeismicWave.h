@@ -76,12 +76,9 @@ public:
     CWavePanel Chart;
 
 protected:
-    // Drawing settings of the selected wave; none while no wave is shown.
-    bool ReadGraphSettings(CGraphSettings& block) const override;
-    void StoreGraphSettings(const CGraphSettings& block) override;
-    void ResetStoredGraphRange() override;
+    // The selected wave, whose block the chart uses; none while no wave is shown.
+    CWaveRecord* ChartRecord() const override;
     bool AnswersColorReset() const override { return true; }
-    void ResetStoredGraphColors() override;
     // The grid menu only while a wave is shown; Enter also stays in the peak grid's editors.
     bool IsPointInDataGrid(const QPoint& screenPoint) const override;
     bool KeepsEnter(const QWidget* focus) const override;

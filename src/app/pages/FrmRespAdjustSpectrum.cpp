@@ -263,30 +263,10 @@ void CFrmRespAdjustSpectrum::OnGridPaste()
     RereadAndStore();
 }
 
-bool CFrmRespAdjustSpectrum::ReadGraphSettings(CGraphSettings& block) const
-{
-    const CTessvanDoc* doc = GetDocument();
-    if (doc == nullptr || doc->TargetSpectra.Size() == 0) return false;
-    block = doc->TargetSpectra.Records.front().GraphSettings;
-    return true;
-}
-
-void CFrmRespAdjustSpectrum::StoreGraphSettings(const CGraphSettings& block)
+CWaveRecord* CFrmRespAdjustSpectrum::ChartRecord() const
 {
     CTessvanDoc* doc = GetDocument();
-    if (doc->TargetSpectra.Size() > 0) doc->TargetSpectra.Records.front().GraphSettings = block;
-}
-
-void CFrmRespAdjustSpectrum::ResetStoredGraphRange()
-{
-    CTessvanDoc* doc = GetDocument();
-    if (doc->TargetSpectra.Size() > 0) doc->TargetSpectra.Records.front().ResetGraphSettings();
-}
-
-void CFrmRespAdjustSpectrum::ResetStoredGraphColors()
-{
-    CTessvanDoc* doc = GetDocument();
-    if (doc->TargetSpectra.Size() > 0) doc->TargetSpectra.Records.front().GraphSettings.ResetCurveColors();
+    return doc != nullptr && doc->TargetSpectra.Size() > 0 ? &doc->TargetSpectra.Records.front() : nullptr;
 }
 
 void CFrmRespAdjustSpectrum::paintEvent(QPaintEvent* event)

@@ -271,22 +271,11 @@ void CFrmRespOrigSeismicWave::OnGridPaste()
     AfterRowCommand(samples);
 }
 
-bool CFrmRespOrigSeismicWave::ReadGraphSettings(CGraphSettings& block) const
+CWaveRecord* CFrmRespOrigSeismicWave::ChartRecord() const
 {
-    const CTessvanDoc* doc = GetDocument();
-    if (doc == nullptr || doc->Waves.Size() == 0) return false;
-    doc->Waves.GetGraphSettings(WaveName(), block);
-    return true;
+    CTessvanDoc* doc = GetDocument();
+    return doc != nullptr ? doc->Waves.Find(WaveName()) : nullptr;
 }
-
-void CFrmRespOrigSeismicWave::StoreGraphSettings(const CGraphSettings& block)
-{
-    GetDocument()->Waves.SetGraphSettings(WaveName(), block);
-}
-
-void CFrmRespOrigSeismicWave::ResetStoredGraphRange() { GetDocument()->Waves.ResetGraphSettings(WaveName()); }
-
-void CFrmRespOrigSeismicWave::ResetStoredGraphColors() { GetDocument()->Waves.ResetGraphColors(WaveName()); }
 
 void CFrmRespOrigSeismicWave::paintEvent(QPaintEvent* event)
 {

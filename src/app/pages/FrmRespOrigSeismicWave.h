@@ -37,11 +37,9 @@ public:
     QPushButton* ReadButton() const { return m_ReadButton; }
 
 protected:
-    bool ReadGraphSettings(CGraphSettings& block) const override;
-    void StoreGraphSettings(const CGraphSettings& block) override;
-    void ResetStoredGraphRange() override;
+    // The mode's one wave, whose block the chart uses.
+    CWaveRecord* ChartRecord() const override;
     bool AnswersColorReset() const override { return true; }
-    void ResetStoredGraphColors() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -232,19 +232,11 @@ void CFrmRespVisualization::OnExportSeedWave() { Export(false); }
 
 void CFrmRespVisualization::OnExportAdjustedWave() { Export(true); }
 
-bool CFrmRespVisualization::ReadGraphSettings(CGraphSettings& block) const
+CWaveRecord* CFrmRespVisualization::ChartRecord() const
 {
-    if (GetDocument() == nullptr) return false;
-    block = GetDocument()->ResultChartRecord.GraphSettings;
-    return true;
+    CTessvanDoc* doc = GetDocument();
+    return doc != nullptr ? &doc->ResultChartRecord : nullptr;
 }
-
-void CFrmRespVisualization::StoreGraphSettings(const CGraphSettings& block)
-{
-    GetDocument()->ResultChartRecord.GraphSettings = block;
-}
-
-void CFrmRespVisualization::ResetStoredGraphRange() { GetDocument()->ResultChartRecord.ResetGraphSettings(); }
 
 void CFrmRespVisualization::paintEvent(QPaintEvent* event)
 {

@@ -62,9 +62,8 @@ public:
     CWavePanel& Wave() { return m_Wave; }
 
 protected:
-    bool ReadGraphSettings(CGraphSettings& block) const override;
-    void StoreGraphSettings(const CGraphSettings& block) override;
-    void ResetStoredGraphRange() override;
+    // The page's chart record.
+    CWaveRecord* ChartRecord() const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -262,20 +262,8 @@ void CFrmVisualization::paintEvent(QPaintEvent*)
     Chart.DrawVisualization(GraphType, dc, BuildSeries());
 }
 
-bool CFrmVisualization::ReadGraphSettings(CGraphSettings& block) const
+CWaveRecord* CFrmVisualization::ChartRecord() const
 {
-    const CTessvanDoc* doc = GetDocument();
-    if (doc == nullptr) return false;
-    block = doc->ResultChartRecord.GraphSettings;
-    return true;
-}
-
-void CFrmVisualization::StoreGraphSettings(const CGraphSettings& block)
-{
-    if (CTessvanDoc* doc = GetDocument()) doc->ResultChartRecord.GraphSettings = block;
-}
-
-void CFrmVisualization::ResetStoredGraphRange()
-{
-    if (CTessvanDoc* doc = GetDocument()) doc->ResultChartRecord.ResetGraphSettings();
+    CTessvanDoc* doc = GetDocument();
+    return doc != nullptr ? &doc->ResultChartRecord : nullptr;
 }

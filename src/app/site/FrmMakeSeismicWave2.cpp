@@ -591,17 +591,8 @@ void CFrmMakeSeismicWave2::OnGridCopy()
         ParameterGrid->ClipboardCopy();
 }
 
-bool CFrmMakeSeismicWave2::ReadGraphSettings(CGraphSettings& block) const
+CWaveRecord* CFrmMakeSeismicWave2::ChartRecord() const
 {
-    const CTessvanDoc* doc = GetDocument();
-    if (doc == nullptr) return false;
-    block = doc->AttenuationChartRecord.GraphSettings;
-    return true;
+    CTessvanDoc* doc = GetDocument();
+    return doc != nullptr ? &doc->AttenuationChartRecord : nullptr;
 }
-
-void CFrmMakeSeismicWave2::StoreGraphSettings(const CGraphSettings& block)
-{
-    GetDocument()->AttenuationChartRecord.GraphSettings = block;
-}
-
-void CFrmMakeSeismicWave2::ResetStoredGraphRange() { GetDocument()->AttenuationChartRecord.ResetGraphSettings(); }

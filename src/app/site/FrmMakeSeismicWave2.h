@@ -87,10 +87,8 @@ public:
     bool CopyParameterGrid = false;
 
 protected:
-    // The first block of the attenuation chart record.
-    bool ReadGraphSettings(CGraphSettings& block) const override;
-    void StoreGraphSettings(const CGraphSettings& block) override;
-    void ResetStoredGraphRange() override;
+    // The page's chart record.
+    CWaveRecord* ChartRecord() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
