@@ -95,6 +95,17 @@ private:
     CChartPage& m_Page;
 };
 
+CChartSeries EmptyChartSeries(int kind)
+{
+    CChartSeries s;
+    s.Kind = kind;
+    s.TimeStep = 0.01;
+    s.Samples = {0.0};
+    s.XValues = {0.0};
+    s.YValues = {1000.0};
+    return s;
+}
+
 CChartPage::CChartPage(int pageId, const char* windowName, QWidget* parent)
     : CWorkPage(pageId, windowName, parent)
 {
@@ -140,8 +151,7 @@ void CChartPage::OnEditGraphSettings()
 {
     if (m_Chart == nullptr) return;
     // The dialog starts from the stored block, whether or not the chart was painted since.
-    CGraphSettings stored;
-    if (ReadGraphSettings(stored)) m_Chart->Settings = stored;
+    TakeStoredSettings();
     CGraphSettings* block = &m_Chart->Settings;
     std::unique_ptr<CDlgGraphEditBase> dialog;
     switch (m_Dialog) {
@@ -153,13 +163,18 @@ void CChartPage::OnEditGraphSettings()
     dialog->DoModal();
 }
 
+void CChartPage::TakeStoredSettings()
+{
+    CGraphSettings stored;
+    if (m_Chart != nullptr && ReadGraphSettings(stored)) m_Chart->Settings = stored;
+}
+
 void CChartPage::RedrawAfterSettingsChange()
 {
     if (m_Chart == nullptr) return;
     // The paint copies the stored block in; a hidden page does not paint, so copy it here too
     // and the dialog re-reads current values either way.
-    CGraphSettings stored;
-    if (ReadGraphSettings(stored)) m_Chart->Settings = stored;
+    TakeStoredSettings();
     m_Chart->RedrawChart();
 }
 

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 
+#include "charts/ChartPainters.h"
 #include "charts/GraphSettingsDialogs.h"
 #include "shell/CommandIds.h"
 #include "shell/WorkPage.h"
@@ -40,6 +41,10 @@ void SetGridMenuRunner(GridMenuRunner runner);
 
 // Whether the grid is enabled and a screen point lies on it.
 bool IsPointOnGrid(const CSpread7* grid, const QPoint& screenPoint);
+
+// What a chart draws when it has nothing else: the point 0 s, 1000 gal (and one sample 0 at
+// 0.01 s for a time history), so that it shows its axes. `kind` names the drawing page.
+CChartSeries EmptyChartSeries(int kind);
 
 class CChartPage : public CWorkPage, public IGraphSettingsOwner {
     Q_OBJECT
@@ -120,6 +125,8 @@ protected:
     virtual bool KeepsEnter(const QWidget* focus) const;
     // The chart's copy menu ("コピー") when the point lies on the chart; false when not.
     bool ShowChartMenu(const QPoint& screenPoint);
+    // Copies the stored block into the chart's working block (before each drawing).
+    void TakeStoredSettings();
     // Redraws the chart and brings the working block up to the stored one.
     void RedrawAfterSettingsChange();
 

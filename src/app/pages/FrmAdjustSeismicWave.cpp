@@ -445,21 +445,14 @@ std::vector<CChartSeries> CFrmAdjustSeismicWave::BuildSeries() const
             list.push_back(std::move(s));
         }
     }
-    if (list.empty()) {
-        CChartSeries s;
-        s.Kind = ID_PAGE_ORIG_SEISMIC_WAVE;
-        s.XValues = {0.0};
-        s.YValues = {1000.0};
-        list.push_back(std::move(s));
-    }
+    if (list.empty()) list.push_back(EmptyChartSeries(ID_PAGE_ORIG_SEISMIC_WAVE));
     return list;
 }
 
 void CFrmAdjustSeismicWave::paintEvent(QPaintEvent*)
 {
     QPainter dc(this);
-    CGraphSettings block;
-    if (ReadGraphSettings(block)) Chart.Settings = block;
+    TakeStoredSettings();
     Chart.DrawSpectra(dc, BuildSeries());
 }
 

@@ -347,15 +347,14 @@ std::vector<CChartSeries> CFrmBaseSpectrum::BuildSeries() const
             add(doc->GetSelectedLowerLimitSpectrumName(), doc->GetSelectedLowerLimitSpectrumPeriods(),
                 doc->GetSelectedLowerLimitSpectrumValues(), doc->GetSelectedLowerLimitBaseColor());
     }
-    if (list.empty()) add(std::string(), {0.0}, {1000.0}, 0);
+    if (list.empty()) list.push_back(EmptyChartSeries(ID_PAGE_LOWER_SPECTRUM));
     return list;
 }
 
 void CFrmBaseSpectrum::paintEvent(QPaintEvent*)
 {
     QPainter dc(this);
-    CGraphSettings block;
-    if (ReadGraphSettings(block)) Chart.Settings = block;
+    TakeStoredSettings();
     Chart.DrawSpectra(dc, BuildSeries());
 }
 

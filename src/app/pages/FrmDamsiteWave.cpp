@@ -230,23 +230,15 @@ std::vector<CChartSeries> CFrmDamsiteWave::BuildSeries() const
         s.PenStyle = 0;
         series.push_back(std::move(s));
     }
-    if (series.empty()) {
-        CChartSeries placeholder;
-        placeholder.Kind = ID_PAGE_DAMSITE_WAVE;
-        placeholder.XValues = {0.0};
-        placeholder.YValues = {1000.0};
-        placeholder.Width = 1;
-        placeholder.Color = 0;
-        placeholder.PenStyle = 0;
-        series.push_back(std::move(placeholder));
-    }
+    if (series.empty()) series.push_back(EmptyChartSeries(ID_PAGE_DAMSITE_WAVE));
     return series;
 }
 
 void CFrmDamsiteWave::paintEvent(QPaintEvent* event)
 {
     CChartPage::paintEvent(event);
-    if (!ReadGraphSettings(Chart.Settings)) return;
+    if (GetDocument() == nullptr) return;
+    TakeStoredSettings();
     QPainter dc(this);
     Chart.DrawSpectra(dc, BuildSeries());
 }

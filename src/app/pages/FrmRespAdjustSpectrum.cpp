@@ -291,6 +291,6 @@ void CFrmRespAdjustSpectrum::paintEvent(QPaintEvent* event)
     }
     m_Chart.SpectrumPainter.Periods = periods;
     m_Chart.SpectrumPainter.Values = values;
-    if (doc->TargetSpectra.Size() > 0) doc->GetTargetSpectrumGraphSettings(name, m_Chart.Settings);
+    TakeStoredSettings();
     m_Chart.DrawSpectrum(dc);
 }

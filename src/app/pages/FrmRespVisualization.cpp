@@ -269,19 +269,8 @@ void CFrmRespVisualization::paintEvent(QPaintEvent* event)
         s.YValues = doc->GetWaveAdjustedSpectrumValues(name);
         series.push_back(std::move(s));
     }
-    if (series.empty()) {
-        CChartSeries s;
-        s.Kind = 59655;
-        s.Width = 1;
-        s.Color = 0;
-        s.PenStyle = 0;
-        s.TimeStep = 0.01;
-        s.Samples = {0.0};
-        s.XValues = {0.0};
-        s.YValues = {1000.0};
-        series.push_back(std::move(s));
-    }
-    m_Wave.Settings = doc->ResultChartRecord.GraphSettings;
+    if (series.empty()) series.push_back(EmptyChartSeries(ID_PAGE_DAMSITE_WAVE));
+    TakeStoredSettings();
     TakeControls();
     m_Wave.DrawVisualization(GraphType, dc, series);
 }

@@ -242,23 +242,14 @@ std::vector<CChartSeries> CFrmVisualization::BuildSeries() const
         }
         list.push_back(std::move(s));
     }
-    if (list.empty()) {
-        CChartSeries s;
-        s.Kind = ID_PAGE_DAMSITE_WAVE;
-        s.TimeStep = 0.01;
-        s.Samples = {0.0};
-        s.XValues = {0.0};
-        s.YValues = {1000.0};
-        list.push_back(std::move(s));
-    }
+    if (list.empty()) list.push_back(EmptyChartSeries(ID_PAGE_DAMSITE_WAVE));
     return list;
 }
 
 void CFrmVisualization::paintEvent(QPaintEvent*)
 {
     QPainter dc(this);
-    CGraphSettings block;
-    if (ReadGraphSettings(block)) Chart.Settings = block;
+    TakeStoredSettings();
     Chart.DrawVisualization(GraphType, dc, BuildSeries());
 }
 

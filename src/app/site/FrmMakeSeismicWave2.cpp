@@ -531,13 +531,7 @@ std::vector<CChartSeries> CFrmMakeSeismicWave2::BuildSeries() const
             }
         }
     }
-    if (series.empty()) {
-        CChartSeries axes;
-        axes.Kind = ID_PAGE_MAKE_SEISMIC_WAVE2;
-        axes.XValues = {0.0};
-        axes.YValues = {1000.0};
-        series.push_back(std::move(axes));
-    }
+    if (series.empty()) series.push_back(EmptyChartSeries(ID_PAGE_MAKE_SEISMIC_WAVE2));
     return series;
 }
 
@@ -550,7 +544,7 @@ bool CFrmMakeSeismicWave2::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ChartFrame && event->type() == QEvent::Paint) {
         QPainter painter(ChartFrame);
-        ReadGraphSettings(Chart.Settings);
+        TakeStoredSettings();
         Chart.DrawSpectra(painter, BuildSeries());
         return true;
     }
