@@ -122,12 +122,7 @@ void CFrmOrigSeismicWave::InitPage()
     for (int i = 0; i < 3; ++i) Chart.ChartRadios[i] = GraphRadios[i];
     Chart.ChartCaption = GraphTitle;
 
-    TimeStepEdit->Mode = CExpEdit::ModeReal;
-    TimeStepEdit->MinValue = 0.0;
-    TimeStepEdit->MaxValue = 99.99999;
-    TimeStepEdit->MaxLength = 8;
-    TimeStepEdit->Decimals = 5;
-    TimeStepEdit->EmptyValue = kBlankDouble;
+    TimeStepEdit->SetUpReal(0.0, 99.99999, 8, 5);
 
     Chart.ClearWave(WaveControlsEnabled);
 }

@@ -142,11 +142,7 @@ void CFrmRespAdjustSpectrum::StoreTargetSpectrum(const std::vector<double>& peri
 void CFrmRespAdjustSpectrum::DiscardSeedAdjustment()
 {
     CTessvanDoc* doc = GetDocument();
-    const std::string seed = doc->GetWaveNameAt(0);
-    doc->Waves.SetAdjusted(seed, false);
-    doc->Waves.ClearAdjustedSamples(seed);
-    doc->Waves.ClearAdjustedSpectrumPeriods(seed);
-    doc->Waves.ClearAdjustedSpectrumValues(seed);
+    doc->Waves.ClearAdjustment(doc->GetWaveNameAt(0));
     doc->SetModifiedFlag(true);
 }
 
@@ -180,13 +176,8 @@ void CFrmRespAdjustSpectrum::ReadTargetSpectrumCsv()
 
 void CFrmRespAdjustSpectrum::OnTargetNameKillFocus()
 {
+    if (m_NameEdit->RefuseEmpty(U("地震波形名の入力エラーです。"))) return;
     const QString text = m_NameEdit->GetText();
-    if (text.isEmpty()) {
-        zgui::ShowWarning(U("地震波形名の入力エラーです。"), this);
-        m_NameEdit->setText(m_NameEdit->GetTextOnFocus());
-        m_NameEdit->setFocus();
-        return;
-    }
     // The same name again changes nothing (the document marks itself only on a real rename).
     CTessvanDoc* doc = GetDocument();
     if (doc != nullptr && doc->TargetSpectra.Size() > 0) doc->SetTargetSpectrumName(text.toStdString(), 0);

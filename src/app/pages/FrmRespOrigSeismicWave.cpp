@@ -72,12 +72,7 @@ void CFrmRespOrigSeismicWave::InitPage()
     m_Wave.ChartCaption = m_Title;
     SetDataGrid(m_DataGrid);
 
-    m_TimeEdit->Mode = CExpEdit::ModeReal;
-    m_TimeEdit->MinValue = 0.0;
-    m_TimeEdit->MaxValue = 99.99999;
-    m_TimeEdit->MaxLength = 8;
-    m_TimeEdit->Decimals = 5;
-    m_TimeEdit->EmptyValue = kBlankDouble;
+    m_TimeEdit->SetUpReal(0.0, 99.99999, 8, 5);
 
     m_Wave.TakeValuesFromControls = [this] {
         for (int i = 0; i < 3; ++i)
@@ -151,21 +146,13 @@ void CFrmRespOrigSeismicWave::DiscardAdjustment()
     const std::string name = WaveName();
     doc->Waves.SetSpectrumComputed(name, false);
     doc->SetModifiedFlag(true);
-    doc->Waves.SetAdjusted(name, false);
-    doc->Waves.ClearAdjustedSamples(name);
-    doc->Waves.ClearAdjustedSpectrumPeriods(name);
-    doc->Waves.ClearAdjustedSpectrumValues(name);
+    doc->Waves.ClearAdjustment(name);
 }
 
 void CFrmRespOrigSeismicWave::OnWaveNameKillFocus()
 {
+    if (m_NameEdit->RefuseEmpty(U("地震波形名の入力エラーです。"))) return;
     const QString text = m_NameEdit->GetText();
-    if (text.isEmpty()) {
-        zgui::ShowWarning(U("地震波形名の入力エラーです。"), this);
-        m_NameEdit->setText(m_NameEdit->GetTextOnFocus());
-        m_NameEdit->setFocus();
-        return;
-    }
     CTessvanDoc* doc = GetDocument();
     if (doc == nullptr || doc->Waves.Size() == 0) return;
     // The same name again changes nothing; another registered wave's name is refused.

@@ -219,12 +219,7 @@ void CFrmMakeSeismicWave1::InitPage()
     JshisButton->SetBitmaps(385, 384);
     RankingGrid->SetMaxRows(0);
     RangeGrid->SetMaxRows(0);
-    RangeEdit->Mode = CExpEdit::ModeReal;
-    RangeEdit->MinValue = 0.0;
-    RangeEdit->MaxValue = 3000.0;
-    RangeEdit->MaxLength = 8;
-    RangeEdit->Decimals = 3;
-    RangeEdit->EmptyValue = kBlankDouble;
+    RangeEdit->SetUpReal(0.0, 3000.0, 8, 3);
     RangeEdit->setText(QString());
 }
 

@@ -417,10 +417,7 @@ void CTessvanDoc::ClearWaveAdjustmentResults()
     for (const std::string& name : Waves.GetNames()) {
         Waves.SetSeedChosen(name, false);
         Waves.SetAdjustEnabled(name, false);
-        Waves.ClearAdjustedSamples(name);
-        Waves.ClearAdjustedSpectrumPeriods(name);
-        Waves.ClearAdjustedSpectrumValues(name);
-        Waves.SetAdjusted(name, false);
+        Waves.ClearAdjustment(name);
     }
     SetModifiedFlag(true);
 }
@@ -431,10 +428,7 @@ void CTessvanDoc::ResetAdjustedWaves()
     for (const std::string& name : Waves.GetNames()) {
         Waves.SetAdjustEnabled(name, false);
         SetModifiedFlag(true);
-        Waves.ClearAdjustedSamples(name);
-        Waves.ClearAdjustedSpectrumPeriods(name);
-        Waves.ClearAdjustedSpectrumValues(name);
-        Waves.SetAdjusted(name, false);
+        Waves.ClearAdjustment(name);
     }
 }
 
@@ -444,10 +438,7 @@ void CTessvanDoc::ResetSeedWaveAndAdjustment()
         Waves.SetAdjustBaseShown(name, true);
         Waves.SetSeedChosen(name, false);
         Waves.SetAdjustEnabled(name, false);
-        Waves.ClearAdjustedSamples(name);
-        Waves.ClearAdjustedSpectrumPeriods(name);
-        Waves.ClearAdjustedSpectrumValues(name);
-        Waves.SetAdjusted(name, false);
+        Waves.ClearAdjustment(name);
     }
     LowerLimitSpectra.SetAdjustBaseShownOfSelected(true);
     for (CFaultRecord& f : FaultRecords) {

@@ -321,6 +321,17 @@ void CWaveList::ClearAdjustedSpectrumValues(const std::string& name)
         if (r.Name == name) r.AdjustedSpectrumValues.clear();
 }
 
+void CWaveList::ClearAdjustment(const std::string& name)
+{
+    for (auto& r : Records) {
+        if (r.Name != name) continue;
+        r.AdjustedSamples.clear();
+        r.AdjustedSpectrumPeriods.clear();
+        r.AdjustedSpectrumValues.clear();
+        r.Adjusted = false;
+    }
+}
+
 void CWaveList::SetSelected(const std::string& name, bool value)
 {
     for (auto& r : Records)

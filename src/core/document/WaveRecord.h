@@ -158,6 +158,9 @@ public:
     void ClearAdjustedSamples(const std::string& name);
     void ClearAdjustedSpectrumPeriods(const std::string& name);
     void ClearAdjustedSpectrumValues(const std::string& name);
+    // The adjustment result of every record of the name: adjusted samples and spectrum
+    // emptied, Adjusted false.
+    void ClearAdjustment(const std::string& name);
 
 #define ZENTREL_WAVE_FIELD(Type, Field)                                  \
     void Set##Field(const std::string& name, const Type& value)          \

@@ -123,6 +123,25 @@ void CExpEdit::MarkAsCancelButton(QWidget* button)
     if (button != nullptr) button->setProperty("IsCancelButton", true);
 }
 
+void CExpEdit::SetUpReal(double minValue, double maxValue, int maxLength, int decimals)
+{
+    Mode = ModeReal;
+    MinValue = minValue;
+    MaxValue = maxValue;
+    MaxLength = maxLength;
+    Decimals = decimals;
+    EmptyValue = kBlankDouble;
+}
+
+bool CExpEdit::RefuseEmpty(const QString& warning)
+{
+    if (!text().isEmpty()) return false;
+    zgui::ShowWarning(warning, this);
+    setText(TextOnFocus);
+    setFocus();
+    return true;
+}
+
 double CExpEdit::GetDouble() const
 {
     const QString t = text();

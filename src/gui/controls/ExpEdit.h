@@ -30,6 +30,12 @@ public:
     bool CancelPressed = false;
 
     QString GetTextOnFocus() const { return TextOnFocus; }
+    // Real mode with its range, length (CP932 bytes) and decimals; an empty text stands for
+    // kBlankDouble.
+    void SetUpReal(double minValue, double maxValue, int maxLength, int decimals);
+    // Refuses an empty box on leaving it: the warning, the text it had when the focus came,
+    // and the focus back; true when the box was empty.
+    bool RefuseEmpty(const QString& warning);
     QString GetText() const { return text(); }
     double GetDouble() const;
     int GetInt() const;
