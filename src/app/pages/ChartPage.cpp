@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "charts/ChartPanel.h"
+#include "controls/CellHelpers.h"
+#include "controls/Dialogs.h"
 #include "controls/ExpButton.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
@@ -94,6 +96,18 @@ public:
 private:
     CChartPage& m_Page;
 };
+
+bool AskBaseDiscard(const CTessvanDoc& doc, QWidget* parent)
+{
+    return zgui::AskYesNo(QString::fromStdString(doc.GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, parent);
+}
+
+void WriteCheckCell(CSpread7& grid, int col, int row, bool ticked, bool& ready)
+{
+    ready = false;
+    SetCellCheck(grid, col, row, ticked ? 1 : 0);
+    ready = true;
+}
 
 CChartSeries EmptyChartSeries(int kind)
 {

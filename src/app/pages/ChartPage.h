@@ -16,6 +16,7 @@
 #include "shell/WorkPage.h"
 
 class CChartPanel;
+class CTessvanDoc;
 class CExpButton;
 class CWaveRecord;
 #include "controls/Spread.h"
@@ -41,6 +42,13 @@ void SetGridMenuRunner(GridMenuRunner runner);
 
 // Whether the grid is enabled and a screen point lies on it.
 bool IsPointOnGrid(const CSpread7* grid, const QPoint& screenPoint);
+
+// The question before a change that discards the chosen base spectrum: the document's prompt
+// with the warning icon and Yes/No; true for Yes.
+bool AskBaseDiscard(const CTessvanDoc& doc, QWidget* parent);
+// Ticks or clears a check cell with the page's check-cell handlers held off meanwhile
+// (`ready` false while writing, true afterwards).
+void WriteCheckCell(CSpread7& grid, int col, int row, bool ticked, bool& ready);
 
 // What a chart draws when it has nothing else: the point 0 s, 1000 gal (and one sample 0 at
 // 0.01 s for a time history), so that it shows its axes. `kind` names the drawing page.

@@ -93,12 +93,7 @@ void CFrmDamsiteWave::InitPage()
 
 std::string CFrmDamsiteWave::RowName(int row) const { return Grid->Text(2, row).toStdString(); }
 
-void CFrmDamsiteWave::WriteCheck(int col, int row, bool ticked)
-{
-    GridsReady = false;
-    SetCellCheck(*Grid, col, row, ticked ? 1 : 0);
-    GridsReady = true;
-}
+void CFrmDamsiteWave::WriteCheck(int col, int row, bool ticked) { WriteCheckCell(*Grid, col, row, ticked, GridsReady); }
 
 bool CFrmDamsiteWave::CanEnterPage()
 {
@@ -159,8 +154,7 @@ void CFrmDamsiteWave::OnUseNone()
     for (int row = 1; row <= Grid->MaxRows(); ++row)
         if (RowName(row) == base) holdsBase = true;
     if (holdsBase) {
-        if (!zgui::AskYesNo(QString::fromStdString(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this))
-            return;
+        if (!AskBaseDiscard(*doc, this)) return;
         doc->ResetBaseSpectrum();
     }
     SetAllUsed(false);
@@ -189,7 +183,7 @@ void CFrmDamsiteWave::OnGridButtonClicked(int col, int row, int state)
     }
     if (col != 5) return;
     if (!ticked && name == doc->GetBaseSpectrumName()) {
-        if (!zgui::AskYesNo(QString::fromStdString(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) {
+        if (!AskBaseDiscard(*doc, this)) {
             WriteCheck(5, row, true);
             return;
         }

@@ -87,11 +87,8 @@ void CFrmLowerSpectrum::RefreshPage()
     const CTessvanDoc* doc = GetDocument();
     SelectionName = doc->GetSelectedLowerLimitSpectrumName();
     const int count = static_cast<int>(doc->LowerLimitSpectra.Size());
-    for (int row = 1; row <= count; ++row) {
-        GridsReady = false;
-        SetCellCheck(*Grid, 3, row, GetCellText(*Grid, 2, row).toStdString() == SelectionName ? 1 : 0);
-        GridsReady = true;
-    }
+    for (int row = 1; row <= count; ++row)
+        WriteCheckCell(*Grid, 3, row, GetCellText(*Grid, 2, row).toStdString() == SelectionName, GridsReady);
     GridsReady = true;
     update();
 }
@@ -136,15 +133,11 @@ void CFrmLowerSpectrum::OnLowerGridButtonClicked(int col, int row, int /*state*/
         return;
     }
     if (GetCellText(*Grid, 2, row).toStdString() == base) {
-        GridsReady = false;
-        SetCellCheck(*Grid, 3, row, 1);
-        GridsReady = true;
+        WriteCheckCell(*Grid, 3, row, true, GridsReady);
         return;
     }
-    if (!zgui::AskYesNo(QString::fromStdString(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) {
-        GridsReady = false;
-        SetCellCheck(*Grid, 3, row, 0);
-        GridsReady = true;
+    if (!AskBaseDiscard(*doc, this)) {
+        WriteCheckCell(*Grid, 3, row, false, GridsReady);
         return;
     }
     doc->ResetBaseSpectrum();
@@ -156,10 +149,8 @@ void CFrmLowerSpectrum::SelectLowerLimitRow(int row)
     CTessvanDoc* doc = GetDocument();
     const int count = static_cast<int>(doc->LowerLimitSpectra.Size());
     for (int i = 1; i <= count; ++i) {
-        GridsReady = false;
-        SetCellCheck(*Grid, 3, i, i == row ? 1 : 0);
+        WriteCheckCell(*Grid, 3, i, i == row, GridsReady);
         if (i == row) SelectionName = GetCellText(*Grid, 2, i).toStdString();
-        GridsReady = true;
     }
     const int k = FindSelectionRow();
     auto& records = doc->LowerLimitSpectra.Records;

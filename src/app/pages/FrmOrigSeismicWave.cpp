@@ -200,7 +200,7 @@ bool CFrmOrigSeismicWave::ConfirmWaveEdit()
     CTessvanDoc* doc = GetDocument();
     const std::string name = GetSelectedWaveName();
     if (name == doc->GetBaseSpectrumName()) {
-        if (!zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) return false;
+        if (!AskBaseDiscard(*doc, this)) return false;
         if (IsWaveAdjusted(name) &&
             !zgui::AskYesNo(U("振幅調整がされていますがよろしいですか？"), zgui::MsgIcon::Warning, this))
             return false;
@@ -298,7 +298,7 @@ void CFrmOrigSeismicWave::OnDeleteWave()
     // The delete question first: only a wave that is really going takes the base with it.
     if (!ConfirmDeleteWave(name, this)) return;
     if (name == doc->GetBaseSpectrumName()) {
-        if (!zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) return;
+        if (!AskBaseDiscard(*doc, this)) return;
         doc->ResetBaseSpectrum();
     }
     DeleteWave(name);

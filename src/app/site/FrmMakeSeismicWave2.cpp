@@ -213,10 +213,9 @@ bool CFrmMakeSeismicWave2::PreparePage()
 {
     CTessvanDoc* doc = GetDocument();
     if (!doc) return true;
-    GridsReady = false;
     for (int row = 1; row <= 2; ++row)
-        SetCellCheck(*FormulaGrid, 2, row, FormulaGrid->Text(1, row).toStdString() == doc->AttenuationFormulaName ? 1 : 0);
-    GridsReady = true;
+        WriteCheckCell(*FormulaGrid, 2, row, FormulaGrid->Text(1, row).toStdString() == doc->AttenuationFormulaName,
+                       GridsReady);
 
     int total = 0;
     for (const CFaultRecord& fault : doc->FaultRecords) total += fault.HeldSegmentCount();
@@ -234,10 +233,8 @@ bool CFrmMakeSeismicWave2::PreparePage()
             SetCellDouble(*FaultGrid, 6, r, 4, QString(), CFaultRecord::ElementAt(fault.SegmentShortestDistances, s));
             SetCellDouble(*FaultGrid, 7, r, 4, QString(), CFaultRecord::ElementAt(fault.SegmentEquivalentDistances, s));
             SetCellBackColor(*FaultGrid, 8, r, CFaultRecord::ElementAt(fault.AttenuationColor, s));
-            GridsReady = false;
-            SetCellCheck(*FaultGrid, 9, r, CFaultRecord::ElementAt(fault.AttenuationShown, s) ? 1 : 0);
-            SetCellCheck(*FaultGrid, 10, r, CFaultRecord::ElementAt(fault.AttenuationUsed, s) ? 1 : 0);
-            GridsReady = true;
+            WriteCheckCell(*FaultGrid, 9, r, CFaultRecord::ElementAt(fault.AttenuationShown, s), GridsReady);
+            WriteCheckCell(*FaultGrid, 10, r, CFaultRecord::ElementAt(fault.AttenuationUsed, s), GridsReady);
         }
     }
     ComputeAttenuationSpectra(*doc);
@@ -291,12 +288,6 @@ bool CFrmMakeSeismicWave2::IsFaultCurveBase() const
 std::string CFrmMakeSeismicWave2::RowLabel(int row) const
 {
     return FaultGrid->Text(2, row).toStdString();
-}
-
-void CFrmMakeSeismicWave2::AskBaseQuestion(bool& yes) const
-{
-    yes = zgui::AskYesNo(Q(GetDocument()->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning,
-                         const_cast<CFrmMakeSeismicWave2*>(this));
 }
 
 void CFrmMakeSeismicWave2::ShowFaultParameters(int col, int row)
@@ -374,9 +365,7 @@ void CFrmMakeSeismicWave2::OnFaultGridEditMode(int col, int row, int mode, bool)
     CTessvanDoc* doc = GetDocument();
     const std::string label = RowLabel(row);
     if (doc->BaseSpectrumName != "(最短距離)" + label && doc->BaseSpectrumName != "(等価震源距離)" + label) return;
-    bool yes = false;
-    AskBaseQuestion(yes);
-    if (!yes) {
+    if (!AskBaseDiscard(*doc, this)) {
         FaultGrid->SetEditMode(false);
         return;
     }
@@ -406,12 +395,8 @@ void CFrmMakeSeismicWave2::OnFaultGridButtonClicked(int col, int row, int state)
         doc->SetModifiedFlag(true);
         return;
     }
-    bool yes = false;
-    AskBaseQuestion(yes);
-    if (!yes) {
-        GridsReady = false;
-        SetCellCheck(*FaultGrid, 10, row, 1);
-        GridsReady = true;
+    if (!AskBaseDiscard(*doc, this)) {
+        WriteCheckCell(*FaultGrid, 10, row, true, GridsReady);
         return;
     }
     doc->ResetBaseSpectrum();
@@ -424,9 +409,7 @@ void CFrmMakeSeismicWave2::SetAllShown(bool shown)
     CTessvanDoc* doc = GetDocument();
     if (!doc) return;
     for (int row = 1; row <= FaultGrid->MaxRows(); ++row) {
-        GridsReady = false;
-        SetCellCheck(*FaultGrid, 9, row, shown ? 1 : 0);
-        GridsReady = true;
+        WriteCheckCell(*FaultGrid, 9, row, shown, GridsReady);
         int f = 0, s = 0;
         if (FindSegment(row, f, s))
             CFaultRecord::SetElementAt(doc->FaultRecords[static_cast<std::size_t>(f)].AttenuationShown, s, shown);
@@ -440,9 +423,7 @@ void CFrmMakeSeismicWave2::SetAllUsed(bool used)
     CTessvanDoc* doc = GetDocument();
     if (!doc) return;
     for (int row = 1; row <= FaultGrid->MaxRows(); ++row) {
-        GridsReady = false;
-        SetCellCheck(*FaultGrid, 10, row, used ? 1 : 0);
-        GridsReady = true;
+        WriteCheckCell(*FaultGrid, 10, row, used, GridsReady);
         int f = 0, s = 0;
         if (FindSegment(row, f, s))
             CFaultRecord::SetElementAt(doc->FaultRecords[static_cast<std::size_t>(f)].AttenuationUsed, s, used);
@@ -453,9 +434,7 @@ void CFrmMakeSeismicWave2::SetAllUsed(bool used)
 void CFrmMakeSeismicWave2::OnUseNone()
 {
     if (IsFaultCurveBase()) {
-        bool yes = false;
-        AskBaseQuestion(yes);
-        if (!yes) return;
+        if (!AskBaseDiscard(*GetDocument(), this)) return;
         GetDocument()->ResetBaseSpectrum();
     }
     SetAllUsed(false);
@@ -468,17 +447,11 @@ void CFrmMakeSeismicWave2::OnFormulaGridButtonClicked(int col, int row, int)
     if (!doc) return;
     if (IsFaultCurveBase()) {
         if (FormulaGrid->Text(1, row).toStdString() == doc->AttenuationFormulaName) {
-            GridsReady = false;
-            SetCellCheck(*FormulaGrid, 2, row, 1);
-            GridsReady = true;
+            WriteCheckCell(*FormulaGrid, 2, row, true, GridsReady);
             return;
         }
-        bool yes = false;
-        AskBaseQuestion(yes);
-        if (!yes) {
-            GridsReady = false;
-            SetCellCheck(*FormulaGrid, 2, row, 0);
-            GridsReady = true;
+        if (!AskBaseDiscard(*doc, this)) {
+            WriteCheckCell(*FormulaGrid, 2, row, false, GridsReady);
             return;
         }
         doc->ResetBaseSpectrum();
@@ -489,9 +462,7 @@ void CFrmMakeSeismicWave2::OnFormulaGridButtonClicked(int col, int row, int)
 void CFrmMakeSeismicWave2::SelectFormulaRow(int row)
 {
     CTessvanDoc* doc = GetDocument();
-    GridsReady = false;
-    for (int r = 1; r <= 2; ++r) SetCellCheck(*FormulaGrid, 2, r, r == row ? 1 : 0);
-    GridsReady = true;
+    for (int r = 1; r <= 2; ++r) WriteCheckCell(*FormulaGrid, 2, r, r == row, GridsReady);
     doc->AttenuationFormulaName = FormulaGrid->Text(1, row).toStdString();
     doc->SetModifiedFlag(true);
     ComputeAttenuationSpectra(*doc);

@@ -93,6 +93,5 @@ protected:
 
 private:
     void RedrawChartNow();
-    void AskBaseQuestion(bool& yes) const;
     std::string RowLabel(int row) const;
 };
