@@ -2,11 +2,14 @@
 // What the chart pages and the data-grid pages share: the chart's copy and drawing-settings
 // buttons, the page side of the drawing-settings dialogs, the context menus "値編集", the
 // row and clipboard commands of a data grid, and the keys a data-grid page takes before the
-// frame's accelerators (Enter, Insert, Delete).
+// frame's accelerators (Enter, Insert, Delete); besides, the base-discard question, the quiet
+// write of a check cell and the empty chart that several pages use.
 //
 // A chart page derives from CChartPage, binds its controls in InitPage with
-// SetUpChartControls (and SetDataGrid when it has a data grid), paints its chart itself and,
-// before each drawing, copies its stored block into the chart's working block (ReadGraphSettings).
+// SetUpChartControls (and SetDataGrid when it has a data grid), names the record that holds
+// its settings block (ChartRecord), paints its chart itself and, before each drawing, copies
+// its stored block into the chart's working block (TakeStoredSettings). What differs on one
+// page (a question before a cut, another menu) is a small override.
 #include <QPoint>
 #include <QPointer>
 
