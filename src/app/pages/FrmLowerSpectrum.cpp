@@ -1,7 +1,6 @@
 #include "pages/FrmLowerSpectrum.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
