@@ -1,9 +1,14 @@
 // Behaviour shared by the chart pages: settings hand-over, menus, grid commands and keys.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +17,9 @@
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPage.h"
+#include "pages/FrmDamsiteWave.h"
+#include "pages/FrmLowerSpectrum.h"
+#include "pages/FrmOrigSeismicWave.h"
 #include "shell/CommandIds.h"
 #include "gui/GuiTestApp.h"
 
@@ -224,6 +232,72 @@ TEST_F(ChartPageTest, ClipboardCommandsFollowTheFocus)
     page.Log.clear();
     page.OnMenuCommand(ID_CELL_COPY);
     EXPECT_EQ(page.Log, "");
+}
+
+// A page of the program and its chart frame.
+struct SPageUnderTest {
+    std::unique_ptr<QWidget> Page;
+    QWidget* Frame = nullptr;
+};
+
+template <class Page>
+SPageUnderTest Prepare(CTessvanDoc& doc, bool refresh)
+{
+    auto page = std::make_unique<Page>();
+    page->SetDocument(&doc);
+    page->InitPage();
+    if (refresh) page->RefreshPage();
+    QWidget* frame = page->ChartFrame;
+    return {std::move(page), frame};
+}
+
+TEST_F(ChartPageTest, PagesOfferTheChartCopyMenuThroughTheReplaceableRunner)
+{
+    // The registration, site-neighbour and lower-limit pages, each with something to chart.
+    struct SCase {
+        const char* Name;
+        std::function<SPageUnderTest(CTessvanDoc&)> Make;
+    };
+    const SCase cases[] = {
+        {"registration",
+         [](CTessvanDoc& doc) {
+             doc.Waves.Add("W");
+             doc.Waves.SetTimeStep("W", 0.01);
+             doc.Waves.SetSamples("W", {1.0, 2.0});
+             doc.Waves.SelectCurrent("W");
+             return Prepare<CFrmOrigSeismicWave>(doc, true);
+         }},
+        {"site-neighbour", [](CTessvanDoc& doc) { return Prepare<CFrmDamsiteWave>(doc, false); }},
+        {"lower-limit",
+         [](CTessvanDoc& doc) {
+             doc.LowerLimitSpectra.AddSpectrum("H20", {1.0, 0.1}, {500.0, 300.0});
+             doc.LowerLimitSpectra.Records[0].Selected = true;
+             return Prepare<CFrmLowerSpectrum>(doc, true);
+         }},
+    };
+    for (const SCase& c : cases) {
+        CTessvanDoc doc;
+        SPageUnderTest t = c.Make(doc);
+        t.Page->resize(1000, 700);
+        t.Page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(t.Page.get())) << c.Name;
+        // A menu shown past the runner would wait for the user: close it.
+        bool shownPastRunner = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&shownPastRunner] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shownPastRunner = true;
+                popup->close();
+            }
+        });
+        closer.start(20);
+        g_MenuTexts.clear();
+        const QPoint at = t.Frame->mapTo(t.Page.get(), QPoint(30, 30));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, t.Page->mapToGlobal(at));
+        QApplication::sendEvent(t.Page.get(), &event);
+        EXPECT_EQ(g_MenuTexts, QStringList{QStringLiteral("コピー")}) << c.Name;
+        EXPECT_FALSE(shownPastRunner) << c.Name;
+    }
 }
 
 }  // namespace
