@@ -244,7 +244,6 @@ TEST_F(ChartPanelTest, ToolButtonsAndTheChartHitTest)
     const QPoint outside = page.mapToGlobal(QPoint(10, 10));
     EXPECT_TRUE(page.Panel.IsPointInChart(inside));
     EXPECT_FALSE(page.Panel.IsPointInChart(outside));
-    EXPECT_FALSE(page.Panel.ShowChartMenu(outside));
     copy->setEnabled(false);
     EXPECT_FALSE(page.Panel.IsPointInChart(inside));
 }

@@ -1,10 +1,8 @@
 #include "charts/ChartPanel.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -91,15 +89,6 @@ bool CChartPanel::IsPointInChart(const QPoint& screenPoint) const
     if (!m_CopyButton || !m_CopyButton->isEnabled() || !m_ChartWindow) return false;
     const QRect onScreen(m_ChartWindow->mapToGlobal(QPoint(0, 0)), m_ChartWindow->size());
     return onScreen.contains(screenPoint);
-}
-
-bool CChartPanel::ShowChartMenu(const QPoint& screenPoint)
-{
-    if (!IsPointInChart(screenPoint)) return false;
-    QMenu menu(m_Owner);
-    QAction* copy = menu.addAction(QString::fromUtf8("コピー"));
-    if (menu.exec(screenPoint) == copy) CopyChart();
-    return true;
 }
 
 void CChartPanel::RedrawChart()

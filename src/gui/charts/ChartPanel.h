@@ -60,11 +60,9 @@ public:
     // The chart area less 2 pixels left and right and 4 above and below, as an image on the
     // clipboard. A chart too small to keep anything is not copied.
     void CopyChart();
-    // Whether a screen point lies on the chart while the copy button is enabled (context menus).
+    // Whether a screen point lies on the chart while the copy button is enabled (the pages'
+    // context menus).
     bool IsPointInChart(const QPoint& screenPoint) const;
-    // The chart's copy menu ("コピー") at a screen point; false when the point is not on the
-    // chart (see IsPointInChart) and nothing was shown.
-    bool ShowChartMenu(const QPoint& screenPoint);
     // Takes the owner's values from its controls, then repaints the chart area at once.
     void RedrawChart();
 
