@@ -9,7 +9,6 @@
 
 #include "charts/ColorChooser.h"
 #include "compute/ResponseSpectrum.h"
-#include "compute/SpectrumFit.h"
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
@@ -26,7 +25,7 @@ constexpr COLORREF kWhite = MakeRgb(255, 255, 255);
 constexpr COLORREF kRed = 255;
 
 // Copies and results of one fit, owned by the page while the worker runs.
-struct SAdjustmentJob {
+struct SBaseFitJob {
     std::string Name;
     double TimeStep = 0.0;
     std::vector<double> Samples;
@@ -307,7 +306,7 @@ void CFrmAdjustSeismicWave::RunAdjustment(int row, const std::string& name)
                           this);
         return;
     }
-    SAdjustmentJob job;
+    SBaseFitJob job;
     job.Name = name;
     job.TimeStep = doc.GetWaveTimeStep(name);
     job.Samples = SamplesForComputing(doc.GetWaveSamples(name));
@@ -325,12 +324,9 @@ void CFrmAdjustSeismicWave::RunAdjustment(int row, const std::string& name)
     const SWorkerOutcome outcome = RunWorkerWithProgress(
         dialog,
         [&job] {
-            job.Converged = FitWaveToTargetSpectrum(job.Iterations, job.Samples, job.BasePeriods,
-                                                    job.BaseValues, job.Output, job.Tolerance,
-                                                    job.TimeStep);
-            if (job.Converged)
-                ComputeWaveResponseSpectrum(job.Output, job.TimeStep, job.OutputPeriods,
-                                            job.OutputValues);
+            job.Converged = FitWaveAndComputeSpectrum(job.Iterations, job.Tolerance, job.TimeStep, job.Samples,
+                                                      job.BasePeriods, job.BaseValues, job.Output,
+                                                      job.OutputPeriods, job.OutputValues);
             return job.Converged;
         },
         WorkerSettings);

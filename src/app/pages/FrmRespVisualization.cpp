@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-#include "compute/SpectrumFit.h"
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
@@ -124,12 +123,10 @@ bool CFrmRespVisualization::CanEnterPage()
         const SWorkerOutcome outcome = RunWorkerWithProgress(
             *m_Progress,
             [job] {
-                job->Success = FitWaveToTargetSpectrum(job->Iterations, job->SeedSamples, job->TargetPeriods,
-                                                       job->TargetValues, job->AdjustedSamples, job->Tolerance,
-                                                       job->SeedTimeStep);
-                if (job->Success)
-                    ComputeWaveResponseSpectrum(job->AdjustedSamples, job->SeedTimeStep, job->AdjustedPeriods,
-                                                job->AdjustedValues);
+                job->Success = FitWaveAndComputeSpectrum(job->Iterations, job->Tolerance, job->SeedTimeStep,
+                                                         job->SeedSamples, job->TargetPeriods, job->TargetValues,
+                                                         job->AdjustedSamples, job->AdjustedPeriods,
+                                                         job->AdjustedValues);
                 return job->Success;
             },
             WorkerSettings);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "compute/ResponseSpectrum.h"
+#include "compute/SpectrumFit.h"
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
 
@@ -65,6 +66,17 @@ bool RunSpectrumJob(CDlgProgress& dialog, CTessvanDoc& doc,
         doc.Waves.SetSpectrumComputed(w.Name, true);
     }
     doc.SetModifiedFlag(true);
+    return true;
+}
+
+bool FitWaveAndComputeSpectrum(int iterations, double tolerance, double timeStep,
+                               const std::vector<double>& samples, const std::vector<double>& targetPeriods,
+                               const std::vector<double>& targetValues, std::vector<double>& adjusted,
+                               std::vector<double>& adjustedPeriods, std::vector<double>& adjustedValues)
+{
+    if (!FitWaveToTargetSpectrum(iterations, samples, targetPeriods, targetValues, adjusted, tolerance, timeStep))
+        return false;
+    ComputeWaveResponseSpectrum(adjusted, timeStep, adjustedPeriods, adjustedValues);
     return true;
 }
 

@@ -57,6 +57,14 @@ bool RunSpectrumJob(CDlgProgress& dialog, CTessvanDoc& doc,
                     const std::function<bool(const CWaveRecord&)>& which,
                     const SWorkerSettings& settings);
 
+// The worker of an amplitude adjustment, for both work modes: fits the samples (blank ones
+// already counted as 0) to the target spectrum and, when the fit converges, computes the
+// adjusted wave's response spectrum. Touches nothing but its outputs; true when it converged.
+bool FitWaveAndComputeSpectrum(int iterations, double tolerance, double timeStep,
+                               const std::vector<double>& samples, const std::vector<double>& targetPeriods,
+                               const std::vector<double>& targetValues, std::vector<double>& adjusted,
+                               std::vector<double>& adjustedPeriods, std::vector<double>& adjustedValues);
+
 // Largest value, 0 for an empty spectrum.
 double SpectrumPeak(const std::vector<double>& values);
 
