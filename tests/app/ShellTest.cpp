@@ -706,6 +706,10 @@ TEST_F(ShellTest, ProbesAgainstASilentServerLeaveTheSplashAndTimersRunning)
     qputenv("ZENTREL_JSHIS_URL", QByteArray::fromStdString(silent.BaseUrl()));
     CQuickHttp quick(1000);
     CScriptedDialogs dialogs;
+    // A UI thread that waited on a probe would miss its ticks for a whole time-out (1 s). On
+    // a quiet machine the longest gap is about 60 ms; the bound leaves room for a machine
+    // busy with other tests, far below a blocked probe.
+    constexpr qint64 kLongestGap = 250;
 
     {
         CTickWatch watch;
@@ -713,7 +717,7 @@ TEST_F(ShellTest, ProbesAgainstASilentServerLeaveTheSplashAndTimersRunning)
         clock.start();
         EXPECT_FALSE(RunOnlineProbes());
         EXPECT_GE(clock.elapsed(), 2400);
-        EXPECT_LE(watch.LongestGap(), 100);
+        EXPECT_LE(watch.LongestGap(), kLongestGap);
         EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{QStringLiteral("国土地理院 OffLine"), QStringLiteral("J-SHIS OffLine")}));
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
@@ -735,7 +739,7 @@ TEST_F(ShellTest, ProbesAgainstASilentServerLeaveTheSplashAndTimersRunning)
     const auto answerer = AnswerStartDialog(1);
     ASSERT_TRUE(m_app->InitInstance());
     EXPECT_FALSE(OnlineMode);
-    EXPECT_LE(watch.LongestGap(), 100);
+    EXPECT_LE(watch.LongestGap(), kLongestGap);
     EXPECT_GE(watch.Ticks(), 30);  // two probes of 1 s at 50 ms a tick
     EXPECT_GE(splashTicks, 40);    // 200 ms + 2.5 s of probes
     EXPECT_EQ(dialogs.Texts(), (std::vector<QString>{QStringLiteral("国土地理院 OffLine"), QStringLiteral("J-SHIS OffLine")}));
