@@ -1,16 +1,17 @@
 #pragma once
 // What a work page needs of the application around it: the page switch, the refresh of
 // other pages, the step buttons of the flow pane, the online state, the one-shot flag of the
-// leave question, and the application's own commands. The application implements it and
+// leave question, and the application's own commands. The step buttons are the same
+// interface the document switches them through. The application implements it and
 // hands it to every page it creates (CWorkPage::SetHost); a page test hands a recording one
 // instead. A page reaches the application, the frame and the other pages only through it.
 
+#include "document/DocumentShell.h"
+
 class CWorkPage;
 
-class IPageHost {
+class IPageHost : public IFlowStepButtons {
 public:
-    virtual ~IPageHost() = default;
-
     // ---- pages ----
     // The one page switch (leave question, preparation or entry check, swap). Returns the
     // page shown before (the target itself when it was shown already), or null when the
@@ -22,14 +23,6 @@ public:
     virtual void RefreshAllPages() = 0;
     // The next page switch asks no leave question: the page has asked it itself.
     virtual void SkipNextLeaveConfirmation() = 0;
-
-    // ---- step buttons of the flow pane ----
-    virtual void EnableStepButtons() = 0;
-    virtual void DisableStepButtons() = 0;
-    virtual void EnableFaultStep() = 0;
-    virtual void DisableFaultStep() = 0;
-    virtual void EnableDamsiteWaveStep() = 0;
-    virtual void DisableDamsiteWaveStep() = 0;
 
     // ---- application state and commands ----
     // True while the program works online (map tiles and fault search over the network).

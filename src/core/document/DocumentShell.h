@@ -16,9 +16,20 @@ enum class EStartChoice {
     CannotShow,
 };
 
-class IDocumentShell {
+// The step buttons of the flow pane, switched by the document and by the pages alike.
+class IFlowStepButtons {
 public:
-    virtual ~IDocumentShell() = default;
+    virtual ~IFlowStepButtons() = default;
+    virtual void EnableStepButtons() = 0;
+    virtual void DisableStepButtons() = 0;
+    virtual void EnableFaultStep() = 0;
+    virtual void DisableFaultStep() = 0;
+    virtual void EnableDamsiteWaveStep() = 0;
+    virtual void DisableDamsiteWaveStep() = 0;
+};
+
+class IDocumentShell : public IFlowStepButtons {
+public:
 
     // True while the application is starting up: new-project and load steps then neither
     // show the start dialog nor refresh or switch pages.
@@ -30,13 +41,7 @@ public:
     virtual void ShowFirstPage() = 0;
     virtual void RefreshAllPages() = 0;
 
-    // Step buttons of the flow pane.
-    virtual void EnableStepButtons() = 0;
-    virtual void DisableStepButtons() = 0;
-    virtual void EnableFaultStep() = 0;
-    virtual void DisableFaultStep() = 0;
-    virtual void EnableDamsiteWaveStep() = 0;
-    virtual void DisableDamsiteWaveStep() = 0;
+    // The flow pane's current step back to none.
     virtual void ResetCurrentStep() = 0;
 
     // Around a long file step (reading or writing the project file): the application shows a
