@@ -24,14 +24,6 @@ namespace {
 constexpr std::array<int, CDlgFaultExploration::kVersionCount> kVersionOrder = {13, 12, 11, 10, 0, 1, 2,
                                                                                 3,  4,  5,  6,  7, 8, 9};
 
-// The defaults that "初期値に戻す" writes.
-constexpr int kDefaultIntensity = 2;
-constexpr double kDefaultEvaluationParameter = 0.6;
-constexpr int kDefaultScenario = 0;
-constexpr int kDefaultVersion = 13;
-constexpr int kDefaultCase = 0;
-constexpr int kDefaultPeriod = 0;
-
 QButtonGroup* MakeRadioGroup(QWidget* owner, QHBoxLayout* row, std::initializer_list<const char*> texts)
 {
     row->setSpacing(16);
@@ -304,13 +296,13 @@ void CDlgFaultExploration::OnResetDefaults()
     ReadRadios();
     // 2. The defaults fill the dialog; like every other value they reach the project only
     //    through OK, so Cancel leaves the project as it was.
-    IntensityThresholdIndex = kDefaultIntensity;
-    EvaluationParameter = kDefaultEvaluationParameter;
-    ScenarioIndex = kDefaultScenario;
-    SearchVersionIndex = kDefaultVersion;
-    ModelVersionIndex = kDefaultVersion;
-    CaseIndex = kDefaultCase;
-    PeriodIndex = kDefaultPeriod;
+    IntensityThresholdIndex = CTessvanDoc::kDefaultIntensityThresholdIndex;
+    EvaluationParameter = CTessvanDoc::kDefaultEvaluationParameter;
+    ScenarioIndex = CTessvanDoc::kDefaultScenarioIndex;
+    SearchVersionIndex = CTessvanDoc::kDefaultMapVersionIndex;
+    ModelVersionIndex = CTessvanDoc::kDefaultMapVersionIndex;
+    CaseIndex = CTessvanDoc::kDefaultCaseIndex;
+    PeriodIndex = CTessvanDoc::kDefaultPeriodIndex;
     IntensityRadio = IntensityThresholdIndex;
     ScenarioRadio = ScenarioIndex;
     CaseRadio = CaseIndex;

@@ -61,6 +61,13 @@ public:
     double FaultSearchRange = 0.0;
     std::string AttenuationFormulaName;
     CWaveRecord AttenuationChartRecord;
+    // The J-SHIS parameters; a new project (and the dialog's "初期値に戻す") takes the defaults.
+    static constexpr std::int32_t kDefaultIntensityThresholdIndex = 2;
+    static constexpr double kDefaultEvaluationParameter = 0.6;
+    static constexpr std::int32_t kDefaultScenarioIndex = 0;
+    static constexpr std::int32_t kDefaultMapVersionIndex = 13;
+    static constexpr std::int32_t kDefaultCaseIndex = 0;
+    static constexpr std::int32_t kDefaultPeriodIndex = 0;
     std::int32_t IntensityThresholdIndex = 0;
     double EvaluationParameter = 0.0;
     std::int32_t ScenarioIndex = 0;

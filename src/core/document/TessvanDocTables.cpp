@@ -24,13 +24,13 @@ bool CTessvanDoc::LoadSystemTables()
     FaultSearchRange = 50.0;
     AttenuationFormulaName = kHorizontalFormulaName;
     AttenuationChartRecord.ResetGraphSettings();
-    IntensityThresholdIndex = 2;
-    EvaluationParameter = 0.6;
-    ScenarioIndex = 0;
-    SearchVersionIndex = 13;
-    ModelVersionIndex = 13;
-    CaseIndex = 0;
-    PeriodIndex = 0;
+    IntensityThresholdIndex = kDefaultIntensityThresholdIndex;
+    EvaluationParameter = kDefaultEvaluationParameter;
+    ScenarioIndex = kDefaultScenarioIndex;
+    SearchVersionIndex = kDefaultMapVersionIndex;
+    ModelVersionIndex = kDefaultMapVersionIndex;
+    CaseIndex = kDefaultCaseIndex;
+    PeriodIndex = kDefaultPeriodIndex;
     return true;
 }
 
