@@ -259,3 +259,46 @@ TEST(SpectrumFit, NonFiniteErrorEndsAtOnce)
             ASSERT_EQ(out[i], expected[i]) << c.what << " " << i;
     }
 }
+
+TEST(SpectrumFit, WaveMustSpanTheTargetsPeriodRange)
+{
+    // A wave can be fitted only when its padded duration n*dt reaches the target's longest
+    // period, so that its frequency bins span the target, and the target spans a range of
+    // periods. A 2-sample wave at 0.01 s has a single bin (50 Hz) within a 0.02-5 s target;
+    // that bin alone once decided the error and the fit "converged".
+    const double dt = 0.01;
+    std::vector<double> design, designValues;
+    DesignTarget(design, designValues);
+    struct Target {
+        const char* what;
+        std::vector<double> periods, values;
+        double longest;  // 0: never usable
+    };
+    const Target targets[] = {
+        {"one point", {0.02}, {350.0}, 0.0},
+        {"two equal periods", {0.05, 0.05}, {300.0, 300.0}, 0.0},
+        {"design 5-0.02 s", design, designValues, 5.0},
+        {"0.08-0.02 s", {0.08, 0.04, 0.02}, {500.0, 450.0, 350.0}, 0.08},
+        {"0.04-0.02 s", {0.04, 0.02}, {450.0, 350.0}, 0.04},
+    };
+    for (std::size_t count = 1; count <= 16; ++count) {
+        std::vector<double> wave(count);
+        for (std::size_t i = 0; i < count; ++i)
+            wave[i] = 30.0 + 100.0 * std::sin(1.3 * static_cast<double>(i) + 0.4);
+        const std::size_t n = count < 2 ? count : NextPowerOfTwo(count);
+        for (const Target& t : targets) {
+            SCOPED_TRACE(std::to_string(count) + " samples against " + t.what);
+            const bool usable = count >= 2 && t.longest > 0.0 && static_cast<double>(n) * dt >= t.longest - 1e-12;
+            std::vector<double> out;
+            if (!usable) {
+                // Refused before any round: no correction, the padded copy comes back.
+                EXPECT_FALSE(FitWaveToTargetSpectrum(100, wave, t.periods, t.values, out, 0.05, dt));
+                EXPECT_EQ(out, Padded(wave, n));
+            } else {
+                // The rounds run: one correction changes the wave.
+                FitWaveToTargetSpectrum(1, wave, t.periods, t.values, out, 0.0, dt);
+                EXPECT_NE(out, Padded(wave, n));
+            }
+        }
+    }
+}

@@ -46,6 +46,22 @@ double TargetAt(const CTargetSpectrum& target, double f, std::size_t& j)
     return V[k - 1] + (V[k] - V[k - 1]) / span * (f - F[k - 1]);
 }
 
+// Whether a wave of n samples (after padding) at step dt can be fitted to the target at
+// all: the target must span a range of frequencies (not one period repeated), and the
+// wave's frequency bins, df = 1/(n*dt) apart from df on, must reach down to its lowest
+// frequency, that is the padded duration n*dt must reach the longest target period.
+// Otherwise only a few bins, or a single one, fall within the range and decide the error
+// alone: a 2-sample wave would "fit" any target by its one bin.
+bool CanRepresent(const CTargetSpectrum& target, std::size_t n, double dt)
+{
+    const double lowest = target.Frequencies.front();
+    const double highest = target.Frequencies.back();
+    if (!(lowest > 0.0 && lowest < highest))
+        return false;
+    const double df = (1.0 / static_cast<double>(n)) / dt;
+    return df <= lowest * (1.0 + 1e-9);  // rounding of n*dt == T must not refuse the wave
+}
+
 }  // namespace
 
 double SpectrumRatioError(const CTargetSpectrum& target, const std::vector<double>& R, double df,
@@ -81,14 +97,14 @@ bool FitWaveToTargetSpectrum(int iterations, const std::vector<double>& samples,
     std::vector<double> wave(samples);
     wave.resize(n, 0.0);
 
+    CTargetSpectrum target;
+    target.AddPeriods(targetPeriods);
+    target.AddValues(targetValues);
     const bool usable = samples.size() >= 2 && std::isfinite(dt) && dt > 0.0 &&
-                        targetPeriods.size() >= 2 && targetPeriods.size() == targetValues.size();
+                        targetPeriods.size() >= 2 && targetPeriods.size() == targetValues.size() &&
+                        CanRepresent(target, n, dt);
     bool converged = false;
     if (usable && iterations > 0) {
-        CTargetSpectrum target;
-        target.AddPeriods(targetPeriods);
-        target.AddValues(targetValues);
-
         const double df = (1.0 / static_cast<double>(n)) / dt;
         // Only the responses within the target's range are ever read: the ratio of the
         // others is 0 whatever the response.

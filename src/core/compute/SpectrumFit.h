@@ -26,7 +26,10 @@ double SpectrumRatioError(const CTargetSpectrum& target, const std::vector<doubl
 // exactly the one that passed. The output always receives the working wave, the input
 // padded with zeros to the next power of two. False at once for fewer than two samples,
 // a time step that is not finite and positive, a target of fewer than two points or
-// with periods and values of different lengths, or an error that is not finite.
+// with periods and values of different lengths, a target whose last period is not
+// shorter than its first (the periods must fall), a padded wave shorter than the target's
+// first, longest period (its frequency bins would not span the target), or an error that
+// is not finite.
 bool FitWaveToTargetSpectrum(int iterations, const std::vector<double>& samples,
                              const std::vector<double>& targetPeriods,
                              const std::vector<double>& targetValues, std::vector<double>& output,
