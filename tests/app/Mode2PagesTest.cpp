@@ -372,6 +372,14 @@ TEST_F(Mode2EditsTest, FilesWithoutUsableDataKeepTheWaveAndTheTarget)
         {"nosamples.csv", "wave,0.01,1\r\n", false, "に読み取れる波形データがありません。"},
         {"nameonly.csv", "goal\r\n", true, "に読み取れるスペクトルデータがありません。"},
         {"nopoints.csv", "goal\r\n1.0\r\nperiod,value\r\n\r\n", true, "に読み取れるスペクトルデータがありません。"},
+        // Periods that are not positive numbers make no spectrum; the first such line is
+        // named, counted as an editor counts (blank and skipped lines included).
+        {"zeroperiod.csv", "goal\r\n1.0,100\r\n0,350\r\n", true, "の3行目の周期が正の数ではありません。"},
+        {"negative.csv", "goal\r\n\r\nperiod,value\r\n-0.5,200\r\n0.1,300\r\n-1,1\r\n", true,
+         "の4行目の周期が正の数ではありません。"},
+        {"minuszero.csv", "goal\n1.0,100\n-0.0,100\n", true, "の3行目の周期が正の数ではありません。"},
+        {"nan.csv", "goal\r\nnan,100\r\n0.5,200\r\n", true, "の2行目の周期が正の数ではありません。"},
+        {"inf.csv", "goal\r\n1.0,100\r\ninf,200\r\n", true, "の3行目の周期が正の数ではありません。"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.File);

@@ -70,17 +70,27 @@ bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vec
     std::vector<double> readPeriods, readValues;
     std::vector<double> pair;
     std::size_t unread = 0;
+    std::size_t lineNumber = 0;
+    std::size_t badPeriodLine = 0;  // the first line whose period is not a positive number
     zplat::ForEachLine(bytes, [&](std::string_view line) {
+        ++lineNumber;
         if (first) {
             header = zplat::Cp932ToUtf8Lossy(line);
             first = false;
         } else if (zplat::ScanCommaNumbers(line, 2, pair) == 2) {
+            if (badPeriodLine == 0 && !(std::isfinite(pair[0]) && pair[0] > 0.0)) badPeriodLine = lineNumber;
             readPeriods.push_back(pair[0]);
             readValues.push_back(pair[1]);
         } else if (!IsBlankCsvLine(line)) {
             ++unread;
         }
     });
+    // A period of 0, a negative one or one that is no number makes no spectrum: the file is
+    // refused and the current target stays.
+    if (badPeriodLine != 0) {
+        message = path + "の" + std::to_string(badPeriodLine) + "行目の周期が正の数ではありません。";
+        return false;
+    }
     // Without a single point the file is no spectrum: the current target stays.
     if (readPeriods.empty()) {
         message = path + "に読み取れるスペクトルデータがありません。";

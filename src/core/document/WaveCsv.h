@@ -23,7 +23,8 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
 // Reads a target-spectrum file: line 1 the name (up to the first comma), then one
 // "period,value" point per line, in either order of the periods. A line that is not two
 // numbers is skipped; `skipped` gets how many such lines held something. False with the
-// message for the user, the outputs unchanged, when the file cannot be opened or holds no point.
+// message for the user, the outputs unchanged, when the file cannot be opened, holds no
+// point, or a point's period is not a positive number (the message names its line).
 bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vector<double>& periods,
                             std::vector<double>& values, std::string& message, std::size_t* skipped = nullptr);
 
