@@ -6,9 +6,11 @@
 #include <random>
 #include <vector>
 
+#include "TestPaths.h"
 #include "compute/RealFft.h"
 #include "compute/ResponseSpectrum.h"
 #include "compute/SpectrumFit.h"
+#include "document/WaveCsv.h"
 
 namespace {
 
@@ -300,5 +302,45 @@ TEST(SpectrumFit, WaveMustSpanTheTargetsPeriodRange)
                 EXPECT_NE(out, Padded(wave, n));
             }
         }
+    }
+}
+
+TEST(SpectrumFit, TargetReachingTwiceTheTimeStepIsOutOfReach)
+{
+    // A wave of step dt holds nothing shorter than the period 2*dt (its Nyquist frequency),
+    // and the fit cannot steer its response at the last bins below that frequency: a target
+    // that reaches down to 2*dt makes it fail, whether or not it has points below 2*dt.
+    // The sample seed (6000 samples) with the sample target's shape: 350 gal at 0.02 s
+    // rising to 800 gal from 0.1 s to 0.6 s, then 480/T; 60 periods from `shortest` to 5 s.
+    std::string name;
+    double step = 0.0;
+    std::vector<double> seed;
+    ASSERT_TRUE(ReadWaveCsv((zentrel_test::ExamplesDir() / "seed-wave.csv").string(), name, step, seed));
+    auto target = [](double shortest, std::vector<double>& periods, std::vector<double>& values) {
+        periods.clear();
+        values.clear();
+        for (int k = 59; k >= 0; --k) {
+            const double T = shortest * std::pow(5.0 / shortest, k / 59.0);
+            periods.push_back(T);
+            values.push_back(T < 0.1 ? 350.0 + 450.0 * std::log(T / 0.02) / std::log(5.0)
+                                     : (T <= 0.6 ? 800.0 : 480.0 / T));
+        }
+    };
+    struct Case {
+        double dt, shortest;
+        bool converges;
+    };
+    const Case cases[] = {
+        {0.02, 0.02, false},   // points below 2*dt
+        {0.02, 0.04, false},   // down to 2*dt exactly, none below
+        {0.02, 0.044, true},   // from 2.2*dt
+        {0.01, 0.04, true},    // the same target, a wave of half the step
+        {0.01, 0.022, true},   // from 2.2*dt
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("dt " + std::to_string(c.dt) + ", target from " + std::to_string(c.shortest) + " s");
+        std::vector<double> periods, values, out;
+        target(c.shortest, periods, values);
+        EXPECT_EQ(FitWaveToTargetSpectrum(100, seed, periods, values, out, 0.05, c.dt), c.converges);
     }
 }
