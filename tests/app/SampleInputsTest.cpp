@@ -11,10 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
+#include "controls/CellHelpers.h"
+#include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "document/WaveCsv.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
+#include "pages/FrmAdjustSeismicWave.h"
+#include "pages/FrmBaseSpectrum.h"
+#include "pages/FrmLowerSpectrum.h"
+#include "pages/FrmOrigSeismicWave.h"
 #include "pages/FrmRespAdjustSpectrum.h"
 #include "pages/FrmRespOrigSeismicWave.h"
 #include "pages/FrmRespVisualization.h"
@@ -54,6 +60,31 @@ void ExpectCrLfLines(const std::filesystem::path& path)
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) ++bare;
     EXPECT_EQ(bare, 0u) << path << ": lines without CR";
+}
+
+// What the grid does on a user's click of a check cell: toggle it, then report.
+void ClickCheck(CSpread7& grid, int col, int row)
+{
+    const int state = GetCellText(grid, col, row) == "1" ? 0 : 1;
+    SetCellCheck(grid, col, row, state);
+    emit grid.ButtonClicked(col, row, state);
+}
+
+// The largest absolute sample and the largest one outside its half-cycle (the run of
+// samples of its sign around it), so a lone spike shows as a ratio far above 1.
+std::pair<double, double> PeakAndNextHalfCycle(const std::vector<double>& a)
+{
+    std::size_t p = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i]) > std::fabs(a[p])) p = i;
+    const auto sameSign = [&](std::size_t i) { return a[i] != 0.0 && (a[i] > 0.0) == (a[p] > 0.0); };
+    std::size_t lo = p, hi = p;
+    while (lo > 0 && sameSign(lo - 1)) --lo;
+    while (hi + 1 < a.size() && sameSign(hi + 1)) ++hi;
+    double next = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (i < lo || i > hi) next = std::max(next, std::fabs(a[i]));
+    return {std::fabs(a[p]), next};
 }
 
 }  // namespace
@@ -156,5 +187,52 @@ TEST(SampleInputs, SecondModeAdjustsThemAndExportsThreeFilesWithTheDefaultSettin
     ASSERT_TRUE(ReadWaveCsv((out / "adjusted.csv").string(), name, step, back));
     EXPECT_EQ(back.size(), adjusted);
     EXPECT_TRUE(dialogs.Shown.empty()) << dialogs.Texts().front().toStdString();
+    EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
+}
+
+TEST(SampleInputs, FirstModeAdjustsTheSeedToTheDefaultLowerLimitWithoutALoneSpike)
+{
+    // The first walk of the analysis-waveform mode: the sample seed registered, the default
+    // lower-limit spectrum of the shipped tables chosen as base, the seed adopted and
+    // adjusted with a new project's settings.
+    GuiApp();
+    CTessvanDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.WorkMode = true;
+    CFrmOrigSeismicWave registration;
+    CFrmLowerSpectrum lowerLimit;
+    CFrmBaseSpectrum base;
+    CFrmAdjustSeismicWave adjust;
+    for (CWorkPage* page : {static_cast<CWorkPage*>(&registration), static_cast<CWorkPage*>(&lowerLimit),
+                            static_cast<CWorkPage*>(&base), static_cast<CWorkPage*>(&adjust)}) {
+        page->SetDocument(&doc);
+        page->InitPage();
+    }
+    base.WorkerSettings.PauseMs = 0;
+    adjust.WorkerSettings.PauseMs = 0;
+    CScriptedDialogs dialogs;
+
+    registration.RefreshPage();
+    dialogs.ChooseFile(QString::fromStdString(SeedFile().string()));
+    registration.OnReadWaveCsv();
+    ASSERT_EQ(doc.GetWaveNames(), std::vector<std::string>{kSeedName});
+
+    lowerLimit.RefreshPage();
+    ASSERT_EQ(doc.LowerLimitSpectra.GetSelectedName(), kDefaultLowerLimitName);
+    ASSERT_TRUE(base.PreparePage());
+    ASSERT_EQ(base.RowCount, 1) << "without the flow's answers only the lower limit is a candidate";
+    ClickCheck(*base.CandidateGrid, 7, 1);
+    ASSERT_EQ(doc.BaseSpectrumName, kDefaultLowerLimitName);
+
+    ASSERT_TRUE(adjust.CanEnterPage());
+    ClickCheck(*adjust.WaveGrid, 7, 1);  // 採用
+    ClickCheck(*adjust.WaveGrid, 8, 1);  // 振幅調整
+    ASSERT_TRUE(dialogs.Shown.empty()) << dialogs.Texts().front().toStdString();
+    ASSERT_TRUE(doc.GetWaveAdjusted(kSeedName)) << "the fit converges";
+
+    // A design-like wave, not one spike: its largest peak stays within 1.5 times the
+    // largest peak of any other half-cycle.
+    const auto [peak, next] = PeakAndNextHalfCycle(doc.GetWaveAdjustedSamples(kSeedName));
+    EXPECT_LE(peak, 1.5 * next) << "peak " << peak << " gal, next half-cycle " << next << " gal";
     EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
 }
