@@ -76,6 +76,10 @@ TEST_F(SettingsDialogsTest, AdjustSettingsShowTheValuesAndCheckEachEntryOnLeavin
         // Left empty: the previous text comes back.
         {true, "", "100", "入力エラーです。", 100, 0.05},
         {false, "", "5.00", "入力エラーです。", 100, 0.05},
+        // A tolerance of 0 is never met (the fit's error must fall strictly below it).
+        {false, "0", "5.00", "入力エラーです。", 100, 0.05},
+        {false, "0.00", "5.00", "入力エラーです。", 100, 0.05},
+        {false, "0.01", "0.01", "", 100, 0.0001},
     };
     for (const Case& c : cases) {
         CScriptedDialogs dialogs;
@@ -105,7 +109,7 @@ TEST_F(SettingsDialogsTest, AdjustSettingsShowTheValuesAndCheckEachEntryOnLeavin
         EXPECT_DOUBLE_EQ(dialog.Tolerance, c.storedTolerance) << c.typed;
         // The empty-entry message is the program's own; the others are the box's.
         if (!dialogs.Shown.empty()) {
-            EXPECT_EQ(dialogs.Last().Caption == QStringLiteral("入力確認"), *c.typed != '\0') << c.typed;
+            EXPECT_EQ(dialogs.Last().Caption == QStringLiteral("入力確認"), c.message != kInputError) << c.typed;
         }
     }
 }
@@ -191,6 +195,7 @@ TEST_F(SettingsDialogsTest, AdjustSettingsOkChecksBothValuesAndARefusedClickDoes
         {"no tolerance given", 100, kBlankDouble, false, false, kInputError, false, QString()},
         {"count out of range", 0, 0.05, false, false, range.arg(QStringLiteral("1"), QStringLiteral("10000")), true,
          QStringLiteral("0")},
+        {"tolerance 0", 100, 0.0, false, false, kInputError, false, QStringLiteral("0.00")},
         {"tolerance out of range", 100, 2.0, false, false, range.arg(QStringLiteral("0.00"), QStringLiteral("99.99")),
          false, QStringLiteral("200.00")},
     };

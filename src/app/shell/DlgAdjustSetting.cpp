@@ -78,6 +78,8 @@ CDlgAdjustSetting::CDlgAdjustSetting(QWidget* parent) : QDialog(parent)
 
     connect(m_count, &CExpEdit::focusLost, this, &CDlgAdjustSetting::OnCountKillFocus);
     connect(m_tolerance, &CExpEdit::focusLost, this, &CDlgAdjustSetting::OnToleranceKillFocus);
+    connect(m_tolerance, &CExpEdit::focusReceived, this, [this] { m_toleranceTyped = false; });
+    connect(m_tolerance, &QLineEdit::textEdited, this, [this] { m_toleranceTyped = true; });
     connect(m_ok, &QPushButton::clicked, this, &CDlgAdjustSetting::OnOK);
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
 }
@@ -119,9 +121,20 @@ int CDlgAdjustSetting::DoModal()
     return exec();
 }
 
+bool CDlgAdjustSetting::IsZeroTolerance(CExpEdit* edit) const
+{
+    // A tolerance of 0 is never met: the fit's error, a root mean square, must fall strictly
+    // below it, so every adjustment would run all its rounds and fail.
+    return edit == m_tolerance && edit->GetDouble() == 0.0;
+}
+
 bool CDlgAdjustSetting::CheckNotEmpty(CExpEdit* edit)
 {
-    if (edit->GetInt() != INT_MIN)
+    // A 0 is refused here only when it was typed in this visit of the box; one that came in
+    // with the project is left for OK, so that two boxes refusing in turn cannot take the
+    // focus from each other.
+    const bool zeroTyped = IsZeroTolerance(edit) && m_toleranceTyped;
+    if (edit->GetInt() != INT_MIN && !zeroTyped)
         return true;
     // Leaving an empty box for Cancel asks nothing: the previous text comes back quietly.
     if (QApplication::focusWidget() == m_cancel) {
@@ -151,8 +164,9 @@ void CDlgAdjustSetting::OnCountKillFocus()
 void CDlgAdjustSetting::OnToleranceKillFocus()
 {
     CheckNotEmpty(m_tolerance);
+    m_toleranceTyped = false;
     const double percent = m_tolerance->GetDouble();
-    if (percent != kBlankDouble)
+    if (percent != kBlankDouble && percent != 0.0)
         Tolerance = percent / 100.0;
 }
 
@@ -160,7 +174,7 @@ bool CDlgAdjustSetting::CheckForOk(CExpEdit* edit)
 {
     // The boxes check an entry only when it was changed; a value that came in (from a
     // project file) empty or out of range is caught here.
-    if (edit->GetInt() == INT_MIN) {
+    if (edit->GetInt() == INT_MIN || IsZeroTolerance(edit)) {
         zgui::ShowMessage(kInputError, zgui::MsgIcon::Warning, zgui::MsgButtons::Ok, this);
     } else if (const int error = edit->Validate(edit->text()); error != 0) {
         zgui::ShowMessage(edit->ErrorMessage(error), zgui::MsgIcon::Warning, zgui::MsgButtons::Ok, this,

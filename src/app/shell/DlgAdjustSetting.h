@@ -44,8 +44,10 @@ protected:
 private:
     // Escape and Enter as the dialog handles them; true when the key was taken.
     bool HandleDialogKey(int key);
-    // The common emptiness test: false (after the message, the text restored and the focus
-    // given back) when the edit was left empty.
+    // Whether the box is the tolerance and holds 0, which no adjustment can meet.
+    bool IsZeroTolerance(CExpEdit* edit) const;
+    // The common check on leaving a box: false (after "入力エラーです。", the text restored
+    // and the focus given back) when the box was left empty or a tolerance of 0 was typed.
     bool CheckNotEmpty(CExpEdit* edit);
     // The check of one box at OK: false after its message, with the focus in the box.
     bool CheckForOk(CExpEdit* edit);
@@ -54,4 +56,5 @@ private:
     CExpEdit* m_tolerance = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
+    bool m_toleranceTyped = false;  // the tolerance was typed into since it got the focus
 };
