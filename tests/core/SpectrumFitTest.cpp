@@ -262,26 +262,28 @@ TEST(SpectrumFit, NonFiniteErrorEndsAtOnce)
     }
 }
 
-TEST(SpectrumFit, WaveMustSpanTheTargetsPeriodRange)
+TEST(SpectrumFit, WaveMustReachThePeriodOfTheTargetsPeak)
 {
-    // A wave can be fitted only when its padded duration n*dt reaches the target's longest
-    // period, so that its frequency bins span the target, and the target spans a range of
-    // periods. A 2-sample wave at 0.01 s has a single bin (50 Hz) within a 0.02-5 s target;
-    // that bin alone once decided the error and the fit "converged".
+    // A wave can be fitted only when its padded duration n*dt reaches the period of the
+    // target's peak and the target spans a range of periods. A 2-sample wave at 0.01 s has
+    // a single frequency bin (50 Hz) within a 0.02-5 s target; that bin alone once decided
+    // the error and the fit "converged".
     const double dt = 0.01;
     std::vector<double> design, designValues;
-    DesignTarget(design, designValues);
+    DesignTarget(design, designValues);  // plateau from 0.16 s to about 0.6 s
     struct Target {
         const char* what;
         std::vector<double> periods, values;
-        double longest;  // 0: never usable
+        double reach;  // the padded wave must last this long; 0: never usable
     };
     const Target targets[] = {
         {"one point", {0.02}, {350.0}, 0.0},
         {"two equal periods", {0.05, 0.05}, {300.0, 300.0}, 0.0},
-        {"design 5-0.02 s", design, designValues, 5.0},
+        {"design 5-0.02 s", design, designValues, 0.5},
         {"0.08-0.02 s", {0.08, 0.04, 0.02}, {500.0, 450.0, 350.0}, 0.08},
         {"0.04-0.02 s", {0.04, 0.02}, {450.0, 350.0}, 0.04},
+        // Periods beyond the wave's length are left out: only the peak at 0.1 s counts.
+        {"2-0.02 s, peak at 0.1 s", {2.0, 0.1, 0.02}, {100.0, 600.0, 300.0}, 0.1},
     };
     for (std::size_t count = 1; count <= 16; ++count) {
         std::vector<double> wave(count);
@@ -290,7 +292,7 @@ TEST(SpectrumFit, WaveMustSpanTheTargetsPeriodRange)
         const std::size_t n = count < 2 ? count : NextPowerOfTwo(count);
         for (const Target& t : targets) {
             SCOPED_TRACE(std::to_string(count) + " samples against " + t.what);
-            const bool usable = count >= 2 && t.longest > 0.0 && static_cast<double>(n) * dt >= t.longest - 1e-12;
+            const bool usable = count >= 2 && t.reach > 0.0 && static_cast<double>(n) * dt >= t.reach - 1e-12;
             std::vector<double> out;
             if (!usable) {
                 // Refused before any round: no correction, the padded copy comes back.
@@ -303,6 +305,15 @@ TEST(SpectrumFit, WaveMustSpanTheTargetsPeriodRange)
             }
         }
     }
+
+    // An ordinary wave against a base that runs to longer periods than the wave lasts (the
+    // spectrum of a longer record): 10.24 s padded against a target out to 40 s converges.
+    std::vector<double> longer(design), longerValues(designValues);
+    longer.insert(longer.begin(), {40.0, 20.0});
+    longerValues.insert(longerValues.begin(), {5.0, 15.0});
+    std::vector<double> out;
+    EXPECT_TRUE(FitWaveToTargetSpectrum(100, RandomWave(1000, 7), longer, longerValues, out, 0.1, dt));
+    EXPECT_EQ(out.size(), 1024u);
 }
 
 TEST(SpectrumFit, TargetReachingTwiceTheTimeStepIsOutOfReach)

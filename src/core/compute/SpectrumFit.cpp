@@ -47,19 +47,27 @@ double TargetAt(const CTargetSpectrum& target, double f, std::size_t& j)
 }
 
 // Whether a wave of n samples (after padding) at step dt can be fitted to the target at
-// all: the target must span a range of frequencies (not one period repeated), and the
-// wave's frequency bins, df = 1/(n*dt) apart from df on, must reach down to its lowest
-// frequency, that is the padded duration n*dt must reach the longest target period.
-// Otherwise only a few bins, or a single one, fall within the range and decide the error
-// alone: a 2-sample wave would "fit" any target by its one bin.
+// all. The target must span a range of frequencies (not one period repeated), and the
+// wave's frequency bins, df = 1/(n*dt) apart from df on, must reach down to the frequency
+// of the target's peak (its largest value; on a plateau, the longest period of it): the
+// padded duration n*dt must reach that period. A shorter wave cannot carry the motion
+// the target asks for most; only a few bins, or a single one, would fall within the range
+// and decide the error alone (a 2-sample wave "fitted" any target by its one bin).
+// Target periods beyond n*dt are left out, as those below 2*dt are: a base spectrum
+// computed from a longer record runs to that record's length.
 bool CanRepresent(const CTargetSpectrum& target, std::size_t n, double dt)
 {
-    const double lowest = target.Frequencies.front();
-    const double highest = target.Frequencies.back();
-    if (!(lowest > 0.0 && lowest < highest))
+    const auto& F = target.Frequencies;
+    const auto& V = target.Values;
+    if (!(F.front() > 0.0 && F.front() < F.back()))
         return false;
+    // Frequencies ascend, so the first index with the largest value is its longest period.
+    std::size_t peak = 0;
+    for (std::size_t i = 1; i < V.size(); ++i)
+        if (V[i] > V[peak])
+            peak = i;
     const double df = (1.0 / static_cast<double>(n)) / dt;
-    return df <= lowest * (1.0 + 1e-9);  // rounding of n*dt == T must not refuse the wave
+    return df <= F[peak] * (1.0 + 1e-9);  // rounding of n*dt == T must not refuse the wave
 }
 
 }  // namespace

@@ -27,9 +27,11 @@ double SpectrumRatioError(const CTargetSpectrum& target, const std::vector<doubl
 // padded with zeros to the next power of two. False at once for fewer than two samples,
 // a time step that is not finite and positive, a target of fewer than two points or
 // with periods and values of different lengths, a target whose last period is not
-// shorter than its first (the periods must fall), a padded wave shorter than the target's
-// first, longest period (its frequency bins would not span the target), or an error that
-// is not finite.
+// shorter than its first (the periods must fall), a padded wave shorter than the period
+// of the target's peak (the longest one with its largest value: the wave could not carry
+// it, and too few frequency bins would fall within the target), or an error that is not
+// finite. Target periods beyond the padded wave's length, like those below 2*dt, have no
+// frequency bin and are left out.
 bool FitWaveToTargetSpectrum(int iterations, const std::vector<double>& samples,
                              const std::vector<double>& targetPeriods,
                              const std::vector<double>& targetValues, std::vector<double>& output,
