@@ -163,6 +163,8 @@ TEST(WaveCsv, WriterRefusesBadInputAndReportsFailedWrites)
     EXPECT_FALSE(WriteWaveCsv("", "n", 0.01, x, y));
     EXPECT_FALSE(WriteWaveCsv(p, "", 0.01, x, y));
     EXPECT_FALSE(WriteWaveCsv(p, "n", 0.0, x, y));
+    EXPECT_FALSE(WriteWaveCsv(p, "n", INFINITY, x, y));
+    EXPECT_FALSE(WriteWaveCsv(p, "n", NAN, x, y));
     EXPECT_FALSE(WriteWaveCsv(p, "n", 0.01, {}, y));
     EXPECT_FALSE(WriteWaveCsv(p, "n", 0.01, x, {}));
     EXPECT_FALSE(fs::exists(p));
@@ -191,6 +193,18 @@ TEST(WaveCsv, WriterRefusesBadInputAndReportsFailedWrites)
     ASSERT_TRUE(WriteWaveCsv((tmp / "link.csv").string(), "L", 1, {0}, {1}));
     EXPECT_TRUE(fs::is_symlink(tmp / "link.csv"));
     EXPECT_EQ(ReadBytes(tmp / "out.csv"), "L, 1, 1\r\n0, 1\r\n");
+}
+
+TEST(WaveCsv, ValuesThatAreNoFiniteNumberAreWrittenAsZero)
+{
+    // A blank sample (+Infinity) and anything else that is not a number: 0 in the file, as
+    // the spectra count it, never "inf" or "nan".
+    CTempDir tmp;
+    const fs::path path = tmp / "blank.csv";
+    const std::vector<double> x = {0, 0.01, 0.02, NAN, 0.04};
+    const std::vector<double> y = {1.5, INFINITY, -INFINITY, 2, NAN};
+    ASSERT_TRUE(WriteWaveCsv(path.string(), "w", 0.01, x, y));
+    EXPECT_EQ(ReadBytes(path), "w, 0.01, 1\r\n0, 1.5\r\n0.01, 0\r\n0.02, 0\r\n0, 2\r\n0.04, 0\r\n");
 }
 
 TEST(TextFile, LinesEndAtLfWithOneCrDropped)

@@ -106,15 +106,19 @@ bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vec
 bool WriteWaveCsv(const std::string& path, const std::string& name, double timeStep, const std::vector<double>& x,
                   const std::vector<double>& y)
 {
-    if (path.empty() || name.empty() || timeStep == 0.0 || x.empty() || y.empty()) return false;
+    if (path.empty() || name.empty() || timeStep == 0.0 || !std::isfinite(timeStep) || x.empty() || y.empty())
+        return false;
 
+    // A blank sample (+Infinity) is written as 0, as every spectrum counts it; so is any
+    // other value that is not a finite number, so that no file holds "inf" or "nan".
+    const auto number = [](double v) { return zplat::FormatG(std::isfinite(v) ? v : 0.0); };
     std::string text = zplat::Utf8ToCp932Lossy(name);
     text += ", " + zplat::FormatG(timeStep) + ", 1\r\n";
     const std::size_t n = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < n; ++i) {
-        text += zplat::FormatG(x[i]);
+        text += number(x[i]);
         text += ", ";
-        text += zplat::FormatG(y[i]);
+        text += number(y[i]);
         text += "\r\n";
     }
     return zplat::WriteFileAtomically(path, text);

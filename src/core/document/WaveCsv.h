@@ -32,7 +32,8 @@ bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vec
 bool IsBlankCsvLine(std::string_view line);
 
 // Writes the series to `path`, replacing a previous file only once the new one is complete.
-// False, writing nothing, when the path or the name is empty, the time step is 0, a vector
-// is empty, or the file cannot be written. Pairs x[i] with y[i] up to the shorter vector.
+// False, writing nothing, when the path or the name is empty, the time step is 0 or not a
+// finite number, a vector is empty, or the file cannot be written. Pairs x[i] with y[i] up
+// to the shorter vector; a value that is not a finite number (a blank sample) is written as 0.
 bool WriteWaveCsv(const std::string& path, const std::string& name, double timeStep, const std::vector<double>& x,
                   const std::vector<double>& y);
