@@ -591,13 +591,83 @@ TEST_F(VisualizationTest, ExportWritesThreeFilesNamedFromTheChosenPath)
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator()), before);
 }
 
-TEST_F(VisualizationTest, ExportedSpectraTakeABlankSampleAsZero)
+TEST_F(VisualizationTest, ExportAsksOnceBeforeReplacingAnyOfItsThreeFiles)
+{
+    ASSERT_TRUE(Page.CanEnterPage());
+    const std::string old = "old\r\n";
+    const auto prepare = [&](const std::vector<const char*>& existing) {
+        fs::remove_all(Dir.Path() / "out");
+        fs::create_directories(Dir.Path() / "out");
+        for (const char* file : existing) std::ofstream(Dir.Path() / "out" / file, std::ios::binary) << old;
+    };
+    const auto isOld = [&](const char* file) { return FileText(Dir.Path() / "out" / file) == old; };
+    const QString question = QString::fromUtf8(" は既に存在します。\n上書きしますか?");
+    struct SCase {
+        const char* What;
+        std::vector<const char*> Existing;
+        QString Names;  // named in the question; empty: no question
+    };
+    const std::vector<SCase> cases = {
+        {"none exists", {}, {}},
+        {"the chosen file", {"w.csv"}, "w.csv"},
+        {"only the spectra", {"w_AccSpec.csv", "w_FFT.csv"}, QString::fromUtf8("w_AccSpec.csv、w_FFT.csv")},
+        {"all three", {"w.csv", "w_AccSpec.csv", "w_FFT.csv"},
+         QString::fromUtf8("w.csv、w_AccSpec.csv、w_FFT.csv")},
+    };
+    const QString chosen = QString::fromStdString((Dir.Path() / "out" / "w.csv").string());
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        // No brings the file dialog back; cancelling it then writes nothing at all.
+        prepare(c.Existing);
+        Dialogs.Shown.clear();
+        Dialogs.ChooseFile(chosen);
+        if (!c.Names.isEmpty()) {
+            Dialogs.AnswerNo();
+            Dialogs.CancelFile();
+        }
+        Page.ExportSeedButton->click();
+        if (c.Names.isEmpty()) {
+            EXPECT_TRUE(Dialogs.Shown.empty());
+            EXPECT_EQ(FirstLine(Dir.Path() / "out" / "w_FFT.csv"), "採用波_フーリエスペクトル, 0.01, 1");
+            continue;
+        }
+        ASSERT_EQ(Dialogs.Shown.size(), 1u);
+        EXPECT_EQ(Dialogs.Last().Text, c.Names + question);
+        EXPECT_EQ(Dialogs.Last().Buttons, zgui::MsgButtons::YesNo);
+        EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path() / "out"), fs::directory_iterator()),
+                  static_cast<long>(c.Existing.size()))
+            << "No wrote nothing";
+        for (const char* file : c.Existing) EXPECT_TRUE(isOld(file)) << file;
+
+        // Yes replaces them all.
+        Dialogs.Shown.clear();
+        Dialogs.ChooseFile(chosen);
+        Dialogs.AnswerYes();
+        Page.ExportSeedButton->click();
+        ASSERT_EQ(Dialogs.Shown.size(), 1u);
+        for (const char* file : {"w.csv", "w_AccSpec.csv", "w_FFT.csv"}) EXPECT_FALSE(isOld(file)) << file;
+    }
+    EXPECT_FALSE(Dialogs.PendingAnswers());
+}
+
+TEST_F(VisualizationTest, ExportTakesABlankSampleAsZeroInTheWaveAndItsSpectra)
 {
     Doc.Waves.SetSamples("採用波", WaveWithBlank());
     ASSERT_TRUE(Page.CanEnterPage());
     Dialogs.ChooseFile(QString::fromStdString((Dir.Path() / "blank.csv").string()));
     Page.ExportSeedButton->click();
     EXPECT_TRUE(Dialogs.Shown.empty()) << Dialogs.Last().Text.toStdString();
+
+    // The wave file holds 0 where the sample is blank, as the spectra below count it.
+    const std::string waveText = FileText(Dir.Path() / "blank.csv");
+    EXPECT_EQ(waveText.find("inf"), std::string::npos);
+    std::string waveName;
+    double waveStep = 0.0;
+    std::vector<double> written;
+    ASSERT_TRUE(ReadWaveCsv((Dir.Path() / "blank.csv").string(), waveName, waveStep, written));
+    ASSERT_EQ(written.size(), WaveWithZero().size());
+    EXPECT_EQ(written[40], 0.0);
+    EXPECT_NEAR(written[41], WaveWithZero()[41], 1e-5 * std::abs(WaveWithZero()[41]));
 
     struct SCase {
         const char* File;

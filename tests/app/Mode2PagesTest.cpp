@@ -168,6 +168,16 @@ TEST_F(Mode2PagesTest, WaveAndTargetFromFilesAdjustOnceAndExportThreeFiles)
     EXPECT_EQ(FirstLine(Dir / "adj_AccSpec.csv"), "seed_加速度応答スペクトル, 0.01, 1");
     EXPECT_TRUE(std::filesystem::exists(Dir / "adj_FFT.csv"));
 
+    // Exporting over an earlier export asks once, naming the three files it replaces.
+    const std::size_t asked = dialogs.Shown.size();
+    dialogs.ChooseFile(QString::fromStdString((Dir / "adj.csv").string()));
+    dialogs.AnswerYes();
+    Result.OnExportSeedWave();
+    ASSERT_EQ(dialogs.Shown.size(), asked + 1);
+    EXPECT_EQ(dialogs.Last().Text.toStdString(),
+              "adj.csv、adj_AccSpec.csv、adj_FFT.csv は既に存在します。\n上書きしますか?");
+    EXPECT_EQ(LineCount(Dir / "adj.csv"), 257u) << "the seed wave replaced the adjusted one";
+
     dialogs.CancelFile();
     Result.OnExportAdjustedWave();
     EXPECT_FALSE(std::filesystem::exists(Dir / ".csv"));

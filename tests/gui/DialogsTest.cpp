@@ -53,7 +53,7 @@ TEST_F(DialogsTest, SaveAddsTheExtensionAndAsksBeforeReplacing)
     Touch(dir / "old.csv");
     const QString folder = QString::fromStdString(dir.Path().string());
     CScriptedDialogs dialogs;
-    SFileRequest request{QStringLiteral("CSVファイル (*.csv)|*.csv||"), QStringLiteral(".csv"), {}, {}, true, {}};
+    SFileRequest request{QStringLiteral("CSVファイル (*.csv)|*.csv||"), QStringLiteral(".csv"), {}, {}, true, {}, {}};
 
     // A new name without extension gets it and no question.
     dialogs.ChooseFile(folder + QStringLiteral("/new"));
@@ -139,7 +139,7 @@ TEST_F(DialogsTest, FileDialogsOpenInTheFolderLastUsedForTheirKind)
     const auto q = [](const zentrel_test::CTempDir& d) { return QString::fromStdString(d.Path().string()); };
     CScriptedDialogs dialogs;
     SFileRequest open{QStringLiteral("CSVファイル (*.csv)|*.csv||"), QStringLiteral(".csv"), {}, {}, true,
-                      QStringLiteral("WaveCsv")};
+                      QStringLiteral("WaveCsv"), {}};
     SFileRequest save = open;
     save.FolderKey = QStringLiteral("ResultCsv");
     save.InitialPath = QStringLiteral("結果.csv");

@@ -39,7 +39,10 @@ int ExportResultCsv(QWidget* parent, const std::string& name, double timeStep,
                     const std::vector<double>& samples, const ResultSpectrumFn& spectrum)
 {
     std::string basePath, extension;
-    AskCsvOutputPath(basePath, extension, parent);
+    AskCsvOutputPath(basePath, extension, parent, [](const std::string& base, const std::string& ext) {
+        const SResultCsvPaths paths = ResultCsvPaths(base, ext);
+        return std::vector<std::string>{paths.Wave, paths.Spectrum, paths.Fourier};
+    });
     if (basePath.empty() && extension.empty()) return 0;
 
     std::vector<double> periods, values;

@@ -29,8 +29,9 @@ std::vector<std::string> WriteResultCsvFiles(const std::string& basePath, const 
 // Gives the response spectrum to write; called only after the user has chosen the file.
 using ResultSpectrumFn = std::function<void(std::vector<double>& periods, std::vector<double>& values)>;
 
-// The export of one wave: asks for the output file (asking before replacing it); on cancel
-// nothing is written or computed. Then the response spectrum comes from `spectrum`, or is
+// The export of one wave: asks for the output file and, when any of the three files exists,
+// asks once before replacing them (No brings the file dialog back); on cancel nothing is
+// written or computed. Then the response spectrum comes from `spectrum`, or is
 // computed from the samples when none is given, the three files are written and, when any
 // could not be, one warning names them. Returns the number of files written.
 int ExportResultCsv(QWidget* parent, const std::string& name, double timeStep,

@@ -68,11 +68,21 @@ void SplitOutputPath(const std::string& path, std::string& basePath, std::string
     extension = path.substr(dot);
 }
 
-void AskCsvOutputPath(std::string& basePath, std::string& extension, QWidget* parent)
+void AskCsvOutputPath(std::string& basePath, std::string& extension, QWidget* parent, const CsvOutputFiles& outputs)
 {
     basePath.clear();
     extension.clear();
-    const std::string path = AskCsvSavePath(parent);
-    if (path.empty()) return;
-    SplitOutputPath(path, basePath, extension);
+    zgui::SFileRequest request = SaveRequest();
+    if (outputs) {
+        request.WrittenFiles = [&outputs](const QString& chosen) {
+            std::string base, ext;
+            SplitOutputPath(chosen.toStdString(), base, ext);
+            QStringList files;
+            for (const std::string& file : outputs(base, ext)) files << QString::fromStdString(file);
+            return files;
+        };
+    }
+    const std::optional<QString> path = zgui::AskSavePath(request, parent);
+    if (!path) return;
+    SplitOutputPath(path->toStdString(), basePath, extension);
 }

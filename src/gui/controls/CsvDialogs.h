@@ -2,6 +2,7 @@
 // The file dialogs of the waveform CSV files: the open dialog with the reading (and its message
 // when the file cannot be read), and the save dialog of the exports.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,14 @@ void TellSkippedCsvLines(std::size_t skipped, QWidget* parent = nullptr);
 // Asks for an output file (asking before replacing one); its full path, or "" when cancelled.
 std::string AskCsvSavePath(QWidget* parent = nullptr);
 
+// The files an export writes for a chosen path, given as its base and extension.
+using CsvOutputFiles = std::function<std::vector<std::string>(const std::string& basePath, const std::string& extension)>;
+
 // AskCsvSavePath split into the path without extension and the extension with its dot
-// (".csv" unless the user typed another); both empty when cancelled.
-void AskCsvOutputPath(std::string& basePath, std::string& extension, QWidget* parent = nullptr);
+// (".csv" unless the user typed another); both empty when cancelled. With `outputs`, the
+// question before replacing names every one of those files that exists, in one question.
+void AskCsvOutputPath(std::string& basePath, std::string& extension, QWidget* parent = nullptr,
+                      const CsvOutputFiles& outputs = {});
 // The split itself: "/data/result.csv" -> "/data/result" and ".csv"; a name without
 // extension keeps it whole with an empty extension.
 void SplitOutputPath(const std::string& path, std::string& basePath, std::string& extension);

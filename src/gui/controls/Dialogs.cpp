@@ -240,8 +240,15 @@ std::optional<QString> AskSavePath(const SFileRequest& request, QWidget* parent)
         const std::optional<SFileAnswer> answer = Dialogs().PickSavePath(parent, placed);
         if (!answer) return std::nullopt;
         const QString path = WithDefaultExtension(answer->Path, request.DefaultExt);
-        if (!request.OverwritePrompt || !QFileInfo::exists(path) ||
-            Dialogs().ShowMessage(parent, OverwriteQuestion(path), request.Title.isEmpty()
+        QStringList replaced;
+        if (!request.WrittenFiles) {
+            if (QFileInfo::exists(path)) replaced << path;
+        } else {
+            for (const QString& file : request.WrittenFiles(path))
+                if (QFileInfo::exists(file) && !QFileInfo(file).isDir()) replaced << file;
+        }
+        if (!request.OverwritePrompt || replaced.isEmpty() ||
+            Dialogs().ShowMessage(parent, OverwriteQuestion(replaced), request.Title.isEmpty()
                                       ? QStringLiteral("名前を付けて保存の確認") : request.Title,
                                   MsgIcon::Warning, MsgButtons::YesNo) == MsgResult::Yes) {
             RememberFolder(request.FolderKey, path);
@@ -251,9 +258,13 @@ std::optional<QString> AskSavePath(const SFileRequest& request, QWidget* parent)
     return std::nullopt;
 }
 
-QString OverwriteQuestion(const QString& path)
+QString OverwriteQuestion(const QString& path) { return OverwriteQuestion(QStringList{path}); }
+
+QString OverwriteQuestion(const QStringList& paths)
 {
-    return QFileInfo(path).fileName() + QStringLiteral(" は既に存在します。\n上書きしますか?");
+    QStringList names;
+    for (const QString& path : paths) names << QFileInfo(path).fileName();
+    return names.join(QStringLiteral("、")) + QStringLiteral(" は既に存在します。\n上書きしますか?");
 }
 
 QStringList QtNameFilters(const QString& filter)

@@ -31,6 +31,10 @@ struct SFileRequest {
     // last file of that kind was chosen (kept in the settings), else the fallback folder, else
     // the home folder; never the process's working folder. Empty: no folder is remembered.
     QString FolderKey;
+    // Save only: every file that a save to the chosen path writes, when it writes more than
+    // that one file. The overwrite question then names, in one question, those of them that
+    // exist; a folder in the way is not asked about (the write fails and says so).
+    std::function<QStringList(const QString& path)> WrittenFiles;
 };
 
 // What a file dialog answered and which filter was chosen (index into the pairs).
@@ -81,8 +85,9 @@ SFileRequest WithInitialFolder(const SFileRequest& request);
 // Remembers the folder of `chosenPath` for `folderKey` (nothing for an empty key).
 void RememberFolder(const QString& folderKey, const QString& chosenPath);
 
-// The text of the replace question for `path`.
+// The text of the replace question for `path`, and for several files in one question.
 QString OverwriteQuestion(const QString& path);
+QString OverwriteQuestion(const QStringList& paths);
 // "CSVファイル (*.csv)|*.csv|All Files (*.*)|*.*||" -> Qt name filters
 // {"CSVファイル (*.csv)", "All Files (*)"} with the patterns of each pair.
 QStringList QtNameFilters(const QString& filter);
