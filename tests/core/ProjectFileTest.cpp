@@ -486,6 +486,31 @@ TEST_F(ProjectFileTest, FailedLoadLeavesTheOpenProjectAsItWas)
     EXPECT_EQ(shell.BusyDepth, 0);
 }
 
+TEST_F(ProjectFileTest, ProjectsOfTheDensestValuesTheWriterProducesOpenAgain)
+{
+    // Empty texts in a list and empty fault records take the most memory per byte of any
+    // file the program writes; a project made of them, beyond the fixed allowance, must load.
+    struct Case {
+        const char* what;
+        void (*fill)(CTessvanDoc&);
+    };
+    const Case cases[] = {
+        {"3 M empty segment texts", [](CTessvanDoc& d) { d.FaultRecords.emplace_back().SegmentDips.assign(3000000, ""); }},
+        {"100 k empty fault records", [](CTessvanDoc& d) { d.FaultRecords.resize(100000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTessvanDoc source(doc);
+        c.fill(source);
+        const auto path = dir / "dense.zntl";
+        ASSERT_TRUE(source.OnSaveDocument(path));
+        shell.Messages.clear();
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << (shell.Messages.empty() ? "" : shell.Messages[0]);
+        EXPECT_EQ(doc.FaultRecords.size(), source.FaultRecords.size());
+        EXPECT_EQ(Store(doc), Store(source));
+    }
+}
+
 TEST_F(ProjectFileTest, TableGoneAtLoadEndsTheProgramWithoutTouchingTheProject)
 {
     FillEveryMember(doc);

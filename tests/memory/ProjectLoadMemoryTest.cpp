@@ -82,7 +82,7 @@ const Layout kLayouts[] = {
          const std::size_t n = kFileBytes;
          return Spliced(doc, Int32(1) + Text("MARKER"), Int32(n) + Bytes(n, 0));
      }},
-    {"segment list of empty wide texts", false,
+    {"segment list of empty wide texts", true,
      [](CTessvanDoc& doc) {
          doc.FaultRecords.emplace_back().SegmentDips = {"MARKER"};
          const std::size_t n = kFileBytes / 4;
@@ -105,6 +105,12 @@ const Layout kLayouts[] = {
          const Bytes body = Written([&](zplat::CArchiveWriter& ar) { StoreFaultRecord(ar, doc.FaultRecords[0]); });
          const std::size_t n = kFileBytes / kEmptyFaultBody;
          return Spliced(doc, Int32(1) + body, Int32(n) + Bytes(n * kEmptyFaultBody, 0));
+     }},
+    {"empty fault records as saved", true,
+     [](CTessvanDoc& doc) {
+         const Bytes body = Written([](zplat::CArchiveWriter& ar) { StoreFaultRecord(ar, CFaultRecord()); });
+         doc.FaultRecords.resize(kFileBytes / body.size());
+         return Written([&](zplat::CArchiveWriter& ar) { doc.Serialize(ar); });
      }},
     {"empty wave records", false,
      [](CTessvanDoc& doc) {

@@ -30,6 +30,17 @@ static_assert(kMinWaveBodyBytes == 512);
 // A fault body with every text and vector empty: 14 texts, 1 int, 34 vectors.
 constexpr std::size_t kMinFaultBodyBytes = 14 * kMinTextBytes + 4 + 34 * kMinVectorBytes;
 
+// What the writer itself puts in a file is at least this large: every text in the wide form
+// (an empty one is FF FE FF 00), a fault body with its 14 texts, 1 int and 42 vectors. The
+// load budget must cover the memory of everything the writer can put in a list, or a project
+// saved here could not be opened again.
+constexpr std::size_t kWrittenTextBytes = 4;
+constexpr std::size_t kWrittenFaultBodyBytes = 14 * kWrittenTextBytes + 4 + 42 * kMinVectorBytes;
+static_assert(sizeof(std::string) <= zplat::kArchiveMemoryPerByte * kWrittenTextBytes);
+static_assert(sizeof(std::vector<double>) <= zplat::kArchiveMemoryPerByte * kMinVectorBytes);
+static_assert(sizeof(CWaveRecord) <= zplat::kArchiveMemoryPerByte * (kWrittenTextBytes + kMinWaveBodyBytes));
+static_assert(sizeof(CFaultRecord) <= zplat::kArchiveMemoryPerByte * kWrittenFaultBodyBytes);
+
 // Settings-block doubles in file order, grouped between the int flags.
 double CGraphSettings::*const kTimeDoubles[] = {
     &CGraphSettings::TimeAxisMin, &CGraphSettings::TimeAxisMax, &CGraphSettings::TimeAxisStep,

@@ -38,8 +38,10 @@ private:
 };
 
 // Memory the values read from an archive may take: this many bytes per byte of the archive,
-// and a fixed allowance for the small members of any document.
-inline constexpr std::uint64_t kArchiveMemoryPerByte = 6;
+// and a fixed allowance for the small members of any document. The densest values the
+// project writer produces (an empty text in a list: 4 bytes for a 32-byte string; an empty
+// fault record) take up to 8 bytes per byte; the project file checks that at compile time.
+inline constexpr std::uint64_t kArchiveMemoryPerByte = 8;
 inline constexpr std::uint64_t kArchiveMemoryAllowance = std::uint64_t{16} << 20;
 
 class CArchiveReader {
