@@ -1,6 +1,7 @@
 // The system tables that the build lays beside the executable must all load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -78,6 +79,19 @@ TEST(ShippedData, EveryTableIsPresentAndLoads)
     std::vector<CFaultDataRow> rows(1);
     ASSERT_TRUE(LoadFaultDataRows(program, rows).ok);
     EXPECT_TRUE(rows.empty());
+
+    // The same lower-limit table saved with one more line end (as a spreadsheet may): the
+    // same sixty points, no (0 s, 0 gal) point.
+    zentrel_test::CTempDir tmp;
+    const fs::path edited = tmp / "h20_h.csv";
+    fs::copy_file(program / "LowSpec" / "h20_h.csv", edited);
+    std::ofstream(edited, std::ios::binary | std::ios::app) << "\r\n";
+    std::string name;
+    std::vector<double> periods, values;
+    ASSERT_TRUE(ReadLowerLimitSpectrum(edited.string(), name, periods, values).ok);
+    EXPECT_EQ(name, kDefaultLowerLimitName);
+    EXPECT_EQ(periods.size(), 60u);
+    EXPECT_EQ(std::count(periods.begin(), periods.end(), 0.0), 0);
 }
 
 TEST(ShippedData, TablesAreCp932WithCrLfLineEnds)

@@ -113,7 +113,7 @@ TEST(SystemTables, CoefficientFileChecksItsFirstTwoLines)
         {CoefFile(h, "+-0"), "の2行目に正しい数値与えられていません。", 0, 0},
         {h + "\n", "の2行目に正しい数値与えられていません。", 0, 0},
         {h + "\n0\nTitle\nheadings\n", "", 0, 0},
-        {h + "\n0\nTitle\nheadings\n1,2,3\n\n", "", 0, 2},  // short and blank lines still give rows
+        {h + "\n0\nTitle\nheadings\n1,2,3\n\n \r\n", "", 0, 1},  // a short line is a row, a blank one none
         {h + "\n0\nTitle\nheadings\n1,2,3,4,5,6,7,8,9,10,11,12", "", 0, 1},
     };
     for (const auto& c : cases) {
@@ -207,7 +207,7 @@ TEST(SystemTables, FaultDataRowsAreReadFromTheFirstLine)
                ",名称なし,3,1,2,3,4,5,6,7,8,9,10,11,12,1,2");
     std::vector<CFaultDataRow> rows(1);  // rows are appended
     ASSERT_TRUE(ReadFaultDataTable((tmp / "FaultData.csv").string(), rows).ok);
-    ASSERT_EQ(rows.size(), 7u);
+    ASSERT_EQ(rows.size(), 6u);
 
     EXPECT_EQ(rows[1].Code, "コード");  // a heading line becomes a row
     EXPECT_EQ(rows[1].Name, "名称");
@@ -233,11 +233,11 @@ TEST(SystemTables, FaultDataRowsAreReadFromTheFirstLine)
     EXPECT_EQ(rows[4].SegmentIndex, 2);
     EXPECT_EQ(rows[4].Latitude, 0.0);
 
-    EXPECT_TRUE(rows[5].Code.empty());  // a blank line gives an empty row
+    // The blank line is no row.
+    EXPECT_TRUE(rows[5].Code.empty());  // nothing before the first comma: nothing read
+    EXPECT_TRUE(rows[5].Name.empty());
+    EXPECT_EQ(rows[5].SegmentIndex, 0);
     EXPECT_EQ(rows[5].CornerX.size(), 4u);
-    EXPECT_TRUE(rows[6].Code.empty());  // nothing before the first comma: nothing read
-    EXPECT_TRUE(rows[6].Name.empty());
-    EXPECT_EQ(rows[6].Latitude, 0.0);
 }
 
 TEST(SystemTables, LoadersReadEveryTableAndOnlyTheFaultTable)
@@ -333,8 +333,91 @@ TEST(SystemTables, LowerLimitFileWithOddLines)
     EXPECT_TRUE(periods.empty());
     EXPECT_TRUE(values.empty());
 
-    WriteCp932(tmp / "s.csv", "n\r\n0.1, 5\r\n\r\n0.2 ,6\r\n0.3,7");
+    // A blank line is no point, wherever it stands; a line that does not scan still is one.
+    WriteCp932(tmp / "s.csv", "n\r\n0.1, 5\r\n\r\n0.2 ,6\r\n \t\r\nx\r\n0.3,7\r\n\r\n");
     ASSERT_TRUE(ReadLowerLimitSpectrum((tmp / "s.csv").string(), name, periods, values).ok);
-    EXPECT_EQ(periods, (std::vector<double>{0.1, 0, 0.2, 0.3}));
+    EXPECT_EQ(periods, (std::vector<double>{0.1, 0.2, 0, 0.3}));
     EXPECT_EQ(values, (std::vector<double>{5, 0, 0, 7}));
+}
+
+TEST(SystemTables, BlankLinesAreNoRowsAndCostNoMemory)
+{
+    // A table saved from a spreadsheet with empty lines at its end, and one of nothing but
+    // empty lines: the same rows as without them, and no row per empty line in memory.
+    const std::string h = kHorizontalFormulaName;
+    const std::string blanks = "\r\n\r\n \r\n";
+    const std::string many(1u << 20, '\n');
+    struct Case {
+        const char* what;
+        std::string coef, fault, lower;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {"trailing blank lines", CoefFile(h, "0") + blanks,
+         "F1,断層,0,1,2,3,4,5,6,7,8,9,10,11,12,140,36\r\n" + blanks, "名\r\n0.02,300\r\n1.0,500\r\n" + blanks, 2},
+        {"a megabyte of line ends", h + "\n0\nT\nH\n" + many, many, "名\n" + many, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempDir tmp;
+        WriteCp932(tmp / "coef.csv", c.coef);
+        WriteCp932(tmp / "fault.csv", c.fault);
+        WriteCp932(tmp / "lower.csv", c.lower);
+        CAttenuationTable table;
+        ASSERT_TRUE(ReadAttenuationTable((tmp / "coef.csv").string(), table).ok);
+        for (auto* column : table.Columns()) {
+            EXPECT_EQ(column->size(), c.rows);
+            EXPECT_LE(column->capacity(), c.rows);
+        }
+        std::vector<CFaultDataRow> rows;
+        ASSERT_TRUE(ReadFaultDataTable((tmp / "fault.csv").string(), rows).ok);
+        EXPECT_EQ(rows.size(), c.rows == 0 ? 0u : 1u);
+        EXPECT_LE(rows.capacity(), 1u);
+        std::string name;
+        std::vector<double> periods, values;
+        ASSERT_TRUE(ReadLowerLimitSpectrum((tmp / "lower.csv").string(), name, periods, values).ok);
+        EXPECT_EQ(name, "名");
+        EXPECT_EQ(periods.size(), c.rows);
+        EXPECT_LE(periods.capacity(), c.rows);
+        if (c.rows == 2) EXPECT_EQ(periods, (std::vector<double>{0.02, 1.0})) << "no (0 s, 0 gal) point";
+    }
+}
+
+TEST(SystemTables, LinesTooShortToBeRowsMakeTheFileMalformed)
+{
+    // Each line a row many times its size in memory: refused like a malformed table, with
+    // exit code 1, rather than read into memory many times the file's size.
+    const std::string h = kHorizontalFormulaName;
+    std::string shortLines;
+    for (int i = 0; i < 100000; ++i) shortLines += "1\n";
+    CTempDir tmp;
+    WriteCp932(tmp / "coef.csv", h + "\n0\nT\nH\n" + shortLines);
+    WriteCp932(tmp / "fault.csv", shortLines);
+    const std::string coef = (tmp / "coef.csv").string();
+    const std::string fault = (tmp / "fault.csv").string();
+    CAttenuationTable table;
+    std::vector<CFaultDataRow> rows;
+    const std::pair<CTableResult, std::string> results[] = {
+        {ReadAttenuationTable(coef, table), coef},
+        {ReadFaultDataTable(fault, rows), fault},
+    };
+    for (const auto& [r, path] : results) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.message, path + "のデータ行が正しくありません。");
+    }
+    EXPECT_TRUE(table.ColumnPeriod.empty());
+    EXPECT_TRUE(rows.empty());
+
+    // A small lower-limit file of the same lines stays within the allowance of small tables;
+    // real tables are far from the bound.
+    std::string name;
+    std::vector<double> periods, values;
+    WriteCp932(tmp / "lower.csv", "n\n" + shortLines);
+    EXPECT_TRUE(ReadLowerLimitSpectrum((tmp / "lower.csv").string(), name, periods, values).ok);
+    EXPECT_EQ(periods.size(), 100000u);
+    WriteCp932(tmp / "coef.csv", CoefFile(h, "0"));
+    EXPECT_TRUE(ReadAttenuationTable(coef, table).ok);
+    WriteCp932(tmp / "fault.csv", "F1,断層,0,1,2,3,4,5,6,7,8,9,10,11,12,140,36\r\n");
+    EXPECT_TRUE(ReadFaultDataTable(fault, rows).ok);
 }

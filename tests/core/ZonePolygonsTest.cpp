@@ -84,6 +84,22 @@ TEST(ZonePolygons, FileLinesAndLookup)
 
     zentrel_test::CTempDir dir;
     EXPECT_TRUE(ReadZonePolygons(dir / "missing.csv").empty());
+
+    // The file gives what its lines give, CR LF and blank lines included.
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n\r\n";
+    std::ofstream(dir / "zones.csv", std::ios::binary) << text << std::string(1u << 20, '\n');
+    const std::vector<CDPoly> read = ReadZonePolygons(dir / "zones.csv");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].Points.size(), 4u);
+    EXPECT_EQ(read[1].Points.size(), 3u);
+    EXPECT_EQ(read[1].MaxY, polys[1].MaxY);
+
+    // Lines that would take many times the file's size as polygons: no zone file.
+    std::string spam;
+    for (int i = 0; i < 200000; ++i) spam += "KEI\n";
+    std::ofstream(dir / "spam.csv", std::ios::binary) << spam;
+    EXPECT_TRUE(ReadZonePolygons(dir / "spam.csv").empty());
 }
 
 TEST(ZonePolygons, ShippedFileHasNineteenZonesInsideThePicture)

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "CountingAllocator.h"
 #include "core/DocumentFixture.h"
 #include "document/ProjectFile.h"
+#include "document/SystemTables.h"
 #include "document/TessvanDoc.h"
 #include "document/WaveCsv.h"
 #include "platform/Archive.h"
+#include "site/ZonePolygons.h"
 
 using zentrel_test::CRecordingShell;
 using zentrel_test::CTableFolder;
@@ -233,5 +236,74 @@ TEST(TextFileMemory, WaveCsvReadStaysWithinTenTimesTheFileSize)
         // Only the file of samples has any to read; the others are refused.
         EXPECT_EQ(read, body[0] == '0');
         EXPECT_EQ(samples.size(), body[0] == '0' ? kFileBytes / 4 : 0u);
+    }
+}
+
+// The system tables, the target spectrum and the zone file likewise: however their lines
+// look, reading one takes at most ten times its size (or the reader refuses it).
+TEST(TextFileMemory, TableReadsStayWithinTenTimesTheFileSize)
+{
+    const std::string coefHead = std::string("(水平)H20ダム距離減衰") + "\n0\nT\nH\n";
+    const auto repeat = [](const std::string& line) {
+        std::string s;
+        s.reserve(kFileBytes + line.size());
+        while (s.size() < kFileBytes) s += line;
+        return s;
+    };
+    struct SReader {
+        const char* Name;
+        std::string Head;
+        std::function<void(const std::string& path)> Read;
+    };
+    const std::vector<SReader> readers = {
+        {"coefficients", coefHead,
+         [](const std::string& p) {
+             CAttenuationTable t;
+             ReadAttenuationTable(p, t);
+         }},
+        {"fault data", "",
+         [](const std::string& p) {
+             std::vector<CFaultDataRow> rows;
+             ReadFaultDataTable(p, rows);
+         }},
+        {"lower limit", "name\n",
+         [](const std::string& p) {
+             std::string n;
+             std::vector<double> x, y;
+             ReadLowerLimitSpectrum(p, n, x, y);
+         }},
+        {"target spectrum", "name\n",
+         [](const std::string& p) {
+             std::string n, m;
+             std::vector<double> x, y;
+             ReadTargetSpectrumFile(p, n, x, y, m);
+         }},
+        {"zones", "KEI\n", [](const std::string& p) { ReadZonePolygons(p); }},
+    };
+    const std::pair<const char*, std::string> lines[] = {
+        {"empty lines", "\n"}, {"lines that are no numbers", "x\n"}, {"shortest rows", "1\n"},
+        {"shortest pairs", "0,1\n"}, {"polygon starts", "KEI\n"},
+    };
+    CTempDir dir;
+    for (const SReader& reader : readers) {
+        for (const auto& [what, line] : lines) {
+            SCOPED_TRACE(std::string(reader.Name) + ": " + what);
+            const auto path = dir / "table.csv";
+            const std::string text = reader.Head + repeat(line);
+            std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+            const std::size_t before = zentrel_test::AllocatedBytes();
+            const std::size_t limit = 10 * text.size();
+            zentrel_test::SetAllocationCap(before + 2 * limit);
+            zentrel_test::ResetAllocationPeak();
+            try {
+                reader.Read(path.string());
+            } catch (const std::bad_alloc&) {
+            }
+            const std::size_t peak = zentrel_test::AllocationPeak() - before;
+            zentrel_test::SetAllocationCap(0);
+            std::printf("%-16s %-28s file %9zu bytes, peak %10zu bytes (%.1fx)\n", reader.Name, what, text.size(),
+                        peak, static_cast<double>(peak) / static_cast<double>(text.size()));
+            EXPECT_LE(peak, limit);
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "document/WaveCsv.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
@@ -50,6 +51,49 @@ CTableResult FindFiles(const fs::path& programFolder, const CRequiredFolder& req
 }
 
 CTableResult CannotOpen(const std::string& path) { return CTableResult::Broken(path + "を開けません。（読み取りオープン）"); }
+
+// The rows of a table may take this many bytes of memory per byte of its file, beyond a
+// fixed allowance for small tables. Real tables take one to four; a file of lines too short
+// to be rows (a table that is no table) would otherwise take many times its size.
+constexpr std::size_t kTableMemoryPerByte = 6;
+constexpr std::size_t kTableMemoryAllowance = std::size_t{1} << 20;
+
+// The data lines of a table: every line from `firstLine` (counting from 0) on that is not
+// blank. A blank line is no row, wherever it stands.
+template <class RowFunction>
+void ForEachDataLine(std::string_view bytes, std::size_t firstLine, RowFunction&& row)
+{
+    std::size_t index = 0;
+    zplat::ForEachLine(bytes, [&](std::string_view line) {
+        if (index++ >= firstLine && !IsBlankCsvLine(line)) row(line);
+    });
+}
+
+// The first `count` lines of the text (fewer when it has fewer), split as ForEachLine does.
+std::vector<std::string_view> LeadingLines(std::string_view bytes, std::size_t count)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (lines.size() < count && start < bytes.size()) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        std::size_t stop = end;
+        if (end < bytes.size() && stop > start && bytes[stop - 1] == '\r') --stop;
+        lines.push_back(bytes.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// How many rows the table's data lines make; false when they would take more memory than
+// the file allows (`rowBytes` each).
+bool CountRows(std::string_view bytes, std::size_t firstLine, std::size_t rowBytes, std::size_t& rows)
+{
+    rows = 0;
+    ForEachDataLine(bytes, firstLine, [&](std::string_view) { ++rows; });
+    return rows <= (kTableMemoryPerByte * bytes.size() + kTableMemoryAllowance) / rowBytes;
+}
+
+CTableResult TooManyRows(const std::string& path) { return CTableResult::Broken(path + "のデータ行が正しくありません。"); }
 
 // Text of a field of "FaultData.csv" in the manner of "%[^,]": everything up to the next
 // comma, at least one character. `pos` moves past the text.
@@ -165,32 +209,27 @@ CTableResult ReadAttenuationTable(const std::string& path, CAttenuationTable& ta
     table.Clear();
     std::string bytes;
     if (!zplat::ReadRegularFile(path, bytes)) return CannotOpen(path);
-    std::vector<std::string_view> head;  // the first four lines
-    std::size_t index = 0;
+    const std::vector<std::string_view> head = LeadingLines(bytes, 4);
+    std::string formula;
+    if (head.empty() || !zplat::Cp932ToUtf8(head[0], formula) ||
+        (formula != kHorizontalFormulaName && formula != kVerticalFormulaName))
+        return CTableResult::Broken(path + "の1行目が正しい文字列ではありません。");
+    int kind = -1;
+    if (head.size() < 2 || !zplat::ParseInt(head[1], kind) || (kind != 0 && kind != 1))
+        return CTableResult::Broken(path + "の2行目に正しい数値与えられていません。");
+
     const auto columns = table.Columns();
+    std::size_t rows = 0;
+    if (!CountRows(bytes, 4, columns.size() * sizeof(double), rows)) return TooManyRows(path);
+    for (auto* column : columns) column->reserve(rows);
+    // Line 4 holds the column headings; every further line that is not blank is a row, a
+    // short one too.
     std::vector<double> numbers;
-    zplat::ForEachLine(bytes, [&](std::string_view line) {
-        if (index++ < 4) {
-            head.push_back(line);
-            return;
-        }
-        // Line 4 holds the column headings; every further line is a row, a short one too.
+    ForEachDataLine(bytes, 4, [&](std::string_view line) {
         zplat::ScanCommaNumbers(line, columns.size(), numbers);
         numbers.resize(columns.size(), 0.0);
         for (std::size_t c = 0; c < columns.size(); ++c) columns[c]->push_back(numbers[c]);
     });
-
-    std::string formula;
-    if (head.empty() || !zplat::Cp932ToUtf8(head[0], formula) ||
-        (formula != kHorizontalFormulaName && formula != kVerticalFormulaName)) {
-        table.Clear();
-        return CTableResult::Broken(path + "の1行目が正しい文字列ではありません。");
-    }
-    int kind = -1;
-    if (head.size() < 2 || !zplat::ParseInt(head[1], kind) || (kind != 0 && kind != 1)) {
-        table.Clear();
-        return CTableResult::Broken(path + "の2行目に正しい数値与えられていません。");
-    }
     table.FormulaName = formula;
     table.Kind = kind;
     if (head.size() > 2) table.Title = zplat::Cp932ToUtf8Lossy(head[2]);
@@ -201,7 +240,13 @@ CTableResult ReadFaultDataTable(const std::string& path, std::vector<CFaultDataR
 {
     std::string bytes;
     if (!zplat::ReadRegularFile(path, bytes)) return CannotOpen(path);
-    zplat::ForEachLine(bytes, [&](std::string_view line) {
+    // A row, its three corner vectors of four values and its two texts; the texts' own
+    // characters take about as much as the line holds.
+    constexpr std::size_t kRowBytes = sizeof(CFaultDataRow) + 3 * (4 * sizeof(double) + 16) + 2 * 16;
+    std::size_t count = 0;
+    if (!CountRows(bytes, 0, kRowBytes, count)) return TooManyRows(path);
+    rows.reserve(rows.size() + count);
+    ForEachDataLine(bytes, 0, [&](std::string_view line) {
         rows.push_back(ParseFaultDataLine(zplat::Cp932ToUtf8Lossy(line)));
     });
     return {};
@@ -212,17 +257,17 @@ CTableResult ReadLowerLimitSpectrum(const std::string& path, std::string& name, 
 {
     std::string bytes;
     if (!zplat::ReadRegularFile(path, bytes)) return CannotOpen(path);
+    std::size_t rows = 0;
+    if (!CountRows(bytes, 1, 2 * sizeof(double), rows)) return TooManyRows(path);
     name.clear();
     periods.clear();
     values.clear();
-    bool first = true;
+    const std::vector<std::string_view> head = LeadingLines(bytes, 1);
+    if (!head.empty()) name = zplat::Cp932ToUtf8Lossy(head[0]);
+    periods.reserve(rows);
+    values.reserve(rows);
     std::vector<double> numbers;
-    zplat::ForEachLine(bytes, [&](std::string_view line) {
-        if (first) {
-            name = zplat::Cp932ToUtf8Lossy(line);
-            first = false;
-            return;
-        }
+    ForEachDataLine(bytes, 1, [&](std::string_view line) {
         zplat::ScanCommaNumbers(line, 2, numbers);
         numbers.resize(2, 0.0);
         periods.push_back(numbers[0]);

@@ -108,6 +108,10 @@ CTableResult FindSystemDataFiles(const std::filesystem::path& programFolder, std
 CTableResult CheckSystemFiles(const std::filesystem::path& programFolder);
 
 // --- Readers of one file ----------------------------------------------------------------
+//
+// A blank line is no row in any table. A file whose data lines would take many times the
+// file's size in memory (lines too short to be rows) is refused like a malformed one, with
+// the path followed by "のデータ行が正しくありません。" and exit code 1.
 
 // One "DamCoef" file into `table` (cleared first). Failures give exit code 1 and the path
 // followed by "を開けません。（読み取りオープン）", "の1行目が正しい文字列ではありません。" or

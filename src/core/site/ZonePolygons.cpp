@@ -136,41 +136,66 @@ int IntersectSegments(const CDPoint& a, const CDPoint& b, const CDPoint& p, cons
     return (onEdge ? 1 : 0) + (onRay ? 2 : 0);
 }
 
+namespace {
+
+// Adds one line of the zone file to `polygons`.
+void TakeZoneLine(std::string_view line, std::vector<CDPoly>& polygons)
+{
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = line.find(',', start);
+        const std::string_view field = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (!field.empty()) fields.push_back(field);
+        if (comma == std::string_view::npos || fields.size() == 2) break;
+        start = comma + 1;
+    }
+    if (fields.empty()) return;
+    if (fields[0] == "KEI") {
+        if (!polygons.empty()) polygons.back().UpdateBounds();
+        polygons.emplace_back();
+        return;
+    }
+    if (polygons.empty() || fields.size() < 2) return;
+    double x = 0.0, y = 0.0;
+    if (!zplat::ParseDouble(fields[0], x) || !zplat::ParseDouble(fields[1], y) || !std::isfinite(x) ||
+        !std::isfinite(y))
+        return;
+    polygons.back().Points.push_back(CDPoint{x, 500.0 - y, 0});
+}
+
+}  // namespace
+
 std::vector<CDPoly> ParseZonePolygons(const std::vector<std::string>& lines)
 {
     std::vector<CDPoly> polygons;
-    for (const std::string& line : lines) {
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t comma = line.find(',', start);
-            std::string field = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-            if (!field.empty()) fields.push_back(std::move(field));
-            if (comma == std::string::npos) break;
-            start = comma + 1;
-        }
-        if (fields.empty()) continue;
-        if (fields[0] == "KEI") {
-            if (!polygons.empty()) polygons.back().UpdateBounds();
-            polygons.emplace_back();
-            continue;
-        }
-        if (polygons.empty() || fields.size() < 2) continue;
-        double x = 0.0, y = 0.0;
-        if (!zplat::ParseDouble(fields[0], x) || !zplat::ParseDouble(fields[1], y) || !std::isfinite(x) ||
-            !std::isfinite(y))
-            continue;
-        polygons.back().Points.push_back(CDPoint{x, 500.0 - y, 0});
-    }
+    for (const std::string& line : lines) TakeZoneLine(line, polygons);
     if (!polygons.empty()) polygons.back().UpdateBounds();
     return polygons;
 }
 
 std::vector<CDPoly> ReadZonePolygons(const std::filesystem::path& path)
 {
-    std::vector<std::string> lines;
-    if (!zplat::ReadTextLines(path.string(), lines)) return {};
-    return ParseZonePolygons(lines);
+    std::string bytes;
+    if (!zplat::ReadRegularFile(path.string(), bytes)) return {};
+    // Lines are taken one by one from the file's bytes, so that empty lines cost nothing.
+    // A file whose lines would take many times its size as polygons and points (it is no
+    // zone file) is read as no polygons, like one that cannot be read.
+    std::size_t polygonLines = 0;
+    std::size_t otherLines = 0;
+    zplat::ForEachLine(bytes, [&](std::string_view line) {
+        if (line.substr(0, 3) == "KEI") ++polygonLines;
+        else if (line.find_first_not_of(", \t") != std::string_view::npos) ++otherLines;
+    });
+    constexpr std::size_t kMemoryPerByte = 6;
+    constexpr std::size_t kAllowance = std::size_t{1} << 20;
+    const double memory = static_cast<double>(polygonLines) * sizeof(CDPoly) + 2.0 * static_cast<double>(otherLines) * sizeof(CDPoint);
+    if (memory > static_cast<double>(kMemoryPerByte * bytes.size() + kAllowance)) return {};
+    std::vector<CDPoly> polygons;
+    polygons.reserve(polygonLines);
+    zplat::ForEachLine(bytes, [&](std::string_view line) { TakeZoneLine(line, polygons); });
+    if (!polygons.empty()) polygons.back().UpdateBounds();
+    return polygons;
 }
 
 int FindZoneAtPoint(std::vector<CDPoly>& polygons, const CDPoint& point)
