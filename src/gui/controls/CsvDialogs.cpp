@@ -48,12 +48,6 @@ void TellSkippedCsvLines(std::size_t skipped, QWidget* parent)
     zgui::ShowInformation(QStringLiteral("読み取れない行が%1行あったため、読み飛ばしました。").arg(skipped), parent);
 }
 
-std::string AskCsvSavePath(QWidget* parent)
-{
-    const std::optional<QString> path = zgui::AskSavePath(SaveRequest(), parent);
-    return path ? path->toStdString() : std::string();
-}
-
 void SplitOutputPath(const std::string& path, std::string& basePath, std::string& extension)
 {
     const std::size_t slash = path.find_last_of('/');

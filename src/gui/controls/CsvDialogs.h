@@ -17,15 +17,13 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
 // After a CSV file was taken in: tells how many of its lines were passed over (nothing for 0).
 void TellSkippedCsvLines(std::size_t skipped, QWidget* parent = nullptr);
 
-// Asks for an output file (asking before replacing one); its full path, or "" when cancelled.
-std::string AskCsvSavePath(QWidget* parent = nullptr);
-
 // The files an export writes for a chosen path, given as its base and extension.
 using CsvOutputFiles = std::function<std::vector<std::string>(const std::string& basePath, const std::string& extension)>;
 
-// AskCsvSavePath split into the path without extension and the extension with its dot
-// (".csv" unless the user typed another); both empty when cancelled. With `outputs`, the
-// question before replacing names every one of those files that exists, in one question.
+// Asks for an output file (asking before replacing one), split into the path without
+// extension and the extension with its dot (".csv" unless the user typed another); both
+// empty when cancelled. With `outputs`, the question before replacing names every one of
+// those files that exists, in one question.
 void AskCsvOutputPath(std::string& basePath, std::string& extension, QWidget* parent = nullptr,
                       const CsvOutputFiles& outputs = {});
 // The split itself: "/data/result.csv" -> "/data/result" and ".csv"; a name without
