@@ -14,6 +14,7 @@
 
 #include "TestPaths.h"
 #include "gui/GuiTestApp.h"
+#include "gui/ProgressWatch.h"
 #include "gui/ScriptedDialogs.h"
 
 #include "charts/ColorChooser.h"
@@ -508,6 +509,7 @@ protected:
         AnalysisPagesTest::SetUp();
         Page.SetDocument(&Doc);
         Page.InitPage();
+        Page.WorkerSettings.PauseMs = 0;
         Doc.ShowSeedWave = 1;
         AddWave(Doc, "他", SmallWave(64));
         AddWave(Doc, "採用波", SmallWave(200));
@@ -567,7 +569,10 @@ TEST_F(VisualizationTest, ExportWritesThreeFilesNamedFromTheChosenPath)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.File);
         Dialogs.ChooseFile(QString::fromStdString((Dir.Path() / c.File).string()));
+        // The spectra and the files are made on a worker, behind the spectrum dialog.
+        zentrel_test::CProgressWatch watch;
         c.Button->click();
+        EXPECT_EQ(watch.Shown, QStringList{QString::fromUtf8("加速度応答スペクトルの計算中です。")});
         const fs::path wave = Dir.Path() / c.File;
         const fs::path accSpectrum = Dir.Path() / (std::string(c.Stem) + "_AccSpec" + c.Ext);
         const fs::path fft = Dir.Path() / (std::string(c.Stem) + "_FFT" + c.Ext);
@@ -587,8 +592,10 @@ TEST_F(VisualizationTest, ExportWritesThreeFilesNamedFromTheChosenPath)
     // A cancelled dialog writes nothing.
     const auto before = std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator());
     Dialogs.CancelFile();
+    zentrel_test::CProgressWatch watch;
     Page.ExportSeedButton->click();
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator()), before);
+    EXPECT_TRUE(watch.Shown.isEmpty());
 }
 
 TEST_F(VisualizationTest, ExportAsksOnceBeforeReplacingAnyOfItsThreeFiles)

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "TestPaths.h"
 #include "gui/GuiTestApp.h"
@@ -631,40 +632,84 @@ TEST_F(OrigSeismicWavePage, CutAsksBeforeTheCellsAreCut)
     }
 }
 
-TEST_F(OrigSeismicWavePage, SpectrumChartComputesTheSpectrumOnce)
+TEST_F(OrigSeismicWavePage, SpectrumIsComputedOnceWhenTheChartNeedsItNeverInAPaint)
 {
     std::vector<double> samples(64);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(0.3 * static_cast<double>(i)) * 50.0;
     samples[5] = kBlankSample;
     AddWave("W", 0.01, samples);
+    AddWave("V", 0.01, samples);
     doc.Waves.SelectCurrent("W");
+    page.WorkerSettings.PauseMs = 0;
     page.RefreshPage();
     doc.SetModifiedFlag(false);
 
-    page.grab();  // time history: nothing computed
+    // A paint draws what is stored, whatever the graph type.
+    for (int type : {0, 1, 2}) {
+        page.GraphRadios[type]->setChecked(true);
+        page.grab();
+    }
     EXPECT_FALSE(doc.Waves.GetSpectrumComputed("W"));
+    EXPECT_TRUE(doc.GetWaveSpectrumValues("W").empty());
     EXPECT_FALSE(doc.IsModified());
 
+    // Choosing the graph computes and stores it, with the document marked.
     page.GraphRadios[1]->setChecked(true);
     page.OnGraphType(1);
     EXPECT_EQ(page.GraphTitle->text(), QString::fromUtf8("グラフ (周期－加速度応答スペクトル)"));
-    page.grab();
     EXPECT_TRUE(doc.Waves.GetSpectrumComputed("W"));
     EXPECT_TRUE(doc.IsModified());
     const std::vector<double> values = doc.GetWaveSpectrumValues("W");
     ASSERT_EQ(values.size(), 32u);
     for (double v : values) EXPECT_TRUE(std::isfinite(v));
 
-    // A second drawing uses the stored spectrum.
+    // Choosing it again uses the stored spectrum.
     doc.Waves.SetSpectrumValues("W", {123.0});
-    page.grab();
+    page.OnGraphType(1);
     EXPECT_EQ(doc.GetWaveSpectrumValues("W"), std::vector<double>{123.0});
 
     // A stored spectrum holding values that are not numbers (taken over blank samples by an
-    // earlier version of the program) is computed again.
+    // earlier version of the program) is computed again when needed, not by a paint.
     doc.Waves.SetSpectrumValues("W", {123.0, kBlankSample});
     page.grab();
+    EXPECT_EQ(doc.GetWaveSpectrumValues("W"), (std::vector<double>{123.0, kBlankSample}));
+    page.OnGraphType(1);
     EXPECT_EQ(doc.GetWaveSpectrumValues("W"), values);
+
+    // While the chart shows the spectrum, a change of the wave or another wave selected
+    // computes it at once.
+    struct SCase {
+        const char* Change;
+        std::function<void()> Act;
+        std::string Wave;
+    } cases[] = {
+        {"cell", [this] { page.DataGrid->SetText(2, 3, QStringLiteral("9.5")); page.OnGridChange(2, 3); }, "W"},
+        {"time step", [this] { page.TimeStepEdit->setText(QStringLiteral("0.02")); page.OnTimeStepKillFocus(); }, "W"},
+        {"row", [this] { page.DataGrid->SetSelection(1, 4, 2, 4); page.OnGridDeleteRows(); }, "W"},
+        {"selection", [this] { page.WaveCombo->setCurrentIndex(1); page.OnWaveSelChange(); }, "V"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Change);
+        doc.Waves.SetSpectrumValues(c.Wave, {123.0});
+        c.Act();
+        EXPECT_TRUE(doc.Waves.GetSpectrumComputed(c.Wave));
+        EXPECT_NE(doc.GetWaveSpectrumValues(c.Wave), std::vector<double>{123.0});
+    }
+}
+
+TEST_F(OrigSeismicWavePage, EnteringThePageComputesTheSpectrumTheChartShows)
+{
+    AddWave("W", 0.01, {1.0, -2.0, 3.0, -4.0});
+    doc.Waves.SelectCurrent("W");
+    page.WorkerSettings.PauseMs = 0;
+    page.GraphType = 1;
+    page.RefreshPage();  // a hidden page computes nothing
+    EXPECT_FALSE(doc.Waves.GetSpectrumComputed("W"));
+
+    page.show();
+    QTRY_VERIFY_WITH_TIMEOUT(doc.Waves.GetSpectrumComputed("W"), 5000);
+    EXPECT_EQ(doc.GetWaveSpectrumValues("W").size(), 2u);
+    page.hide();
 }
 
 TEST_F(OrigSeismicWavePage, DrawingSettingsGoToTheSelectedWave)

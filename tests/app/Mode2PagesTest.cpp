@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -13,8 +15,10 @@
 #include "TestPaths.h"
 #include "compute/ResponseSpectrum.h"
 #include "controls/CellHelpers.h"
+#include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "gui/GuiTestApp.h"
+#include "gui/ProgressWatch.h"
 #include "platform/TextFile.h"
 #include "gui/ScriptedDialogs.h"
 #include "pages/FrmRespAdjustSpectrum.h"
@@ -162,8 +166,12 @@ TEST_F(Mode2PagesTest, WaveAndTargetFromFilesAdjustOnceAndExportThreeFiles)
     EXPECT_EQ(LineCount(Dir / "out_AccSpec.csv"), Doc.GetWaveSpectrumPeriods("seed").size() + 1);
     EXPECT_EQ(FirstLine(Dir / "out_FFT.csv"), "seed_フーリエスペクトル, 0.01, 1");
 
+    // The adjusted wave's spectrum is stored; its Fourier spectrum and the files are made on
+    // a worker behind the spectrum dialog.
     dialogs.ChooseFile(QString::fromStdString((Dir / "adj.csv").string()));
+    CProgressWatch watch;
     Result.OnExportAdjustedWave();
+    EXPECT_EQ(watch.Shown, QStringList{QString::fromUtf8("加速度応答スペクトルの計算中です。")});
     EXPECT_EQ(LineCount(Dir / "adj.csv"), adjusted.size() + 1);
     EXPECT_EQ(FirstLine(Dir / "adj_AccSpec.csv"), "seed_加速度応答スペクトル, 0.01, 1");
     EXPECT_TRUE(std::filesystem::exists(Dir / "adj_FFT.csv"));
@@ -202,6 +210,57 @@ TEST_F(Mode2PagesTest, WaveAndTargetFromFilesAdjustOnceAndExportThreeFiles)
     EXPECT_FALSE(Doc.GetWaveAdjusted("seed"));
     EXPECT_TRUE(std::isinf(Doc.Waves.GetSamples("seed")[2]));
     EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
+}
+
+TEST_F(Mode2PagesTest, SeedSpectrumIsComputedBehindItsDialogWhenAChartShowsIt)
+{
+    const QString kSpectrumDialog = QString::fromUtf8("加速度応答スペクトルの計算中です。");
+    Seed.RefreshPage();
+    Target.PreparePage();
+    Doc.SetWaveSamples("地震波形", SeedSamples());
+    Doc.SetTargetSpectrumPeriods("基準スペクトル", {1.0, 0.1});
+    Doc.SetTargetSpectrumValues("基準スペクトル", {100.0, 400.0});
+    Doc.Waves.SetAdjusted("地震波形", true);
+    Doc.SetWaveAdjustedSamples("地震波形", SeedSamples());
+    Seed.WorkerSettings.PauseMs = 0;
+    Seed.RefreshPage();
+
+    // The seed page: choosing the spectrum graph, then a changed sample while it is shown.
+    {
+        CProgressWatch watch;
+        Seed.Wave().ChartRadios[1]->setChecked(true);
+        Seed.OnGraphType();
+        EXPECT_TRUE(Doc.Waves.GetSpectrumComputed("地震波形"));
+        EXPECT_EQ(Doc.GetWaveSpectrumValues("地震波形").size(), 128u);
+        Seed.Wave().GetDataGrid()->SetText(2, 1, QStringLiteral("500"));
+        Seed.OnGridChange(2, 1);
+        EXPECT_TRUE(Doc.Waves.GetSpectrumComputed("地震波形"));
+        EXPECT_EQ(watch.Shown, QStringList({kSpectrumDialog, kSpectrumDialog}));
+    }
+
+    // The result page: entering it with the spectrum graph, ticking the seed wave's box, and
+    // the export of the seed wave, each when the spectrum is missing.
+    Doc.Waves.SetAdjusted("地震波形", true);
+    Doc.SetWaveAdjustedSamples("地震波形", SeedSamples());
+    Result.Wave().ChartRadios[1]->setChecked(true);
+    struct SCase {
+        const char* Step;
+        std::function<void()> Act;
+    } cases[] = {
+        {"entry", [this] { EXPECT_TRUE(Result.CanEnterPage()); }},
+        {"box", [this] {
+             Result.SeedCheck()->setChecked(true);
+             Result.OnShowSeedWave();
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Step);
+        Doc.Waves.SetSpectrumComputed("地震波形", false);
+        CProgressWatch watch;
+        c.Act();
+        EXPECT_TRUE(Doc.Waves.GetSpectrumComputed("地震波形"));
+        EXPECT_EQ(watch.Shown, QStringList{kSpectrumDialog});
+    }
 }
 
 TEST_F(Mode2PagesTest, TargetRowsNeverRunOutAndEmptyNamesAreRefused)

@@ -199,6 +199,28 @@ TEST_F(ChartPanelTest, FourierChartOfAWaveWithBlanks)
     EXPECT_EQ(f.FourierPeriods.size(), 256u);
 }
 
+TEST_F(ChartPanelTest, FourierChartCountsEveryNonFiniteSampleAsZero)
+{
+    // The chart follows the rule of the computed spectra: not only the blank (+Infinity) but
+    // any value that is not a number counts as 0.
+    CTestPage page;
+    page.Panel.WaveTimeStep = 0.01;
+    page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(true, dc); };
+    std::vector<double> wave = QuakeRecord(600, 0.01, 200.0, 4);
+    wave[50] = 0.0;
+    page.Panel.WaveSamples = wave;
+    page.Render();
+    const std::vector<double> expected = page.Panel.FourierPainter.Amplitudes;
+    ASSERT_EQ(expected.size(), 512u);
+    for (double odd : {kBlankSample, -kBlankSample, std::nan("")}) {
+        SCOPED_TRACE(odd);
+        wave[50] = odd;
+        page.Panel.WaveSamples = wave;
+        page.Render();
+        EXPECT_EQ(page.Panel.FourierPainter.Amplitudes, expected);
+    }
+}
+
 TEST_F(ChartPanelTest, CopyChartPutsTheChartLessItsEdgesOnTheClipboard)
 {
     CTestPage page;

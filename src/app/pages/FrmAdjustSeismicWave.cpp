@@ -24,21 +24,6 @@ constexpr COLORREF kLockedGrey = MakeRgb(208, 212, 200);
 constexpr COLORREF kWhite = MakeRgb(255, 255, 255);
 constexpr COLORREF kRed = 255;
 
-// Copies and results of one fit, owned by the page while the worker runs.
-struct SBaseFitJob {
-    std::string Name;
-    double TimeStep = 0.0;
-    std::vector<double> Samples;
-    std::vector<double> BasePeriods;
-    std::vector<double> BaseValues;
-    int Iterations = 0;
-    double Tolerance = 0.0;
-    bool Converged = false;
-    std::vector<double> Output;
-    std::vector<double> OutputPeriods;
-    std::vector<double> OutputValues;
-};
-
 }  // namespace
 
 CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(QWidget* parent)
@@ -306,42 +291,22 @@ void CFrmAdjustSeismicWave::RunAdjustment(int row, const std::string& name)
                           this);
         return;
     }
-    SBaseFitJob job;
-    job.Name = name;
-    job.TimeStep = doc.GetWaveTimeStep(name);
-    job.Samples = SamplesForComputing(doc.GetWaveSamples(name));
+    SAdjustmentJob job = MakeAdjustmentJob(doc, name);
     if (job.TimeStep == 0.0 || job.Samples.empty()) {
         SetCellCheck(*WaveGrid, ColAdjust, row, 0);
         zgui::ShowWarning(U("調整する「") + Q(name) + U("」の波形データがありません。"), this);
         return;
     }
-    job.BasePeriods = BaseSeries.XValues;
-    job.BaseValues = BaseSeries.YValues;
-    job.Iterations = doc.IterationCount;
-    job.Tolerance = doc.Tolerance;
-
+    job.TargetName = BaseSeries.Name;
+    job.TargetPeriods = BaseSeries.XValues;
+    job.TargetValues = BaseSeries.YValues;
     CDlgNowCalc dialog(this);
-    const SWorkerOutcome outcome = RunWorkerWithProgress(
-        dialog,
-        [&job] {
-            job.Converged = FitWaveAndComputeSpectrum(job.Iterations, job.Tolerance, job.TimeStep, job.Samples,
-                                                      job.BasePeriods, job.BaseValues, job.Output,
-                                                      job.OutputPeriods, job.OutputValues);
-            return job.Converged;
-        },
-        WorkerSettings);
-
-    if (!outcome.Success) {
+    if (!RunAdjustmentJob(dialog, doc, job, WorkerSettings)) {
         SetCellCheck(*WaveGrid, ColAdjust, row, 0);
-        zgui::ShowWarning(U("地震波形調整の計算に失敗しました。"), this);
+        WarnAdjustmentFailed(this);
         return;
     }
-    doc.SetWaveAdjustedSamples(name, job.Output);
-    doc.SetWaveAdjustedSpectrumPeriods(name, job.OutputPeriods);
-    doc.SetWaveAdjustedSpectrumValues(name, job.OutputValues);
-    doc.SetWaveAdjusted(name, true);
-    doc.SetModifiedFlag(true);
-    WriteAreaAndPeak(row, job.OutputPeriods, job.OutputValues);
+    WriteAreaAndPeak(row, job.AdjustedPeriods, job.AdjustedValues);
     doc.SetWaveAdjustEnabled(name, true);
     Chart.RedrawChart();
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
+#include "pages/SpectrumJob.h"
 #include "pages/WaveChart.h"
 #include "platform/Values.h"
 
@@ -102,6 +104,7 @@ CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
             [this](int col, int row, int mode, bool) { OnGridEditMode(col, row, mode); });
     connect(DataGrid, &CSpread7::Change, this, &CFrmOrigSeismicWave::OnGridChange);
     WaveCombo->installEventFilter(this);
+    m_SpectrumProgress = new CDlgNowCalcAccSpec(this);
 }
 
 void CFrmOrigSeismicWave::InitPage()
@@ -187,7 +190,7 @@ void CFrmOrigSeismicWave::StoreSamples(const std::string& name, const std::vecto
     doc->Waves.SetSamples(name, samples);
     doc->SetModifiedFlag(true);
     ShowPeaks(name);
-    Chart.RedrawChart();
+    RedrawChart();
 }
 
 bool CFrmOrigSeismicWave::IsWaveAdjusted(const std::string& name) const
@@ -234,6 +237,7 @@ void CFrmOrigSeismicWave::RefreshPage()
         CurrentName = WaveCombo->currentText().toStdString();
         ShowWave(current);
         UpdateData(false);
+        if (isVisible()) ComputeShownSpectrumLater();
     } else {
         WaveCombo->setEditText(QString());
         CurrentName.clear();
@@ -266,7 +270,7 @@ void CFrmOrigSeismicWave::RegisterNewWave(const std::string& name, double timeSt
     ShowWave(name);
     doc->Waves.SetSpectrumComputed(name, false);
     CurrentName = name;
-    Chart.RedrawChart();
+    RedrawChart();
 }
 
 void CFrmOrigSeismicWave::OnAddWave()
@@ -330,7 +334,7 @@ void CFrmOrigSeismicWave::OnWaveSelChange()
     GetDocument()->Waves.SelectCurrent(name);
     GetDocument()->SetModifiedFlag(true);
     ShowWave(name);
-    Chart.RedrawChart();
+    RedrawChart();
 }
 
 void CFrmOrigSeismicWave::OnWaveNameKillFocus()
@@ -382,13 +386,13 @@ void CFrmOrigSeismicWave::ApplyTimeStep(const std::string& name)
     Chart.FillTimeColumn();
     ShowPeaks(name);
     doc->Waves.SetSpectrumComputed(name, false);
-    Chart.RedrawChart();
+    RedrawChart();
 }
 
 void CFrmOrigSeismicWave::OnGraphType(int type)
 {
     GraphTitle->setText(zlayout::GraphTitle(type));
-    Chart.RedrawChart();
+    RedrawChart();
 }
 
 void CFrmOrigSeismicWave::OnGridEditMode(int /*col*/, int /*row*/, int mode)
@@ -408,7 +412,7 @@ void CFrmOrigSeismicWave::OnGridChange(int col, int row)
     doc->SetModifiedFlag(true);
     ShowPeaks(name);
     doc->Waves.SetSpectrumComputed(name, false);
-    Chart.RedrawChart();
+    RedrawChart();
 }
 
 bool CFrmOrigSeismicWave::ConfirmRowCommand()
@@ -474,6 +478,33 @@ void CFrmOrigSeismicWave::paintEvent(QPaintEvent* event)
     }
     UpdateData(true);
     DrawRegisteredWave(Chart, *doc, name, GraphType, dc);
+}
+
+void CFrmOrigSeismicWave::ComputeShownSpectrum()
+{
+    CTessvanDoc* doc = GetDocument();
+    const std::string name = GetSelectedWaveName();  // reads the graph type too
+    if (doc == nullptr || !WaveControlsEnabled || GraphType != 1 || name.empty()) return;
+    RunSpectrumJobFor(*m_SpectrumProgress, *doc, name, WorkerSettings);
+}
+
+void CFrmOrigSeismicWave::RedrawChart()
+{
+    ComputeShownSpectrum();
+    Chart.RedrawChart();
+}
+
+void CFrmOrigSeismicWave::ComputeShownSpectrumLater()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) RedrawChart();
+    });
+}
+
+void CFrmOrigSeismicWave::showEvent(QShowEvent* event)
+{
+    CChartPage::showEvent(event);
+    ComputeShownSpectrumLater();
 }
 
 bool CFrmOrigSeismicWave::eventFilter(QObject* watched, QEvent* event)

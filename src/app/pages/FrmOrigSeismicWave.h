@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "charts/WavePanel.h"
+#include "controls/ProgressDialogs.h"
 #include "pages/ChartPage.h"
 #include "shell/PageIds.h"
 
@@ -49,6 +50,10 @@ public:
     void OnGridCut() override;
     bool& GridUpdating() override { return Chart.Busy; }
 
+    // The response spectrum of the selected wave, when the chart shows it and the wave holds
+    // none: the spectrum job behind its progress dialog. The paint only draws what is stored.
+    void ComputeShownSpectrum();
+
     // The guard before a change of the selected wave's time step or samples: false refuses it.
     bool ConfirmWaveEdit();
     std::string GetSelectedWaveName();
@@ -58,6 +63,8 @@ public:
     int WaveIndex = 0;
     std::string CurrentName;
     bool WaveControlsEnabled = false;
+    // How the spectrum job runs (tests drop the pause).
+    SWorkerSettings WorkerSettings;
 
     // Controls (the tests drive them).
     CExpButton* HelpButton = nullptr;
@@ -83,9 +90,14 @@ protected:
     bool IsPointInDataGrid(const QPoint& screenPoint) const override;
     bool KeepsEnter(const QWidget* focus) const override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The spectrum job if needed, then the chart drawn again.
+    void RedrawChart();
+    // Once the page is shown: the spectrum job if needed, after the events in hand.
+    void ComputeShownSpectrumLater();
     void UpdateData(bool fromControls);
     void ShowWave(const std::string& name);
     void ShowPeaks(const std::string& name);
@@ -104,4 +116,5 @@ private:
     void RunRowCommand(void (CWavePanel::*command)(std::vector<double>&));
 
     bool m_CutConfirmed = false;
+    CDlgNowCalcAccSpec* m_SpectrumProgress = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "controls/CellHelpers.h"
@@ -13,6 +14,7 @@
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
+#include "pages/SpectrumJob.h"
 #include "pages/WaveChart.h"
 
 namespace {
@@ -61,6 +63,7 @@ CFrmRespOrigSeismicWave::CFrmRespOrigSeismicWave(QWidget* parent)
     m_SettingsButton = chart.SettingsButton;
     for (int i = 0; i < 3; ++i) m_Wave.ChartRadios[i] = chart.Radios[i];
     outer->addLayout(chart.Layout, 1);
+    m_SpectrumProgress = new CDlgNowCalcAccSpec(this);
 }
 
 void CFrmRespOrigSeismicWave::InitPage()
@@ -109,6 +112,7 @@ void CFrmRespOrigSeismicWave::RefreshPage()
     m_NameEdit->setText(QString::fromStdString(name));
     ShowWave(name);
     for (int i = 0; i < 3; ++i) m_Wave.ChartRadios[i]->setChecked(i == GraphType);
+    if (isVisible()) ComputeShownSpectrumLater();
     update();
 }
 
@@ -137,7 +141,7 @@ void CFrmRespOrigSeismicWave::StoreSamples(const std::string& name, const std::v
     GetDocument()->SetWaveSamples(name, samples);
     GetDocument()->SetModifiedFlag(true);
     ShowPeaks(name);
-    m_Wave.RedrawChart();
+    RedrawChart();
 }
 
 void CFrmRespOrigSeismicWave::DiscardAdjustment()
@@ -184,7 +188,7 @@ void CFrmRespOrigSeismicWave::OnReadWaveCsv()
     m_NameEdit->setText(QString::fromStdString(name));
     ShowWave(name);
     DiscardAdjustment();
-    m_Wave.RedrawChart();
+    RedrawChart();
     TellSkippedCsvLines(skipped, this);
 }
 
@@ -201,14 +205,14 @@ void CFrmRespOrigSeismicWave::OnTimeStepKillFocus()
     m_Wave.FillTimeColumn();
     ShowPeaks(name);
     DiscardAdjustment();
-    m_Wave.RedrawChart();
+    RedrawChart();
 }
 
 void CFrmRespOrigSeismicWave::OnGraphType()
 {
     m_Wave.TakeValuesFromControls();
     m_Title->setText(zlayout::GraphTitle(GraphType));
-    m_Wave.RedrawChart();
+    RedrawChart();
 }
 
 void CFrmRespOrigSeismicWave::OnGridChange(int /*col*/, int row)
@@ -221,7 +225,7 @@ void CFrmRespOrigSeismicWave::OnGridChange(int /*col*/, int row)
     doc->SetModifiedFlag(true);
     ShowPeaks(name);
     DiscardAdjustment();
-    m_Wave.RedrawChart();
+    RedrawChart();
 }
 
 void CFrmRespOrigSeismicWave::AfterRowCommand(const std::vector<double>& samples)
@@ -256,6 +260,33 @@ void CFrmRespOrigSeismicWave::OnGridPaste()
     std::vector<double> samples;
     m_Wave.PasteRows(samples);
     AfterRowCommand(samples);
+}
+
+void CFrmRespOrigSeismicWave::ComputeShownSpectrum()
+{
+    CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr || doc->Waves.Size() == 0) return;
+    m_Wave.TakeValuesFromControls();
+    if (GraphType == 1) RunSpectrumJobFor(*m_SpectrumProgress, *doc, WaveName(), WorkerSettings);
+}
+
+void CFrmRespOrigSeismicWave::RedrawChart()
+{
+    ComputeShownSpectrum();
+    m_Wave.RedrawChart();
+}
+
+void CFrmRespOrigSeismicWave::ComputeShownSpectrumLater()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) RedrawChart();
+    });
+}
+
+void CFrmRespOrigSeismicWave::showEvent(QShowEvent* event)
+{
+    CChartPage::showEvent(event);
+    ComputeShownSpectrumLater();
 }
 
 CWaveRecord* CFrmRespOrigSeismicWave::ChartRecord() const

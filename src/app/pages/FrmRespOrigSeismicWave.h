@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "charts/WavePanel.h"
+#include "controls/ProgressDialogs.h"
 #include "pages/ChartPage.h"
 #include "shell/PageIds.h"
 
@@ -30,7 +31,13 @@ public:
     void OnGridPaste() override;
     bool& GridUpdating() override { return m_Wave.Busy; }
 
+    // The response spectrum of the wave, when the chart shows it and the wave holds none: the
+    // spectrum job behind its progress dialog. The paint only draws what is stored.
+    void ComputeShownSpectrum();
+
     int GraphType = 0;
+    // How the spectrum job runs (tests drop the pause).
+    SWorkerSettings WorkerSettings;
     CWavePanel& Wave() { return m_Wave; }
     CExpEdit* NameEdit() const { return m_NameEdit; }
     CExpEdit* TimeEdit() const { return m_TimeEdit; }
@@ -41,8 +48,13 @@ protected:
     CWaveRecord* ChartRecord() const override;
     bool AnswersColorReset() const override { return true; }
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The spectrum job if needed, then the chart drawn again.
+    void RedrawChart();
+    // Once the page is shown: the spectrum job if needed, after the events in hand.
+    void ComputeShownSpectrumLater();
     std::string WaveName() const;
     void ShowWave(const std::string& name);
     void ShowPeaks(const std::string& name);
@@ -51,6 +63,7 @@ private:
     void AfterRowCommand(const std::vector<double>& samples);
 
     CWavePanel m_Wave;
+    CDlgNowCalcAccSpec* m_SpectrumProgress = nullptr;
     CExpEdit* m_NameEdit = nullptr;
     CExpEdit* m_TimeEdit = nullptr;
     QPushButton* m_ReadButton = nullptr;

@@ -17,7 +17,7 @@
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
 #include "pages/ResultCsv.h"
-#include "pages/SpectrumJob.h"
+#include "pages/ResultWaves.h"
 
 namespace {
 QString U(const char* text) { return QString::fromUtf8(text); }
@@ -64,6 +64,7 @@ CFrmRespVisualization::CFrmRespVisualization(QWidget* parent)
     outer->addLayout(chart.Layout, 1);
 
     m_Progress = new CDlgNowCalc(this);
+    m_SpectrumProgress = new CDlgNowCalcAccSpec(this);
 }
 
 void CFrmRespVisualization::InitPage()
@@ -93,12 +94,9 @@ bool CFrmRespVisualization::CanEnterPage()
 {
     CTessvanDoc* doc = GetDocument();
     if (doc == nullptr) return false;
-    Job = SAdjustmentJob();
-    Job.SeedName = doc->GetWaveNameAt(0);
-    Job.SeedTimeStep = doc->Waves.GetTimeStep(Job.SeedName);
     // Blank samples count as 0 for the fit, the spectra, the chart and the export.
-    Job.SeedSamples = SamplesForComputing(doc->Waves.GetSamples(Job.SeedName));
-    if (Job.SeedTimeStep == 0.0 || Job.SeedSamples.empty()) {
+    Job = MakeAdjustmentJob(*doc, doc->GetWaveNameAt(0));
+    if (Job.TimeStep == 0.0 || Job.Samples.empty()) {
         zgui::ShowWarning(U("原種波形が設定されていません。"), this);
         return false;
     }
@@ -115,32 +113,13 @@ bool CFrmRespVisualization::CanEnterPage()
         std::reverse(Job.TargetPeriods.begin(), Job.TargetPeriods.end());
         std::reverse(Job.TargetValues.begin(), Job.TargetValues.end());
     }
-    if (!doc->GetWaveAdjusted(Job.SeedName)) {
-        Job.Iterations = doc->IterationCount;
-        Job.Tolerance = doc->Tolerance;
-        Job.Success = false;
-        SAdjustmentJob* job = &Job;
-        const SWorkerOutcome outcome = RunWorkerWithProgress(
-            *m_Progress,
-            [job] {
-                job->Success = FitWaveAndComputeSpectrum(job->Iterations, job->Tolerance, job->SeedTimeStep,
-                                                         job->SeedSamples, job->TargetPeriods, job->TargetValues,
-                                                         job->AdjustedSamples, job->AdjustedPeriods,
-                                                         job->AdjustedValues);
-                return job->Success;
-            },
-            WorkerSettings);
-        if (!outcome.Success || !Job.Success) {
-            zgui::ShowWarning(U("地震波形調整の計算に失敗しました。"), this);
-            return false;
-        }
-        doc->SetWaveAdjustedSamples(Job.SeedName, Job.AdjustedSamples);
-        doc->SetWaveAdjustedSpectrumPeriods(Job.SeedName, Job.AdjustedPeriods);
-        doc->SetWaveAdjustedSpectrumValues(Job.SeedName, Job.AdjustedValues);
-        doc->Waves.SetAdjusted(Job.SeedName, true);
+    if (!doc->GetWaveAdjusted(Job.Name) && !RunAdjustmentJob(*m_Progress, *doc, Job, WorkerSettings)) {
+        WarnAdjustmentFailed(this);
+        return false;
     }
-    SetCellBackColor(*m_SeedColor, 1, 1, doc->SeedWaveColor);
-    SetCellBackColor(*m_AdjustedColor, 1, 1, doc->AdjustedWaveColor);
+    TakeControls();
+    if (doc->ShowSeedWave == 1 && GraphType == 1) ComputeSeedSpectrum();
+    zresult::ShowWaveColors(*doc, *m_SeedColor, *m_AdjustedColor);
     // The boxes show what the chart shows: the document's flags.
     ShowSeedChecked = doc->ShowSeedWave == 1 ? 1 : 0;
     ShowAdjustedChecked = doc->ShowAdjustedWave == 1 ? 1 : 0;
@@ -153,76 +132,61 @@ bool CFrmRespVisualization::CanEnterPage()
 void CFrmRespVisualization::OnShowSeedWave()
 {
     TakeControls();
-    GetDocument()->ShowSeedWave = ShowSeedChecked;
-    GetDocument()->SetModifiedFlag(true);
-    m_Wave.RedrawChart();
+    if (ShowSeedChecked != 0 && GraphType == 1) ComputeSeedSpectrum();
+    zresult::StoreShownWave(GetDocument(), &CTessvanDoc::ShowSeedWave, ShowSeedChecked, m_Wave);
 }
 
 void CFrmRespVisualization::OnShowAdjustedWave()
 {
     TakeControls();
-    GetDocument()->ShowAdjustedWave = ShowAdjustedChecked;
-    GetDocument()->SetModifiedFlag(true);
-    m_Wave.RedrawChart();
+    zresult::StoreShownWave(GetDocument(), &CTessvanDoc::ShowAdjustedWave, ShowAdjustedChecked, m_Wave);
 }
 
 void CFrmRespVisualization::OnSeedColorCell(int col, int row)
 {
-    if (col != 1 || row != 1) return;
-    if (!m_Wave.ChooseCellColor(*m_SeedColor)) return;
-    GetDocument()->SeedWaveColor = m_SeedColor->BackColor(1, 1);
-    GetDocument()->SetModifiedFlag(true);
-    m_Wave.RedrawChart();
+    zresult::ChooseWaveColor(GetDocument(), &CTessvanDoc::SeedWaveColor, *m_SeedColor, col, row, m_Wave);
 }
 
 void CFrmRespVisualization::OnAdjustedColorCell(int col, int row)
 {
-    if (col != 1 || row != 1) return;
-    if (!m_Wave.ChooseCellColor(*m_AdjustedColor)) return;
-    GetDocument()->AdjustedWaveColor = m_AdjustedColor->BackColor(1, 1);
-    GetDocument()->SetModifiedFlag(true);
-    m_Wave.RedrawChart();
+    zresult::ChooseWaveColor(GetDocument(), &CTessvanDoc::AdjustedWaveColor, *m_AdjustedColor, col, row, m_Wave);
 }
 
 void CFrmRespVisualization::OnGraphType()
 {
     TakeControls();
     m_Title->setText(zlayout::GraphTitle(GraphType));
+    if (GraphType == 1 && ShowSeedChecked != 0) ComputeSeedSpectrum();
     m_Wave.RedrawChart();
 }
 
 void CFrmRespVisualization::Export(bool adjusted)
 {
     CTessvanDoc* doc = GetDocument();
-    const std::string name = Job.SeedName;
+    const std::string name = Job.Name;
     if (adjusted) {
-        ExportResultCsv(this, name, Job.SeedTimeStep, doc->GetWaveAdjustedSamples(name),
-                        [doc, &name](std::vector<double>& periods, std::vector<double>& values) {
-                            periods = doc->GetWaveAdjustedSpectrumPeriods(name);
-                            values = doc->GetWaveAdjustedSpectrumValues(name);
-                        });
+        ExportResultCsv(
+            this, name, Job.TimeStep, doc->GetWaveAdjustedSamples(name),
+            [doc, &name](std::vector<double>& periods, std::vector<double>& values) {
+                periods = doc->GetWaveAdjustedSpectrumPeriods(name);
+                values = doc->GetWaveAdjustedSpectrumValues(name);
+            },
+            WorkerSettings);
         return;
     }
-    ExportResultCsv(this, name, Job.SeedTimeStep, Job.SeedSamples,
-                    [this, doc, &name](std::vector<double>& periods, std::vector<double>& values) {
-                        StoreSeedSpectrumIfNeeded();
-                        periods = doc->GetWaveSpectrumPeriods(name);
-                        values = doc->GetWaveSpectrumValues(name);
-                    });
+    ExportResultCsv(
+        this, name, Job.TimeStep, Job.Samples,
+        [this, doc, &name](std::vector<double>& periods, std::vector<double>& values) {
+            ComputeSeedSpectrum();
+            periods = doc->GetWaveSpectrumPeriods(name);
+            values = doc->GetWaveSpectrumValues(name);
+        },
+        WorkerSettings);
 }
 
-void CFrmRespVisualization::StoreSeedSpectrumIfNeeded()
+void CFrmRespVisualization::ComputeSeedSpectrum()
 {
-    CTessvanDoc* doc = GetDocument();
-    const std::string& name = Job.SeedName;
-    const CWaveRecord* seed = doc->Waves.Find(name);
-    if (seed == nullptr || !NeedsSpectrum(*seed)) return;
-    std::vector<double> periods, values;
-    ComputeWaveResponseSpectrum(Job.SeedSamples, Job.SeedTimeStep, periods, values);
-    doc->SetWaveSpectrumPeriods(name, periods);
-    doc->SetWaveSpectrumValues(name, values);
-    doc->Waves.SetSpectrumComputed(name, true);
-    doc->SetModifiedFlag(true);
+    if (!Job.Name.empty()) RunSpectrumJobFor(*m_SpectrumProgress, *GetDocument(), Job.Name, WorkerSettings);
 }
 
 void CFrmRespVisualization::OnExportSeedWave() { Export(false); }
@@ -242,17 +206,20 @@ void CFrmRespVisualization::paintEvent(QPaintEvent* event)
     if (doc == nullptr || m_ChartFrame == nullptr) return;
     QPainter dc(this);
     std::vector<CChartSeries> series;
-    const std::string& name = Job.SeedName;
+    const std::string& name = Job.Name;
     if (doc->ShowSeedWave == 1 && doc->Waves.Size() > 0 && !name.empty()) {
-        StoreSeedSpectrumIfNeeded();
         CChartSeries s;
         s.Kind = 0;
         s.Name = name;
         s.Color = doc->SeedWaveColor;
-        s.TimeStep = Job.SeedTimeStep;
-        s.Samples = Job.SeedSamples;
-        s.XValues = doc->GetWaveSpectrumPeriods(name);
-        s.YValues = doc->GetWaveSpectrumValues(name);
+        s.TimeStep = Job.TimeStep;
+        s.Samples = Job.Samples;
+        // Drawn only once the spectrum job has stored it.
+        const CWaveRecord* seed = doc->Waves.Find(name);
+        if (seed != nullptr && !NeedsSpectrum(*seed)) {
+            s.XValues = seed->SpectrumPeriods;
+            s.YValues = seed->SpectrumValues;
+        }
         series.push_back(std::move(s));
     }
     if (doc->ShowAdjustedWave == 1 && doc->Waves.Size() > 0 && !name.empty()) {
@@ -260,7 +227,7 @@ void CFrmRespVisualization::paintEvent(QPaintEvent* event)
         s.Kind = 1;
         s.Name = name;
         s.Color = doc->AdjustedWaveColor;
-        s.TimeStep = Job.SeedTimeStep;
+        s.TimeStep = Job.TimeStep;
         s.Samples = doc->GetWaveAdjustedSamples(name);
         s.XValues = doc->GetWaveAdjustedSpectrumPeriods(name);
         s.YValues = doc->GetWaveAdjustedSpectrumValues(name);

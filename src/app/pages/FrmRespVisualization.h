@@ -1,34 +1,21 @@
 #pragma once
 // Results of the spectrum-adjustment mode: entering the page fits the seed wave to the target
 // spectrum (on a worker, behind the progress dialog) unless the wave already holds a result;
-// the page charts the seed and adjusted waves and exports either as three CSV files.
+// the page charts the seed and adjusted waves and exports either as three CSV files. The seed
+// wave's response spectrum, when missing, is computed on the spectrum job as soon as the chart
+// shows it (on entry, when its box is ticked or the graph type chosen) or it is exported.
 #include <string>
 #include <vector>
 
 #include "charts/WavePanel.h"
 #include "controls/ProgressDialogs.h"
 #include "pages/ChartPage.h"
+#include "pages/SpectrumJob.h"
 #include "shell/PageIds.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
-
-// The adjustment job: copies handed to the worker and its outputs.
-struct SAdjustmentJob {
-    std::string SeedName;
-    double SeedTimeStep = 0.0;
-    std::vector<double> SeedSamples;
-    std::string TargetName;
-    std::vector<double> TargetPeriods;
-    std::vector<double> TargetValues;
-    int Iterations = 0;
-    double Tolerance = 0.0;
-    bool Success = false;
-    std::vector<double> AdjustedSamples;
-    std::vector<double> AdjustedPeriods;
-    std::vector<double> AdjustedValues;
-};
 
 class CFrmRespVisualization : public CChartPage {
     Q_OBJECT
@@ -49,8 +36,9 @@ public:
     int ShowSeedChecked = 1;
     int ShowAdjustedChecked = 1;
     int GraphType = 0;
+    // The seed wave (blank samples as 0) and the target, taken at every entry.
     SAdjustmentJob Job;
-    // How the worker runs (tests shorten the pause).
+    // How the workers run (tests shorten the pause).
     SWorkerSettings WorkerSettings;
 
     QCheckBox* SeedCheck() const { return m_SeedCheck; }
@@ -69,11 +57,12 @@ protected:
 private:
     void TakeControls();
     void Export(bool adjusted);
-    // Computes and stores the seed wave's response spectrum when it has none yet.
-    void StoreSeedSpectrumIfNeeded();
+    // The spectrum job for the seed wave when it has no response spectrum yet.
+    void ComputeSeedSpectrum();
 
     CWavePanel m_Wave;
     CDlgNowCalc* m_Progress = nullptr;
+    CDlgNowCalcAccSpec* m_SpectrumProgress = nullptr;
     QCheckBox* m_SeedCheck = nullptr;
     QCheckBox* m_AdjustedCheck = nullptr;
     CSpread7* m_SeedColor = nullptr;

@@ -13,8 +13,9 @@
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
-#include "pages/ResultCsv.h"
 #include "pages/ChartPageLayout.h"
+#include "pages/ResultCsv.h"
+#include "pages/ResultWaves.h"
 
 namespace {
 
@@ -143,8 +144,7 @@ bool CFrmVisualization::CanEnterPage()
             ExportAdjustedButton->setEnabled(hasAdjusted);
             doc->ShowAdjustedWave = ShowAdjustedChecked;
             doc->SetModifiedFlag(true);
-            SetCellBackColor(*SeedColorGrid, 1, 1, doc->SeedWaveColor);
-            SetCellBackColor(*AdjustedColorGrid, 1, 1, doc->AdjustedWaveColor);
+            zresult::ShowWaveColors(*doc, *SeedColorGrid, *AdjustedColorGrid);
             return true;
         }
     }
@@ -155,43 +155,23 @@ bool CFrmVisualization::CanEnterPage()
 void CFrmVisualization::OnShowSeedWave()
 {
     TakeValuesFromControls();
-    if (CTessvanDoc* doc = GetDocument()) {
-        doc->ShowSeedWave = ShowSeedChecked;
-        doc->SetModifiedFlag(true);
-    }
-    Chart.RedrawChart();
+    zresult::StoreShownWave(GetDocument(), &CTessvanDoc::ShowSeedWave, ShowSeedChecked, Chart);
 }
 
 void CFrmVisualization::OnShowAdjustedWave()
 {
     TakeValuesFromControls();
-    if (CTessvanDoc* doc = GetDocument()) {
-        doc->ShowAdjustedWave = ShowAdjustedChecked;
-        doc->SetModifiedFlag(true);
-    }
-    Chart.RedrawChart();
+    zresult::StoreShownWave(GetDocument(), &CTessvanDoc::ShowAdjustedWave, ShowAdjustedChecked, Chart);
 }
 
 void CFrmVisualization::OnSeedColorCell(int col, int row)
 {
-    if (col != 1 || row != 1) return;
-    if (!Chart.ChooseCellColor(*SeedColorGrid)) return;
-    if (CTessvanDoc* doc = GetDocument()) {
-        doc->SeedWaveColor = SeedColorGrid->BackColor(1, 1);
-        doc->SetModifiedFlag(true);
-    }
-    Chart.RedrawChart();
+    zresult::ChooseWaveColor(GetDocument(), &CTessvanDoc::SeedWaveColor, *SeedColorGrid, col, row, Chart);
 }
 
 void CFrmVisualization::OnAdjustedColorCell(int col, int row)
 {
-    if (col != 1 || row != 1) return;
-    if (!Chart.ChooseCellColor(*AdjustedColorGrid)) return;
-    if (CTessvanDoc* doc = GetDocument()) {
-        doc->AdjustedWaveColor = AdjustedColorGrid->BackColor(1, 1);
-        doc->SetModifiedFlag(true);
-    }
-    Chart.RedrawChart();
+    zresult::ChooseWaveColor(GetDocument(), &CTessvanDoc::AdjustedWaveColor, *AdjustedColorGrid, col, row, Chart);
 }
 
 void CFrmVisualization::OnGraphType()
@@ -203,12 +183,12 @@ void CFrmVisualization::OnGraphType()
 
 void CFrmVisualization::OnExportSeedWave()
 {
-    ExportResultCsv(this, SeedName, SeedTimeStep, SeedSamples);
+    ExportResultCsv(this, SeedName, SeedTimeStep, SeedSamples, {}, WorkerSettings);
 }
 
 void CFrmVisualization::OnExportAdjustedWave()
 {
-    ExportResultCsv(this, SeedName, SeedTimeStep, AdjustedSamplesCopy);
+    ExportResultCsv(this, SeedName, SeedTimeStep, AdjustedSamplesCopy, {}, WorkerSettings);
 }
 
 std::vector<CChartSeries> CFrmVisualization::BuildSeries() const

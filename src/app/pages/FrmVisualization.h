@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charts/WavePanel.h"
+#include "controls/ProgressDialogs.h"
 #include "pages/ChartPage.h"
 #include "shell/PageIds.h"
 
@@ -41,6 +42,8 @@ public:
     double SeedTimeStep = 0.0;
     std::vector<double> SeedSamples;
     std::vector<double> AdjustedSamplesCopy;
+    // How the export's worker runs (tests drop the pause).
+    SWorkerSettings WorkerSettings;
 
     CWavePanel Chart;
     QCheckBox* SeedCheck = nullptr;       // "原種波形"

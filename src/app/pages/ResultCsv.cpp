@@ -36,7 +36,8 @@ std::vector<std::string> WriteResultCsvFiles(const std::string& basePath, const 
 }
 
 int ExportResultCsv(QWidget* parent, const std::string& name, double timeStep,
-                    const std::vector<double>& samples, const ResultSpectrumFn& spectrum)
+                    const std::vector<double>& samples, const ResultSpectrumFn& spectrum,
+                    const SWorkerSettings& settings)
 {
     std::string basePath, extension;
     AskCsvOutputPath(basePath, extension, parent, [](const std::string& base, const std::string& ext) {
@@ -46,13 +47,24 @@ int ExportResultCsv(QWidget* parent, const std::string& name, double timeStep,
     if (basePath.empty() && extension.empty()) return 0;
 
     std::vector<double> periods, values;
-    if (spectrum)
-        spectrum(periods, values);
-    else
-        ComputeWaveResponseSpectrum(samples, timeStep, periods, values);
+    if (spectrum) spectrum(periods, values);
+    const bool computeSpectrum = !spectrum;
 
-    const std::vector<std::string> failed =
-        WriteResultCsvFiles(basePath, extension, name, timeStep, samples, periods, values);
+    // The spectra and the files of a long wave take a while: on the worker, with copies.
+    std::vector<std::string> failed;
+    CDlgNowCalcAccSpec dialog(parent);
+    const SWorkerOutcome outcome = RunWorkerWithProgress(
+        dialog,
+        [&, samples, periods, values]() mutable {
+            if (computeSpectrum) ComputeWaveResponseSpectrum(samples, timeStep, periods, values);
+            failed = WriteResultCsvFiles(basePath, extension, name, timeStep, samples, periods, values);
+            return true;
+        },
+        settings);
+    if (!outcome.Success) {
+        const SResultCsvPaths paths = ResultCsvPaths(basePath, extension);
+        failed = {paths.Wave, paths.Spectrum, paths.Fourier};
+    }
     if (!failed.empty()) {
         QString text;
         for (const std::string& path : failed) text += QString::fromStdString(path) + QLatin1Char('\n');

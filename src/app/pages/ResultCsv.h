@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/ProgressDialogs.h"
+
 class QWidget;
 
 struct SResultCsvPaths {
@@ -31,8 +33,11 @@ using ResultSpectrumFn = std::function<void(std::vector<double>& periods, std::v
 
 // The export of one wave: asks for the output file and, when any of the three files exists,
 // asks once before replacing them (No brings the file dialog back); on cancel nothing is
-// written or computed. Then the response spectrum comes from `spectrum`, or is
-// computed from the samples when none is given, the three files are written and, when any
-// could not be, one warning names them. Returns the number of files written.
+// written or computed. Then the response spectrum comes from `spectrum`, or is computed from
+// the samples when none is given; that computation, the Fourier spectrum and the writing of
+// the three files run on a worker behind the dialog "加速度応答スペクトルの計算中です。"
+// (`settings`). When any file could not be written, one warning names them. Returns the
+// number of files written.
 int ExportResultCsv(QWidget* parent, const std::string& name, double timeStep,
-                    const std::vector<double>& samples, const ResultSpectrumFn& spectrum = {});
+                    const std::vector<double>& samples, const ResultSpectrumFn& spectrum = {},
+                    const SWorkerSettings& settings = SWorkerSettings());

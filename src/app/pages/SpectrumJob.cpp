@@ -8,14 +8,6 @@
 #include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
 
-std::vector<double> SamplesForComputing(const std::vector<double>& samples)
-{
-    std::vector<double> out(samples);
-    for (double& v : out)
-        if (!std::isfinite(v)) v = 0.0;
-    return out;
-}
-
 void ComputeWaveResponseSpectrum(const std::vector<double>& samples, double timeStep,
                                  std::vector<double>& periods, std::vector<double>& values)
 {
@@ -35,12 +27,10 @@ bool NeedsSpectrum(const CWaveRecord& wave)
                         [](double v) { return std::isfinite(v); });
 }
 
-bool ComputeJobSpectra(SSpectrumJob& job)
+void ComputeJobSpectra(SSpectrumJob& job)
 {
     for (SSpectrumJob::SWave& w : job.Waves)
         ComputeWaveResponseSpectrum(w.Samples, w.TimeStep, w.Periods, w.Values);
-    job.Success = true;
-    return true;
 }
 
 bool RunSpectrumJob(CDlgProgress& dialog, CTessvanDoc& doc,
@@ -53,9 +43,14 @@ bool RunSpectrumJob(CDlgProgress& dialog, CTessvanDoc& doc,
             job.Waves.push_back({r.Name, r.TimeStep, r.Samples, {}, {}});
     if (job.Waves.empty()) return false;
 
-    const SWorkerOutcome outcome =
-        RunWorkerWithProgress(dialog, [&job] { return ComputeJobSpectra(job); }, settings);
-    if (!outcome.Success || !job.Success) {
+    const SWorkerOutcome outcome = RunWorkerWithProgress(
+        dialog,
+        [&job] {
+            ComputeJobSpectra(job);
+            return true;
+        },
+        settings);
+    if (!outcome.Success) {
         zgui::ShowWarning(QString::fromUtf8("加速度応答スペクトルの計算に失敗しました。"),
                           dialog.parentWidget());
         return true;
@@ -69,15 +64,53 @@ bool RunSpectrumJob(CDlgProgress& dialog, CTessvanDoc& doc,
     return true;
 }
 
-bool FitWaveAndComputeSpectrum(int iterations, double tolerance, double timeStep,
-                               const std::vector<double>& samples, const std::vector<double>& targetPeriods,
-                               const std::vector<double>& targetValues, std::vector<double>& adjusted,
-                               std::vector<double>& adjustedPeriods, std::vector<double>& adjustedValues)
+bool RunSpectrumJobFor(CDlgProgress& dialog, CTessvanDoc& doc, const std::string& name,
+                       const SWorkerSettings& settings)
 {
-    if (!FitWaveToTargetSpectrum(iterations, samples, targetPeriods, targetValues, adjusted, tolerance, timeStep))
-        return false;
-    ComputeWaveResponseSpectrum(adjusted, timeStep, adjustedPeriods, adjustedValues);
+    // Only the first record of the name: the one its setters and the pages address.
+    const CWaveRecord* wave = doc.Waves.Find(name);
+    return RunSpectrumJob(dialog, doc, [wave](const CWaveRecord& r) { return &r == wave; }, settings);
+}
+
+SAdjustmentJob MakeAdjustmentJob(const CTessvanDoc& doc, const std::string& name)
+{
+    SAdjustmentJob job;
+    job.Name = name;
+    job.TimeStep = doc.Waves.GetTimeStep(name);
+    job.Samples = SamplesForComputing(doc.Waves.GetSamples(name));
+    job.Iterations = doc.IterationCount;
+    job.Tolerance = doc.Tolerance;
+    return job;
+}
+
+bool RunAdjustmentJob(CDlgProgress& dialog, CTessvanDoc& doc, SAdjustmentJob& job,
+                      const SWorkerSettings& settings)
+{
+    job.Converged = false;
+    const SWorkerOutcome outcome = RunWorkerWithProgress(
+        dialog,
+        [&job] {
+            job.Converged = FitWaveToTargetSpectrum(job.Iterations, job.Samples, job.TargetPeriods,
+                                                    job.TargetValues, job.AdjustedSamples, job.Tolerance,
+                                                    job.TimeStep);
+            if (job.Converged)
+                ComputeWaveResponseSpectrum(job.AdjustedSamples, job.TimeStep, job.AdjustedPeriods,
+                                            job.AdjustedValues);
+            return job.Converged;
+        },
+        settings);
+    if (!outcome.Success || !job.Converged) return false;
+    doc.SetWaveAdjustedSamples(job.Name, job.AdjustedSamples);
+    doc.SetWaveAdjustedSpectrumPeriods(job.Name, job.AdjustedPeriods);
+    doc.SetWaveAdjustedSpectrumValues(job.Name, job.AdjustedValues);
+    doc.Waves.SetAdjusted(job.Name, true);
+    doc.SetModifiedFlag(true);
     return true;
+}
+
+void WarnAdjustmentFailed(QWidget* parent)
+{
+    zgui::ShowWarning(QString::fromUtf8("地震波形調整の計算に失敗しました。"), parent);
 }
 
 double SpectrumPeak(const std::vector<double>& values)

@@ -4,7 +4,7 @@
 #include "document/TessvanDoc.h"
 #include "pages/SpectrumJob.h"
 
-void DrawRegisteredWave(CWavePanel& chart, CTessvanDoc& doc, const std::string& name, int graphType,
+void DrawRegisteredWave(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name, int graphType,
                         QPainter& dc)
 {
     const CWaveRecord* wave = doc.Waves.Find(name);
@@ -16,19 +16,14 @@ void DrawRegisteredWave(CWavePanel& chart, CTessvanDoc& doc, const std::string& 
         chart.DrawWave(graphType == 2, dc);
         return;
     }
-    if (NeedsSpectrum(*wave)) {
-        std::vector<double> periods, values;
-        ComputeWaveResponseSpectrum(wave->Samples, wave->TimeStep, periods, values);
-        doc.Waves.SetSpectrumPeriods(name, periods);
-        doc.Waves.SetSpectrumValues(name, values);
-        doc.Waves.SetSpectrumComputed(name, true);
-        doc.SetModifiedFlag(true);
+    std::vector<double> periods, values;
+    if (!NeedsSpectrum(*wave)) {
+        periods = wave->SpectrumPeriods;
+        values = wave->SpectrumValues;
     }
-    std::vector<double> periods = doc.Waves.GetSpectrumPeriods(name);
-    std::vector<double> values = doc.Waves.GetSpectrumValues(name);
     if (periods.empty() || values.empty()) {
-        periods.push_back(0.0);
-        values.push_back(1000.0);
+        periods.assign(1, 0.0);
+        values.assign(1, 1000.0);
     }
     chart.SpectrumPainter.Periods = std::move(periods);
     chart.SpectrumPainter.Values = std::move(values);

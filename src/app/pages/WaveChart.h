@@ -7,10 +7,9 @@ class CWavePanel;
 class QPainter;
 
 // Draws the wave of that name with its settings block: its time history (graph type 0), its
-// response spectrum (1) or its Fourier spectrum (2); blank samples are drawn as 0. The
-// response spectrum is computed here, on the calling thread, when the wave needs one
-// (NeedsSpectrum), and stored in the wave (the document is marked modified); a wave that still
-// has none is drawn as the single point 0 s, 1000 gal. Nothing is drawn for a name that is
-// not registered.
-void DrawRegisteredWave(CWavePanel& chart, CTessvanDoc& doc, const std::string& name, int graphType,
+// stored response spectrum (1) or its Fourier spectrum (2); blank samples are drawn as 0.
+// Nothing is computed here and the document is not changed: a wave whose response spectrum is
+// still to be computed (NeedsSpectrum) is drawn as the single point 0 s, 1000 gal, as an
+// empty one is. Nothing is drawn for a name that is not registered.
+void DrawRegisteredWave(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name, int graphType,
                         QPainter& dc);

@@ -57,6 +57,14 @@ CWaveRecord::CWaveRecord()
     SpectrumGraphSettings.ResetCurveColors();
 }
 
+std::vector<double> SamplesForComputing(const std::vector<double>& samples)
+{
+    std::vector<double> out(samples);
+    for (double& v : out)
+        if (!std::isfinite(v)) v = 0.0;
+    return out;
+}
+
 void CWaveRecord::ResetGraphSettings() { GraphSettings.ResetRangesBlock1(); }
 void CWaveRecord::ResetSpectrumGraphSettings() { SpectrumGraphSettings.ResetRangesBlock2(); }
 

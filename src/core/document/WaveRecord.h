@@ -100,6 +100,11 @@ public:
     std::vector<double> GetAdjustedSpectrumValues() const { return AdjustedSpectrumValues; }
 };
 
+// A copy of a wave's samples as every spectrum, fit and Fourier chart computes with them: a
+// blank sample (+Infinity), and any other value that is not a finite number, counts as 0. The
+// stored samples keep their blanks.
+std::vector<double> SamplesForComputing(const std::vector<double>& samples);
+
 // Ordered list of wave records addressed by name. Names need not be unique: setters change
 // every record of the name, getters read the first, unless an operation says otherwise.
 class CWaveList {

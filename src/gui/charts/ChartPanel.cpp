@@ -41,10 +41,7 @@ void CFourierCache::Get(const std::vector<double>& samples, double timeStep,
 {
     if (!m_Valid || std::memcmp(&m_TimeStep, &timeStep, sizeof timeStep) != 0 ||
         !SameBits(m_Samples, samples)) {
-        std::vector<double> drawn(samples);
-        for (double& v : drawn)
-            if (IsBlankSample(v)) v = 0.0;
-        ComputeFourierSpectrum(drawn, timeStep, m_Periods, m_Amplitudes);
+        ComputeFourierSpectrum(SamplesForComputing(samples), timeStep, m_Periods, m_Amplitudes);
         m_Samples = samples;
         m_TimeStep = timeStep;
         m_Valid = true;

@@ -24,7 +24,7 @@ class QPixmap;
 class QWidget;
 
 // Fourier spectrum of a wave, computed again only when the wave changes. Blank samples count
-// as 0 here, as they are drawn.
+// as 0 (SamplesForComputing), as they are drawn.
 class CFourierCache {
 public:
     void Get(const std::vector<double>& samples, double timeStep, std::vector<double>& periods,

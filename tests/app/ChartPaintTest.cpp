@@ -1,0 +1,122 @@
+// Painting a page's chart draws what the document holds: no spectrum is computed and nothing
+// of the document changes, whatever graph the chart shows and whatever spectrum is missing.
+#include <QRadioButton>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "document/TessvanDoc.h"
+#include "gui/GuiTestApp.h"
+#include "pages/FrmOrigSeismicWave.h"
+#include "pages/FrmRespOrigSeismicWave.h"
+#include "pages/FrmRespVisualization.h"
+#include "pages/FrmVisualization.h"
+
+using namespace zentrel_test;
+
+namespace {
+
+std::vector<double> Wave(std::size_t n)
+{
+    std::vector<double> s(n);
+    for (std::size_t i = 0; i < n; ++i) s[i] = 80.0 * std::sin(0.21 * static_cast<double>(i));
+    s[3] = kBlankSample;
+    return s;
+}
+
+// A document whose one wave has no response spectrum yet; it is adopted, adjusted and shown on
+// the result pages, as after a fit whose seed spectrum was never drawn.
+void FillDocument(CTessvanDoc& doc)
+{
+    doc.Waves.Add("W");
+    doc.Waves.SetTimeStep("W", 0.01);
+    doc.Waves.SetSamples("W", Wave(128));
+    doc.Waves.SelectCurrent("W");
+    doc.Waves.SetSeedChosen("W", true);
+    doc.Waves.SetAdjusted("W", true);
+    doc.Waves.SetAdjustedSamples("W", Wave(128));
+    doc.Waves.SetAdjustedSpectrumPeriods("W", {1.0, 0.5});
+    doc.Waves.SetAdjustedSpectrumValues("W", {100.0, 200.0});
+    doc.TargetSpectra.AddSpectrum("T", {1.0, 0.5}, {100.0, 200.0});
+    doc.ShowSeedWave = 1;
+    doc.ShowAdjustedWave = 1;
+}
+
+struct SPage {
+    const char* Name;
+    // Makes the page on the document, ready to paint; returns its three graph-type radios.
+    std::function<std::unique_ptr<QWidget>(CTessvanDoc&, QRadioButton* (&)[3])> Make;
+};
+
+const SPage kPages[] = {
+    {"registration",
+     [](CTessvanDoc& doc, QRadioButton* (&radios)[3]) {
+         auto page = std::make_unique<CFrmOrigSeismicWave>();
+         page->SetDocument(&doc);
+         page->InitPage();
+         page->RefreshPage();
+         for (int i = 0; i < 3; ++i) radios[i] = page->GraphRadios[i];
+         return std::unique_ptr<QWidget>(std::move(page));
+     }},
+    {"second-mode seed",
+     [](CTessvanDoc& doc, QRadioButton* (&radios)[3]) {
+         auto page = std::make_unique<CFrmRespOrigSeismicWave>();
+         page->SetDocument(&doc);
+         page->InitPage();
+         page->RefreshPage();
+         for (int i = 0; i < 3; ++i) radios[i] = page->Wave().ChartRadios[i].data();
+         return std::unique_ptr<QWidget>(std::move(page));
+     }},
+    {"second-mode result",
+     [](CTessvanDoc& doc, QRadioButton* (&radios)[3]) {
+         auto page = std::make_unique<CFrmRespVisualization>();
+         page->SetDocument(&doc);
+         page->InitPage();
+         page->WorkerSettings.PauseMs = 0;
+         EXPECT_TRUE(page->CanEnterPage());
+         for (int i = 0; i < 3; ++i) radios[i] = page->Wave().ChartRadios[i].data();
+         return std::unique_ptr<QWidget>(std::move(page));
+     }},
+    {"first-mode result",
+     [](CTessvanDoc& doc, QRadioButton* (&radios)[3]) {
+         auto page = std::make_unique<CFrmVisualization>();
+         page->SetDocument(&doc);
+         page->InitPage();
+         EXPECT_TRUE(page->CanEnterPage());
+         for (int i = 0; i < 3; ++i) radios[i] = page->TypeRadios[i];
+         return std::unique_ptr<QWidget>(std::move(page));
+     }},
+};
+
+class ChartPaintTest : public CGuiTest {};
+
+TEST_F(ChartPaintTest, APaintComputesNothingAndChangesNoDocumentState)
+{
+    for (const SPage& p : kPages) {
+        SCOPED_TRACE(p.Name);
+        CTessvanDoc doc;
+        FillDocument(doc);
+        QRadioButton* radios[3] = {};
+        const std::unique_ptr<QWidget> page = p.Make(doc, radios);
+        page->resize(1000, 700);
+        const CWaveRecord before = doc.Waves.Records.front();
+        doc.SetModifiedFlag(false);
+        for (int type : {0, 1, 2, 1}) {
+            SCOPED_TRACE(type);
+            radios[type]->setChecked(true);
+            page->grab();
+            const CWaveRecord& after = doc.Waves.Records.front();
+            EXPECT_FALSE(doc.IsModified());
+            EXPECT_FALSE(after.SpectrumComputed);
+            EXPECT_TRUE(after.SpectrumPeriods.empty());
+            EXPECT_TRUE(after.SpectrumValues.empty());
+            EXPECT_EQ(after.Samples.size(), before.Samples.size());
+            EXPECT_EQ(after.AdjustedSpectrumValues, before.AdjustedSpectrumValues);
+        }
+    }
+}
+
+}  // namespace
