@@ -2,7 +2,9 @@
 // of the document changes, whatever graph the chart shows and whatever spectrum is missing.
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -45,36 +47,39 @@ void FillDocument(CTessvanDoc& doc)
     doc.ShowAdjustedWave = 1;
 }
 
+template <class TPage>
+std::unique_ptr<TPage> MakePage(CTessvanDoc& doc)
+{
+    auto page = std::make_unique<TPage>();
+    page->SetDocument(&doc);
+    page->InitPage();
+    return page;
+}
+
 struct SPage {
     const char* Name;
-    // Makes the page on the document, ready to paint; returns its three graph-type radios.
+    // Makes the page on the document, ready to paint; gives its three graph-type radios.
     std::function<std::unique_ptr<QWidget>(CTessvanDoc&, QRadioButton* (&)[3])> Make;
 };
 
 const SPage kPages[] = {
     {"registration",
      [](CTessvanDoc& doc, QRadioButton* (&radios)[3]) {
-         auto page = std::make_unique<CFrmOrigSeismicWave>();
-         page->SetDocument(&doc);
-         page->InitPage();
+         auto page = MakePage<CFrmOrigSeismicWave>(doc);
          page->RefreshPage();
-         for (int i = 0; i < 3; ++i) radios[i] = page->GraphRadios[i];
+         std::copy(std::begin(page->GraphRadios), std::end(page->GraphRadios), radios);
          return std::unique_ptr<QWidget>(std::move(page));
      }},
     {"second-mode seed",
      [](CTessvanDoc& doc, QRadioButton* (&radios)[3]) {
-         auto page = std::make_unique<CFrmRespOrigSeismicWave>();
-         page->SetDocument(&doc);
-         page->InitPage();
+         auto page = MakePage<CFrmRespOrigSeismicWave>(doc);
          page->RefreshPage();
          for (int i = 0; i < 3; ++i) radios[i] = page->Wave().ChartRadios[i].data();
          return std::unique_ptr<QWidget>(std::move(page));
      }},
     {"second-mode result",
      [](CTessvanDoc& doc, QRadioButton* (&radios)[3]) {
-         auto page = std::make_unique<CFrmRespVisualization>();
-         page->SetDocument(&doc);
-         page->InitPage();
+         auto page = MakePage<CFrmRespVisualization>(doc);
          page->WorkerSettings.PauseMs = 0;
          EXPECT_TRUE(page->CanEnterPage());
          for (int i = 0; i < 3; ++i) radios[i] = page->Wave().ChartRadios[i].data();
@@ -82,11 +87,9 @@ const SPage kPages[] = {
      }},
     {"first-mode result",
      [](CTessvanDoc& doc, QRadioButton* (&radios)[3]) {
-         auto page = std::make_unique<CFrmVisualization>();
-         page->SetDocument(&doc);
-         page->InitPage();
+         auto page = MakePage<CFrmVisualization>(doc);
          EXPECT_TRUE(page->CanEnterPage());
-         for (int i = 0; i < 3; ++i) radios[i] = page->TypeRadios[i];
+         std::copy(std::begin(page->TypeRadios), std::end(page->TypeRadios), radios);
          return std::unique_ptr<QWidget>(std::move(page));
      }},
 };

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <memory>
 
@@ -190,6 +191,26 @@ void CChartPage::RedrawAfterSettingsChange()
     // and the dialog re-reads current values either way.
     TakeStoredSettings();
     m_Chart->RedrawChart();
+}
+
+void CChartPage::RedrawChart()
+{
+    ComputeShownSpectrum();
+    if (m_Chart != nullptr) m_Chart->RedrawChart();
+}
+
+void CChartPage::ComputeShownSpectrumLater()
+{
+    // Not inside a show or a refresh: the job's dialog comes up once the page stands.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && ComputeShownSpectrum() && m_Chart != nullptr) m_Chart->RedrawChart();
+    });
+}
+
+void CChartPage::showEvent(QShowEvent* event)
+{
+    CWorkPage::showEvent(event);
+    ComputeShownSpectrumLater();
 }
 
 bool CChartPage::ReadGraphSettings(CGraphSettings& block) const

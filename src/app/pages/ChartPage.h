@@ -141,7 +141,19 @@ protected:
     // Redraws the chart and brings the working block up to the stored one.
     void RedrawAfterSettingsChange();
 
+    // A spectrum that the chart shows and the document lacks is computed here, by a job on a
+    // worker behind its progress dialog, never in a paint; true when one was stored. Pages
+    // whose charts show computed spectra override it.
+    virtual bool ComputeShownSpectrum() { return false; }
+    // ComputeShownSpectrum, then the chart drawn again.
+    void RedrawChart();
+    // After the events in hand, while the page is shown: ComputeShownSpectrum, and the chart
+    // drawn again when it stored one (a page shown or refreshed while shown).
+    void ComputeShownSpectrumLater();
+
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // ComputeShownSpectrumLater.
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool HasGraphSettings() const;

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -480,31 +479,12 @@ void CFrmOrigSeismicWave::paintEvent(QPaintEvent* event)
     DrawRegisteredWave(Chart, *doc, name, GraphType, dc);
 }
 
-void CFrmOrigSeismicWave::ComputeShownSpectrum()
+bool CFrmOrigSeismicWave::ComputeShownSpectrum()
 {
     CTessvanDoc* doc = GetDocument();
     const std::string name = GetSelectedWaveName();  // reads the graph type too
-    if (doc == nullptr || !WaveControlsEnabled || GraphType != 1 || name.empty()) return;
-    RunSpectrumJobFor(*m_SpectrumProgress, *doc, name, WorkerSettings);
-}
-
-void CFrmOrigSeismicWave::RedrawChart()
-{
-    ComputeShownSpectrum();
-    Chart.RedrawChart();
-}
-
-void CFrmOrigSeismicWave::ComputeShownSpectrumLater()
-{
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) RedrawChart();
-    });
-}
-
-void CFrmOrigSeismicWave::showEvent(QShowEvent* event)
-{
-    CChartPage::showEvent(event);
-    ComputeShownSpectrumLater();
+    if (doc == nullptr || !WaveControlsEnabled || GraphType != 1 || name.empty()) return false;
+    return RunSpectrumJobFor(*m_SpectrumProgress, *doc, name, WorkerSettings);
 }
 
 bool CFrmOrigSeismicWave::eventFilter(QObject* watched, QEvent* event)

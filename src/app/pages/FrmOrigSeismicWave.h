@@ -50,10 +50,6 @@ public:
     void OnGridCut() override;
     bool& GridUpdating() override { return Chart.Busy; }
 
-    // The response spectrum of the selected wave, when the chart shows it and the wave holds
-    // none: the spectrum job behind its progress dialog. The paint only draws what is stored.
-    void ComputeShownSpectrum();
-
     // The guard before a change of the selected wave's time step or samples: false refuses it.
     bool ConfirmWaveEdit();
     std::string GetSelectedWaveName();
@@ -90,14 +86,11 @@ protected:
     bool IsPointInDataGrid(const QPoint& screenPoint) const override;
     bool KeepsEnter(const QWidget* focus) const override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // The response spectrum of the wave shown, when the chart shows it and the wave holds none.
+    bool ComputeShownSpectrum() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The spectrum job if needed, then the chart drawn again.
-    void RedrawChart();
-    // Once the page is shown: the spectrum job if needed, after the events in hand.
-    void ComputeShownSpectrumLater();
     void UpdateData(bool fromControls);
     void ShowWave(const std::string& name);
     void ShowPeaks(const std::string& name);

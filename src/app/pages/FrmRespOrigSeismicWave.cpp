@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "controls/CellHelpers.h"
@@ -262,31 +261,12 @@ void CFrmRespOrigSeismicWave::OnGridPaste()
     AfterRowCommand(samples);
 }
 
-void CFrmRespOrigSeismicWave::ComputeShownSpectrum()
+bool CFrmRespOrigSeismicWave::ComputeShownSpectrum()
 {
     CTessvanDoc* doc = GetDocument();
-    if (doc == nullptr || doc->Waves.Size() == 0) return;
+    if (doc == nullptr || doc->Waves.Size() == 0) return false;
     m_Wave.TakeValuesFromControls();
-    if (GraphType == 1) RunSpectrumJobFor(*m_SpectrumProgress, *doc, WaveName(), WorkerSettings);
-}
-
-void CFrmRespOrigSeismicWave::RedrawChart()
-{
-    ComputeShownSpectrum();
-    m_Wave.RedrawChart();
-}
-
-void CFrmRespOrigSeismicWave::ComputeShownSpectrumLater()
-{
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) RedrawChart();
-    });
-}
-
-void CFrmRespOrigSeismicWave::showEvent(QShowEvent* event)
-{
-    CChartPage::showEvent(event);
-    ComputeShownSpectrumLater();
+    return GraphType == 1 && RunSpectrumJobFor(*m_SpectrumProgress, *doc, WaveName(), WorkerSettings);
 }
 
 CWaveRecord* CFrmRespOrigSeismicWave::ChartRecord() const

@@ -31,10 +31,6 @@ public:
     void OnGridPaste() override;
     bool& GridUpdating() override { return m_Wave.Busy; }
 
-    // The response spectrum of the wave, when the chart shows it and the wave holds none: the
-    // spectrum job behind its progress dialog. The paint only draws what is stored.
-    void ComputeShownSpectrum();
-
     int GraphType = 0;
     // How the spectrum job runs (tests drop the pause).
     SWorkerSettings WorkerSettings;
@@ -48,13 +44,10 @@ protected:
     CWaveRecord* ChartRecord() const override;
     bool AnswersColorReset() const override { return true; }
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // The response spectrum of the wave shown, when the chart shows it and the wave holds none.
+    bool ComputeShownSpectrum() override;
 
 private:
-    // The spectrum job if needed, then the chart drawn again.
-    void RedrawChart();
-    // Once the page is shown: the spectrum job if needed, after the events in hand.
-    void ComputeShownSpectrumLater();
     std::string WaveName() const;
     void ShowWave(const std::string& name);
     void ShowPeaks(const std::string& name);

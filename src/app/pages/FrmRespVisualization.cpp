@@ -17,14 +17,13 @@
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
 #include "pages/ResultCsv.h"
-#include "pages/ResultWaves.h"
 
 namespace {
 QString U(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
 CFrmRespVisualization::CFrmRespVisualization(QWidget* parent)
-    : CChartPage(ID_PAGE_RESP_VISUALIZATION, "RespVisualization", parent)
+    : CResultPage(ID_PAGE_RESP_VISUALIZATION, "RespVisualization", parent)
 {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 12);
@@ -71,7 +70,8 @@ void CFrmRespVisualization::InitPage()
 {
     SetUpChartControls(m_Wave, m_ChartFrame, m_CopyButton, m_SettingsButton, EGraphDialog::Visual);
     m_Wave.ChartCaption = m_Title;
-    m_Wave.TakeValuesFromControls = [this] { TakeControls(); };
+    m_Wave.TakeValuesFromControls = [this] { TakeResultControls(); };
+    SetResultControls({&m_Wave, m_SeedCheck, m_SeedColor, m_AdjustedCheck, m_AdjustedColor, m_Title});
     connect(m_SeedCheck, &QCheckBox::clicked, this, &CFrmRespVisualization::OnShowSeedWave);
     connect(m_AdjustedCheck, &QCheckBox::clicked, this, &CFrmRespVisualization::OnShowAdjustedWave);
     connect(m_SeedColor, &CSpread7::Click, this, &CFrmRespVisualization::OnSeedColorCell);
@@ -80,14 +80,6 @@ void CFrmRespVisualization::InitPage()
         connect(m_Wave.ChartRadios[i], &QRadioButton::clicked, this, &CFrmRespVisualization::OnGraphType);
     connect(m_ExportSeed, &QPushButton::clicked, this, &CFrmRespVisualization::OnExportSeedWave);
     connect(m_ExportAdjusted, &QPushButton::clicked, this, &CFrmRespVisualization::OnExportAdjustedWave);
-}
-
-void CFrmRespVisualization::TakeControls()
-{
-    ShowSeedChecked = m_SeedCheck->isChecked() ? 1 : 0;
-    ShowAdjustedChecked = m_AdjustedCheck->isChecked() ? 1 : 0;
-    for (int i = 0; i < 3; ++i)
-        if (m_Wave.ChartRadios[i] && m_Wave.ChartRadios[i]->isChecked()) GraphType = i;
 }
 
 bool CFrmRespVisualization::CanEnterPage()
@@ -117,9 +109,8 @@ bool CFrmRespVisualization::CanEnterPage()
         WarnAdjustmentFailed(this);
         return false;
     }
-    TakeControls();
-    if (doc->ShowSeedWave == 1 && GraphType == 1) ComputeSeedSpectrum();
-    zresult::ShowWaveColors(*doc, *m_SeedColor, *m_AdjustedColor);
+    ComputeShownSpectrum();
+    ShowWaveColors();
     // The boxes show what the chart shows: the document's flags.
     ShowSeedChecked = doc->ShowSeedWave == 1 ? 1 : 0;
     ShowAdjustedChecked = doc->ShowAdjustedWave == 1 ? 1 : 0;
@@ -127,37 +118,6 @@ bool CFrmRespVisualization::CanEnterPage()
     m_AdjustedCheck->setChecked(ShowAdjustedChecked != 0);
     update();
     return true;
-}
-
-void CFrmRespVisualization::OnShowSeedWave()
-{
-    TakeControls();
-    if (ShowSeedChecked != 0 && GraphType == 1) ComputeSeedSpectrum();
-    zresult::StoreShownWave(GetDocument(), &CTessvanDoc::ShowSeedWave, ShowSeedChecked, m_Wave);
-}
-
-void CFrmRespVisualization::OnShowAdjustedWave()
-{
-    TakeControls();
-    zresult::StoreShownWave(GetDocument(), &CTessvanDoc::ShowAdjustedWave, ShowAdjustedChecked, m_Wave);
-}
-
-void CFrmRespVisualization::OnSeedColorCell(int col, int row)
-{
-    zresult::ChooseWaveColor(GetDocument(), &CTessvanDoc::SeedWaveColor, *m_SeedColor, col, row, m_Wave);
-}
-
-void CFrmRespVisualization::OnAdjustedColorCell(int col, int row)
-{
-    zresult::ChooseWaveColor(GetDocument(), &CTessvanDoc::AdjustedWaveColor, *m_AdjustedColor, col, row, m_Wave);
-}
-
-void CFrmRespVisualization::OnGraphType()
-{
-    TakeControls();
-    m_Title->setText(zlayout::GraphTitle(GraphType));
-    if (GraphType == 1 && ShowSeedChecked != 0) ComputeSeedSpectrum();
-    m_Wave.RedrawChart();
 }
 
 void CFrmRespVisualization::Export(bool adjusted)
@@ -184,9 +144,17 @@ void CFrmRespVisualization::Export(bool adjusted)
         WorkerSettings);
 }
 
-void CFrmRespVisualization::ComputeSeedSpectrum()
+bool CFrmRespVisualization::ComputeSeedSpectrum()
 {
-    if (!Job.Name.empty()) RunSpectrumJobFor(*m_SpectrumProgress, *GetDocument(), Job.Name, WorkerSettings);
+    return !Job.Name.empty() && RunSpectrumJobFor(*m_SpectrumProgress, *GetDocument(), Job.Name, WorkerSettings);
+}
+
+bool CFrmRespVisualization::ComputeShownSpectrum()
+{
+    const CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr) return false;
+    TakeResultControls();
+    return doc->ShowSeedWave == 1 && GraphType == 1 && ComputeSeedSpectrum();
 }
 
 void CFrmRespVisualization::OnExportSeedWave() { Export(false); }
@@ -207,34 +175,20 @@ void CFrmRespVisualization::paintEvent(QPaintEvent* event)
     QPainter dc(this);
     std::vector<CChartSeries> series;
     const std::string& name = Job.Name;
-    if (doc->ShowSeedWave == 1 && doc->Waves.Size() > 0 && !name.empty()) {
-        CChartSeries s;
-        s.Kind = 0;
-        s.Name = name;
-        s.Color = doc->SeedWaveColor;
-        s.TimeStep = Job.TimeStep;
-        s.Samples = Job.Samples;
-        // Drawn only once the spectrum job has stored it.
-        const CWaveRecord* seed = doc->Waves.Find(name);
-        if (seed != nullptr && !NeedsSpectrum(*seed)) {
-            s.XValues = seed->SpectrumPeriods;
-            s.YValues = seed->SpectrumValues;
+    const CWaveRecord* seed = doc->Waves.Find(name);
+    if (seed == nullptr || name.empty()) {
+        series.push_back(EmptyChartSeries(ID_PAGE_DAMSITE_WAVE));
+    } else {
+        // The seed wave's spectrum is drawn only once the spectrum job has stored it.
+        SResultCurve seedCurve{Job.Samples, {}, {}};
+        if (!NeedsSpectrum(*seed)) {
+            seedCurve.Periods = seed->SpectrumPeriods;
+            seedCurve.Values = seed->SpectrumValues;
         }
-        series.push_back(std::move(s));
+        series = ResultSeries(name, Job.TimeStep, std::move(seedCurve),
+                              {seed->AdjustedSamples, seed->AdjustedSpectrumPeriods, seed->AdjustedSpectrumValues});
     }
-    if (doc->ShowAdjustedWave == 1 && doc->Waves.Size() > 0 && !name.empty()) {
-        CChartSeries s;
-        s.Kind = 1;
-        s.Name = name;
-        s.Color = doc->AdjustedWaveColor;
-        s.TimeStep = Job.TimeStep;
-        s.Samples = doc->GetWaveAdjustedSamples(name);
-        s.XValues = doc->GetWaveAdjustedSpectrumPeriods(name);
-        s.YValues = doc->GetWaveAdjustedSpectrumValues(name);
-        series.push_back(std::move(s));
-    }
-    if (series.empty()) series.push_back(EmptyChartSeries(ID_PAGE_DAMSITE_WAVE));
     TakeStoredSettings();
-    TakeControls();
+    TakeResultControls();
     m_Wave.DrawVisualization(GraphType, dc, series);
 }

@@ -2,14 +2,14 @@
 // Results of the spectrum-adjustment mode: entering the page fits the seed wave to the target
 // spectrum (on a worker, behind the progress dialog) unless the wave already holds a result;
 // the page charts the seed and adjusted waves and exports either as three CSV files. The seed
-// wave's response spectrum, when missing, is computed on the spectrum job as soon as the chart
+// wave's response spectrum, when missing, is computed by the spectrum job as soon as the chart
 // shows it (on entry, when its box is ticked or the graph type chosen) or it is exported.
 #include <string>
 #include <vector>
 
 #include "charts/WavePanel.h"
 #include "controls/ProgressDialogs.h"
-#include "pages/ChartPage.h"
+#include "pages/ResultPage.h"
 #include "pages/SpectrumJob.h"
 #include "shell/PageIds.h"
 
@@ -17,7 +17,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-class CFrmRespVisualization : public CChartPage {
+class CFrmRespVisualization : public CResultPage {
     Q_OBJECT
 public:
     explicit CFrmRespVisualization(QWidget* parent = nullptr);
@@ -25,17 +25,9 @@ public:
     void InitPage() override;
     bool CanEnterPage() override;
 
-    void OnShowSeedWave();
-    void OnShowAdjustedWave();
-    void OnSeedColorCell(int col, int row);
-    void OnAdjustedColorCell(int col, int row);
-    void OnGraphType();
-    void OnExportSeedWave();
-    void OnExportAdjustedWave();
+    void OnExportSeedWave() override;
+    void OnExportAdjustedWave() override;
 
-    int ShowSeedChecked = 1;
-    int ShowAdjustedChecked = 1;
-    int GraphType = 0;
     // The seed wave (blank samples as 0) and the target, taken at every entry.
     SAdjustmentJob Job;
     // How the workers run (tests shorten the pause).
@@ -55,10 +47,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void TakeControls();
     void Export(bool adjusted);
     // The spectrum job for the seed wave when it has no response spectrum yet.
-    void ComputeSeedSpectrum();
+    bool ComputeSeedSpectrum();
+    // The seed wave's spectrum while the chart shows it (its box ticked, the spectrum graph).
+    bool ComputeShownSpectrum() override;
 
     CWavePanel m_Wave;
     CDlgNowCalc* m_Progress = nullptr;

@@ -15,7 +15,6 @@
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
 #include "pages/ResultCsv.h"
-#include "pages/ResultWaves.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
 CFrmVisualization::CFrmVisualization(QWidget* parent)
-    : CChartPage(ID_PAGE_VISUALIZATION, "Visualization", parent)
+    : CResultPage(ID_PAGE_VISUALIZATION, "Visualization", parent)
 {
     auto* shownBox = new QGroupBox(U("グラフに表示する波形"), this);
     SeedCheck = new QCheckBox(U("原種波形"), shownBox);
@@ -94,15 +93,8 @@ void CFrmVisualization::InitPage()
     SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::Visual);
     for (int i = 0; i < 3; ++i) Chart.ChartRadios[i] = TypeRadios[i];
     Chart.ChartCaption = ChartTitle;
-    Chart.TakeValuesFromControls = [this] { TakeValuesFromControls(); };
-}
-
-void CFrmVisualization::TakeValuesFromControls()
-{
-    ShowSeedChecked = SeedCheck->isChecked() ? 1 : 0;
-    ShowAdjustedChecked = AdjustedCheck->isChecked() ? 1 : 0;
-    for (int i = 0; i < 3; ++i)
-        if (TypeRadios[i]->isChecked()) GraphType = i;
+    Chart.TakeValuesFromControls = [this] { TakeResultControls(); };
+    SetResultControls({&Chart, SeedCheck, SeedColorGrid, AdjustedCheck, AdjustedColorGrid, ChartTitle});
 }
 
 void CFrmVisualization::WriteValuesToControls()
@@ -135,7 +127,7 @@ bool CFrmVisualization::CanEnterPage()
             SeedSamples = r.Samples;
             AdjustedSamplesCopy = r.AdjustedSamples;
             const bool hasAdjusted = !AdjustedSamplesCopy.empty();
-            TakeValuesFromControls();
+            TakeResultControls();
             // The boxes show what the chart shows: the document's flags.
             ShowSeedChecked = doc->ShowSeedWave == 1 ? 1 : 0;
             ShowAdjustedChecked = hasAdjusted ? 1 : 0;
@@ -144,41 +136,12 @@ bool CFrmVisualization::CanEnterPage()
             ExportAdjustedButton->setEnabled(hasAdjusted);
             doc->ShowAdjustedWave = ShowAdjustedChecked;
             doc->SetModifiedFlag(true);
-            zresult::ShowWaveColors(*doc, *SeedColorGrid, *AdjustedColorGrid);
+            ShowWaveColors();
             return true;
         }
     }
     zgui::ShowWarning(U("「原種波形の振幅調整」にて採用する原種波形が選択されていません。"), this);
     return false;
-}
-
-void CFrmVisualization::OnShowSeedWave()
-{
-    TakeValuesFromControls();
-    zresult::StoreShownWave(GetDocument(), &CTessvanDoc::ShowSeedWave, ShowSeedChecked, Chart);
-}
-
-void CFrmVisualization::OnShowAdjustedWave()
-{
-    TakeValuesFromControls();
-    zresult::StoreShownWave(GetDocument(), &CTessvanDoc::ShowAdjustedWave, ShowAdjustedChecked, Chart);
-}
-
-void CFrmVisualization::OnSeedColorCell(int col, int row)
-{
-    zresult::ChooseWaveColor(GetDocument(), &CTessvanDoc::SeedWaveColor, *SeedColorGrid, col, row, Chart);
-}
-
-void CFrmVisualization::OnAdjustedColorCell(int col, int row)
-{
-    zresult::ChooseWaveColor(GetDocument(), &CTessvanDoc::AdjustedWaveColor, *AdjustedColorGrid, col, row, Chart);
-}
-
-void CFrmVisualization::OnGraphType()
-{
-    TakeValuesFromControls();
-    ChartTitle->setText(zlayout::GraphTitle(GraphType));
-    Chart.RedrawChart();
 }
 
 void CFrmVisualization::OnExportSeedWave()
@@ -193,37 +156,11 @@ void CFrmVisualization::OnExportAdjustedWave()
 
 std::vector<CChartSeries> CFrmVisualization::BuildSeries() const
 {
-    std::vector<CChartSeries> list;
-    const CTessvanDoc* doc = GetDocument();
     const CWaveRecord* adopted = AdoptedRecord();
-    if (doc != nullptr && doc->ShowSeedWave == 1) {
-        CChartSeries s;
-        s.Kind = 0;
-        s.Name = SeedName;
-        s.Color = doc->SeedWaveColor;
-        s.TimeStep = SeedTimeStep;
-        if (adopted != nullptr) {
-            s.Samples = adopted->Samples;
-            s.XValues = adopted->SpectrumPeriods;
-            s.YValues = adopted->SpectrumValues;
-        }
-        list.push_back(std::move(s));
-    }
-    if (doc != nullptr && doc->ShowAdjustedWave == 1) {
-        CChartSeries s;
-        s.Kind = 1;
-        s.Name = SeedName;
-        s.Color = doc->AdjustedWaveColor;
-        s.TimeStep = SeedTimeStep;
-        if (adopted != nullptr) {
-            s.Samples = adopted->AdjustedSamples;
-            s.XValues = adopted->AdjustedSpectrumPeriods;
-            s.YValues = adopted->AdjustedSpectrumValues;
-        }
-        list.push_back(std::move(s));
-    }
-    if (list.empty()) list.push_back(EmptyChartSeries(ID_PAGE_DAMSITE_WAVE));
-    return list;
+    if (adopted == nullptr) return ResultSeries(SeedName, SeedTimeStep, {}, {});
+    return ResultSeries(SeedName, SeedTimeStep,
+                        {adopted->Samples, adopted->SpectrumPeriods, adopted->SpectrumValues},
+                        {adopted->AdjustedSamples, adopted->AdjustedSpectrumPeriods, adopted->AdjustedSpectrumValues});
 }
 
 void CFrmVisualization::paintEvent(QPaintEvent*)

@@ -8,7 +8,7 @@
 
 #include "charts/WavePanel.h"
 #include "controls/ProgressDialogs.h"
-#include "pages/ChartPage.h"
+#include "pages/ResultPage.h"
 #include "shell/PageIds.h"
 
 class QCheckBox;
@@ -16,7 +16,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-class CFrmVisualization : public CChartPage {
+class CFrmVisualization : public CResultPage {
     Q_OBJECT
 public:
     explicit CFrmVisualization(QWidget* parent = nullptr);
@@ -24,20 +24,12 @@ public:
     void InitPage() override;
     bool CanEnterPage() override;
 
-    void OnShowSeedWave();
-    void OnShowAdjustedWave();
-    void OnSeedColorCell(int col, int row);
-    void OnAdjustedColorCell(int col, int row);
-    void OnGraphType();
-    void OnExportSeedWave();
-    void OnExportAdjustedWave();
+    void OnExportSeedWave() override;
+    void OnExportAdjustedWave() override;
 
     // The series the chart draws now (what the paint hands to the chart).
     std::vector<CChartSeries> BuildSeries() const;
 
-    int ShowSeedChecked = 1;
-    int ShowAdjustedChecked = 1;
-    int GraphType = 0;
     std::string SeedName;
     double SeedTimeStep = 0.0;
     std::vector<double> SeedSamples;
@@ -66,6 +58,5 @@ protected:
 private:
     // The first adopted record of the document's waves, or nullptr.
     const CWaveRecord* AdoptedRecord() const;
-    void TakeValuesFromControls();
     void WriteValuesToControls();
 };

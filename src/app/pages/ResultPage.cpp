@@ -1,0 +1,95 @@
+#include "pages/ResultPage.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include "charts/WavePanel.h"
+#include "controls/CellHelpers.h"
+#include "controls/Spread.h"
+#include "document/TessvanDoc.h"
+#include "pages/ChartPageLayout.h"
+#include "shell/PageIds.h"
+
+void CResultPage::TakeResultControls()
+{
+    ShowSeedChecked = m_Controls.SeedCheck->isChecked() ? 1 : 0;
+    ShowAdjustedChecked = m_Controls.AdjustedCheck->isChecked() ? 1 : 0;
+    for (int i = 0; i < 3; ++i)
+        if (m_Controls.Chart->ChartRadios[i] && m_Controls.Chart->ChartRadios[i]->isChecked()) GraphType = i;
+}
+
+void CResultPage::ShowWaveColors()
+{
+    const CTessvanDoc* doc = GetDocument();
+    if (doc == nullptr) return;
+    SetCellBackColor(*m_Controls.SeedColor, 1, 1, doc->SeedWaveColor);
+    SetCellBackColor(*m_Controls.AdjustedColor, 1, 1, doc->AdjustedWaveColor);
+}
+
+void CResultPage::OnShowSeedWave()
+{
+    TakeResultControls();
+    StoreAndRedraw([this](CTessvanDoc& doc) { doc.ShowSeedWave = ShowSeedChecked; });
+}
+
+void CResultPage::OnShowAdjustedWave()
+{
+    TakeResultControls();
+    StoreAndRedraw([this](CTessvanDoc& doc) { doc.ShowAdjustedWave = ShowAdjustedChecked; });
+}
+
+void CResultPage::OnSeedColorCell(int col, int row)
+{
+    ChooseWaveColor(&CTessvanDoc::SeedWaveColor, *m_Controls.SeedColor, col, row);
+}
+
+void CResultPage::OnAdjustedColorCell(int col, int row)
+{
+    ChooseWaveColor(&CTessvanDoc::AdjustedWaveColor, *m_Controls.AdjustedColor, col, row);
+}
+
+void CResultPage::ChooseWaveColor(COLORREF CTessvanDoc::*colour, CSpread7& grid, int col, int row)
+{
+    if (col != 1 || row != 1) return;
+    if (!m_Controls.Chart->ChooseCellColor(grid)) return;
+    StoreAndRedraw([colour, &grid](CTessvanDoc& doc) { doc.*colour = grid.BackColor(1, 1); });
+}
+
+void CResultPage::StoreAndRedraw(const std::function<void(CTessvanDoc&)>& store)
+{
+    if (CTessvanDoc* doc = GetDocument()) {
+        store(*doc);
+        doc->SetModifiedFlag(true);
+    }
+    RedrawChart();
+}
+
+void CResultPage::OnGraphType()
+{
+    TakeResultControls();
+    m_Controls.Title->setText(zlayout::GraphTitle(GraphType));
+    RedrawChart();
+}
+
+std::vector<CChartSeries> CResultPage::ResultSeries(const std::string& name, double timeStep, SResultCurve seed,
+                                                    SResultCurve adjusted) const
+{
+    std::vector<CChartSeries> list;
+    const CTessvanDoc* doc = GetDocument();
+    const auto add = [&](int kind, COLORREF colour, SResultCurve& curve) {
+        CChartSeries s;
+        s.Kind = kind;
+        s.Name = name;
+        s.Color = colour;
+        s.TimeStep = timeStep;
+        s.Samples = std::move(curve.Samples);
+        s.XValues = std::move(curve.Periods);
+        s.YValues = std::move(curve.Values);
+        list.push_back(std::move(s));
+    };
+    if (doc != nullptr && doc->ShowSeedWave == 1) add(0, doc->SeedWaveColor, seed);
+    if (doc != nullptr && doc->ShowAdjustedWave == 1) add(1, doc->AdjustedWaveColor, adjusted);
+    if (list.empty()) list.push_back(EmptyChartSeries(ID_PAGE_DAMSITE_WAVE));
+    return list;
+}

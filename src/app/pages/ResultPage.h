@@ -1,0 +1,72 @@
+#pragma once
+// What the result pages of both work modes share: the seed wave and its adjusted wave charted
+// as time histories, response spectra or Fourier spectra, with the block "グラフに表示する波形"
+// (a box that shows or hides each wave and a colour cell for each curve) and the graph-type
+// radios. The boxes and colours are stored in the document (ShowSeedWave, ShowAdjustedWave,
+// SeedWaveColor, AdjustedWaveColor), which marks it modified, and the chart is drawn again.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pages/ChartPage.h"
+
+class QCheckBox;
+class QLabel;
+class CSpread7;
+class CWavePanel;
+
+class CResultPage : public CChartPage {
+    Q_OBJECT
+public:
+    using CChartPage::CChartPage;
+
+    void OnShowSeedWave();
+    void OnShowAdjustedWave();
+    void OnSeedColorCell(int col, int row);
+    void OnAdjustedColorCell(int col, int row);
+    void OnGraphType();
+    virtual void OnExportSeedWave() = 0;
+    virtual void OnExportAdjustedWave() = 0;
+
+    // Members bound to the controls.
+    int ShowSeedChecked = 1;
+    int ShowAdjustedChecked = 1;
+    int GraphType = 0;
+
+protected:
+    // The points of one wave on the result chart; an empty vector stands for none.
+    struct SResultCurve {
+        std::vector<double> Samples;
+        std::vector<double> Periods;
+        std::vector<double> Values;
+    };
+    // The curves of the result chart, as the document's flags and colours ask: the seed wave
+    // (kind 0) while ShowSeedWave is 1, the adjusted wave (kind 1) while ShowAdjustedWave is 1,
+    // both under the seed wave's name and time step; with neither, the placeholder that shows
+    // the axes only.
+    std::vector<CChartSeries> ResultSeries(const std::string& name, double timeStep, SResultCurve seed,
+                                           SResultCurve adjusted) const;
+
+    // The controls the handlers read and the chart they redraw; the graph-type radios are the
+    // chart's. Set by the page's InitPage.
+    struct SResultControls {
+        CWavePanel* Chart = nullptr;
+        QCheckBox* SeedCheck = nullptr;
+        CSpread7* SeedColor = nullptr;
+        QCheckBox* AdjustedCheck = nullptr;
+        CSpread7* AdjustedColor = nullptr;
+        QLabel* Title = nullptr;
+    };
+    void SetResultControls(const SResultControls& controls) { m_Controls = controls; }
+    // The boxes and the radios into the members.
+    void TakeResultControls();
+    // The colour cells show the document's colours.
+    void ShowWaveColors();
+
+private:
+    void ChooseWaveColor(COLORREF CTessvanDoc::*colour, CSpread7& grid, int col, int row);
+    // `store` writes into the document, which is then marked modified; the chart is redrawn.
+    void StoreAndRedraw(const std::function<void(CTessvanDoc&)>& store);
+
+    SResultControls m_Controls;
+};
