@@ -13,6 +13,7 @@
 
 void CResultPage::TakeResultControls()
 {
+    if (m_Controls.Chart == nullptr) return;  // before InitPage
     ShowSeedChecked = m_Controls.SeedCheck->isChecked() ? 1 : 0;
     ShowAdjustedChecked = m_Controls.AdjustedCheck->isChecked() ? 1 : 0;
     for (int i = 0; i < 3; ++i)
