@@ -942,3 +942,100 @@ TEST_F(ShellTest, ADroppedProjectIsOpenedAndNamedInTheTitle)
     EXPECT_EQ(m_app->MainFrame()->windowTitle(), QStringLiteral("dropped.zntl - Zentrel Version1.04") + kOffline);
     EXPECT_EQ(m_app->Document()->GetPathName(), project.string());
 }
+
+namespace {
+
+void DropFiles(CMainFrame* frame, const std::vector<fs::path>& files)
+{
+    QList<QUrl> urls;
+    for (const fs::path& file : files)
+        urls << QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    QDropEvent drop(QPointF(600, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &drop);
+}
+
+}  // namespace
+
+TEST_F(ShellTest, AFileThatCannotBeOpenedIsRefusedBeforeTheLeaveQuestion)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    CTessvanDoc* doc = m_app->Document();
+    const fs::path text = m_program / "wave.csv";
+    std::ofstream(text) << "EW,0.01,1\n1\n2\n";
+    const fs::path empty = m_program / "empty.zntl";
+    std::ofstream(empty).flush();
+    const fs::path folder = m_program / "LowSpec";
+    const fs::path missing = m_program / "gone.zntl";
+    const QString title = m_app->MainFrame()->windowTitle();
+
+    const std::vector<std::pair<fs::path, QString>> cases = {
+        {text, QStringLiteral("プロジェクトファイルではないか、壊れています。")},
+        {empty, QStringLiteral("プロジェクトファイルではないか、壊れています。")},
+        {folder, QStringLiteral("プロジェクトファイルではないか、壊れています。")},
+        {missing, QStringLiteral("を開けませんでした。")},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file.string());
+        doc->SiteName = "堰堤";
+        doc->SetModifiedFlag(true);
+        dialogs.Shown.clear();
+        DropFiles(m_app->MainFrame(), {file});
+        // One message, why it was not opened; no question about the open project.
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_TRUE(dialogs.Last().Text.endsWith(reason)) << dialogs.Last().Text.toStdString();
+        EXPECT_EQ(dialogs.Last().Buttons, zgui::MsgButtons::Ok);
+        EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
+        EXPECT_EQ(doc->SiteName, "堰堤");
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(m_app->MainFrame()->windowTitle(), title);
+    }
+
+    // The same for a recent project whose file has become no project: it leaves the list
+    // without a question.
+    const fs::path project = m_program / "recent.zntl";
+    ASSERT_TRUE(doc->OnSaveDocument(project));
+    m_app->AddToRecentFiles(QString::fromStdString(project.string()));
+    std::ofstream(project, std::ios::trunc) << "broken";
+    doc->SetModifiedFlag(true);
+    dialogs.Shown.clear();
+    m_app->MainFrame()->CommandAction(ID_FILE_MRU_FILE1)->trigger();
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Error);
+    EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
+    EXPECT_FALSE(m_app->RecentFiles().contains(QString::fromStdString(project.string())));
+}
+
+TEST_F(ShellTest, OfSeveralDroppedProjectsTheFirstOpensAndTheUserIsTold)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    CTessvanDoc* doc = m_app->Document();
+    doc->SiteName = "一番目";
+    const fs::path first = m_program / "first.zntl";
+    ASSERT_TRUE(doc->OnSaveDocument(first));
+    doc->SiteName = "二番目";
+    const fs::path second = m_program / "second.zntl";
+    ASSERT_TRUE(doc->OnSaveDocument(second));
+
+    // A project asks the leave question; declining keeps the open project.
+    doc->SetModifiedFlag(true);
+    dialogs.Answer(zgui::MsgResult::Cancel);
+    DropFiles(m_app->MainFrame(), {first});
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, QStringLiteral("無題 への変更を保存しますか?"));
+    EXPECT_EQ(doc->SiteName, "二番目");
+
+    dialogs.Shown.clear();
+    dialogs.AnswerNo();
+    DropFiles(m_app->MainFrame(), {first, second, m_program / "third.zntl"});
+    ASSERT_EQ(dialogs.Shown.size(), 2u);
+    EXPECT_EQ(dialogs.Shown[0].Text, QStringLiteral("一度に開けるプロジェクトは1つです。\n最初のファイル first.zntl だけを開きます。"));
+    EXPECT_EQ(dialogs.Shown[1].Text, QStringLiteral("無題 への変更を保存しますか?"));
+    EXPECT_EQ(doc->SiteName, "一番目");
+    EXPECT_TRUE(m_app->MainFrame()->windowTitle().startsWith(QStringLiteral("first.zntl - ")));
+}

@@ -565,23 +565,32 @@ void CTessvanApp::OnOpenRecentFile(int commandId)
     // Only a project that cannot be opened leaves the list; declining to save the modified
     // one first (or a failed save) keeps it.
     const QString path = m_recentFiles.at(index);
-    if (!ConfirmProjectChange() || !SaveModified())
-        return;
-    if (OpenDocumentFile(path, false))
+    const EOpenResult result = OpenProject(path, [this] { return ConfirmProjectChange() && SaveModified(); });
+    if (result == EOpenResult::Opened)
         UpdateTitle();
-    else if (!ProcessEnded)
+    else if (result == EOpenResult::Unreadable && !ProcessEnded)
         RemoveFromRecentFiles(static_cast<int>(m_recentFiles.indexOf(path)));
 }
 
 bool CTessvanApp::OpenDocumentFile(const QString& path, bool askToSave)
 {
-    if (askToSave && !SaveModified())
-        return false;
+    if (!askToSave)
+        return OpenProject(path, [] { return true; }) == EOpenResult::Opened;
+    return OpenProject(path, [this] { return SaveModified(); }) == EOpenResult::Opened;
+}
+
+CTessvanApp::EOpenResult CTessvanApp::OpenProject(const QString& path, const std::function<bool()>& leave)
+{
+    // The file is read first: one that is no project is refused before anything is asked.
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!m_document->OnOpenDocument(absolute.toStdString()))
-        return false;
+    std::unique_ptr<CTessvanDoc> loaded = m_document->ReadProjectFile(absolute.toStdString());
+    if (!loaded)
+        return EOpenResult::Unreadable;
+    if (!leave())
+        return EOpenResult::Kept;
+    m_document->OpenReadProject(std::move(*loaded));
     AddToRecentFiles(absolute);
-    return true;
+    return EOpenResult::Opened;
 }
 
 void CTessvanApp::OnFileSave()
@@ -624,9 +633,12 @@ void CTessvanApp::OnDropFiles(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    if (!ConfirmProjectChange())
-        return;
-    OpenDocumentFile(paths.front());
+    // One project is open at a time: of several files the first is the one opened.
+    if (paths.size() > 1)
+        zgui::ShowMessage(QStringLiteral("一度に開けるプロジェクトは1つです。\n最初のファイル %1 だけを開きます。")
+                              .arg(QFileInfo(paths.front()).fileName()),
+                          zgui::MsgIcon::Information, zgui::MsgButtons::Ok, m_frame.get());
+    OpenProject(paths.front(), [this] { return ConfirmProjectChange() && SaveModified(); });
     UpdateTitle();
 }
 

@@ -113,9 +113,13 @@ public:
     // document. True after OK.
     bool RunAdjustSettingDialog();
     bool EditFaultApiParameters();
-    // Opens a project as the framework does (asks to save the modified one first).
-    // `askToSave` false when the caller has asked already.
+    // Opens a project as the framework does (asks to save the modified one first, once the
+    // file has been read as a project). `askToSave` false when the caller has asked already.
     bool OpenDocumentFile(const QString& path, bool askToSave = true);
+    // Reads the project at `path`; only when it is one, `leave` asks the questions of leaving
+    // the open project, and on its yes the read project becomes the open one.
+    enum class EOpenResult { Opened, Unreadable, Kept };
+    EOpenResult OpenProject(const QString& path, const std::function<bool()>& leave);
     // Asks to save a modified project; false when the user cancelled or the save failed.
     bool SaveModified();
     // Files dropped on the frame: the first is opened as a project.

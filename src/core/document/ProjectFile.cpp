@@ -552,10 +552,17 @@ bool ReplaceFileContents(const std::filesystem::path& target,
 
 bool CTessvanDoc::OnOpenDocument(const std::filesystem::path& path)
 {
+    std::unique_ptr<CTessvanDoc> loaded = ReadProjectFile(path);
+    return loaded != nullptr && OpenReadProject(std::move(*loaded));
+}
+
+std::unique_ptr<CTessvanDoc> CTessvanDoc::ReadProjectFile(const std::filesystem::path& path)
+{
     const std::string shown = path.string();
     const std::string notAProject = shown + "を読み込めませんでした。プロジェクトファイルではないか、壊れています。";
     std::string bytes;
     bool ok = false;
+    std::unique_ptr<CTessvanDoc> loaded;
     CBusyScope busy(m_shell);
     try {
         if (!zplat::ReadRegularFile(shown, bytes)) {
@@ -566,23 +573,22 @@ bool CTessvanDoc::OnOpenDocument(const std::filesystem::path& path)
             const bool there = !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
             busy.End();
             ShowMessage(there ? notAProject : shown + "を開けませんでした。", EMessageIcon::Error);
-            return false;
+            return nullptr;
         }
         // Read into a copy, so that the open project stays as it was unless the whole file
         // could be read.
-        CTessvanDoc loaded(*this);
-        loaded.m_programEnded = false;
+        loaded = std::make_unique<CTessvanDoc>(*this);
+        loaded->m_programEnded = false;
         zplat::CArchiveReader ar(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        ok = loaded.Serialize(ar);
-        if (loaded.m_programEnded) {
+        ok = loaded->Serialize(ar);
+        if (loaded->m_programEnded) {
             m_programEnded = true;
-            return false;
+            return nullptr;
         }
         if (ok) {
-            loaded.m_pathName = shown;
-            loaded.m_title = path.filename().string();
-            loaded.SetModifiedFlag(false);
-            *this = std::move(loaded);
+            loaded->m_pathName = shown;
+            loaded->m_title = path.filename().string();
+            loaded->SetModifiedFlag(false);
         }
     } catch (const std::bad_alloc&) {
         ok = false;
@@ -590,8 +596,15 @@ bool CTessvanDoc::OnOpenDocument(const std::filesystem::path& path)
     if (!ok) {
         busy.End();
         ShowMessage(notAProject, EMessageIcon::Error);
-        return false;
+        return nullptr;
     }
+    return loaded;
+}
+
+bool CTessvanDoc::OpenReadProject(CTessvanDoc&& loaded)
+{
+    CBusyScope busy(m_shell);
+    *this = std::move(loaded);
     if (m_shell && !Initializing()) {
         m_shell->RefreshAllPages();
         busy.End();

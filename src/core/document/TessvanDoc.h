@@ -3,6 +3,7 @@
 // pages use, and its project file.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,13 @@ public:
     // Opens a project file. On any failure the open project stays exactly as it was and a
     // message is shown; true on success (modified flag clear, path and title taken).
     bool OnOpenDocument(const std::filesystem::path& path);
+    // The two halves of OnOpenDocument, for a caller that asks its questions only once the
+    // file is known to be a project: ReadProjectFile reads the file into a copy and leaves
+    // this project as it is (null after its message when the file is no project or could not
+    // be read, or when the program was ended); OpenReadProject makes that copy the open
+    // project.
+    std::unique_ptr<CTessvanDoc> ReadProjectFile(const std::filesystem::path& path);
+    bool OpenReadProject(CTessvanDoc&& loaded);
     // Writes the project to `path` through a temporary file in the same folder that then
     // replaces the target. On failure the previous file is untouched and a message shown.
     bool OnSaveDocument(const std::filesystem::path& path);
