@@ -340,6 +340,28 @@ TEST_F(OrigSeismicWavePage, RenameThroughTheComboEdit)
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(OrigSeismicWavePage, ACommaInTheNameIsRefusedAndMissingCharactersAreTold)
+{
+    AddWave("A", 0.01, {1.0});
+    page.RefreshPage();
+    doc.SetModifiedFlag(false);
+    CScriptedDialogs dialogs;
+    page.WaveCombo->setEditText(QStringLiteral("A,B"));
+    page.OnWaveNameKillFocus();
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8("地震波形名にカンマ（,）は使えません。"));
+    EXPECT_EQ(page.WaveCombo->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(doc.GetWaveNames(), std::vector<std::string>{"A"});
+    EXPECT_FALSE(doc.IsModified());
+
+    page.WaveCombo->setEditText(QStringLiteral("Ré"));
+    page.OnWaveNameKillFocus();
+    ASSERT_EQ(dialogs.Shown.size(), 2u);
+    EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8("地震波形名の次の文字はCSVファイルに書き出せないため、「?」になります。\né"));
+    EXPECT_EQ(doc.GetWaveNames(), std::vector<std::string>{"Ré"});
+    EXPECT_EQ(ComboTexts(), QStringList{QStringLiteral("Ré")});
+}
+
 TEST_F(OrigSeismicWavePage, LeavingTheTimeStepOfAnAdjustedWaveAsks)
 {
     AddWave("W", 0.01, {1.0, 2.0, 3.0});

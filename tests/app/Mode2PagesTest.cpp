@@ -427,6 +427,67 @@ TEST_F(Mode2EditsTest, BadTimeStepsAndTakenNamesAreRefusedBeforeAnythingChanges)
     EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
 }
 
+TEST_F(Mode2EditsTest, NamesTheCsvLineCannotCarryAreRefusedOrTold)
+{
+    CScriptedDialogs dialogs;
+    struct SBox {
+        CExpEdit* Edit;
+        std::function<void()> Leave;
+        std::function<std::string()> Stored;
+        QString Label;
+    };
+    const SBox boxes[] = {
+        {Seed.NameEdit(), [this] { Seed.OnWaveNameKillFocus(); }, [this] { return Doc.GetWaveNameAt(0); },
+         "地震波形名"},
+        {Target.NameEdit(), [this] { Target.OnTargetNameKillFocus(); },
+         [this] { return Doc.GetTargetSpectrumName(); }, "スペクトル名"},
+    };
+    for (const SBox& box : boxes) {
+        SCOPED_TRACE(box.Label.toStdString());
+        const std::string old = box.Stored();
+        Doc.SetModifiedFlag(false);
+        // A comma would split line 1 of the export: refused, the old name back.
+        for (const char* typed : {"A,B", ",", "地震,"}) {
+            box.Edit->setText(QString::fromUtf8(typed));
+            box.Leave();
+            EXPECT_EQ(dialogs.Last().Text, box.Label + "にカンマ（,）は使えません。");
+            EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning);
+            EXPECT_EQ(box.Stored(), old);
+            EXPECT_EQ(box.Edit->text().toStdString(), old);
+        }
+        EXPECT_FALSE(Doc.IsModified());
+
+        // Characters CP932 lacks: the name is taken as typed and the user told which ones
+        // the export writes as "?"; a name CP932 holds whole says nothing.
+        const std::size_t shown = dialogs.Shown.size();
+        box.Edit->setText(QStringLiteral("Aé한é～"));
+        box.Leave();
+        EXPECT_EQ(box.Stored(), "Aé한é～");
+        ASSERT_EQ(dialogs.Shown.size(), shown + 1);
+        EXPECT_EQ(dialogs.Last().Text, box.Label + "の次の文字はCSVファイルに書き出せないため、「?」になります。\né 한");
+        box.Edit->setText(QStringLiteral("波形～１"));
+        box.Leave();
+        EXPECT_EQ(box.Stored(), "波形～１");
+        EXPECT_EQ(dialogs.Shown.size(), shown + 1);
+        box.Edit->setText(QString::fromStdString(old));
+        box.Leave();
+    }
+    EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
+}
+
+TEST_F(Mode2EditsTest, AnExportSaysWhichCharactersOfTheNameItCannotKeep)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_EQ(Doc.SetWaveName("Wave😀é", 0), 0);  // as a project file can hold it
+    ASSERT_TRUE(Result.CanEnterPage());
+    dialogs.Shown.clear();
+    dialogs.ChooseFile(QString::fromStdString((Dir / "out.csv").string()));
+    Result.OnExportSeedWave();
+    ASSERT_FALSE(dialogs.Shown.empty());
+    EXPECT_EQ(dialogs.Shown.front().Text, "波形名の次の文字はCSVファイルに書き出せないため、「?」になります。\n😀 é");
+    EXPECT_EQ(FirstLine(Dir / "out.csv"), "Wave??, 0.01, 1");
+}
+
 TEST_F(Mode2EditsTest, FilesWithoutUsableDataKeepTheWaveAndTheTarget)
 {
     CScriptedDialogs dialogs;

@@ -6,6 +6,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "platform/TextFile.h"
 
 TEST(PlatformNumbers, ParseDoubleActsLikeStrtodInTheCLocale)
 {
@@ -106,6 +107,30 @@ TEST(PlatformText, Cp932RoundTripAndTheWaveDash)
     EXPECT_FALSE(zplat::Cp932ToUtf8("\x81", untouched));  // truncated lead byte
     EXPECT_EQ(untouched, "keep");
     EXPECT_FALSE(zplat::Utf8ToCp932("\xff", untouched));
+}
+
+TEST(PlatformText, CharactersCp932LacksAreNamedOnceAndWrittenAsQuestionMarks)
+{
+    struct SCase {
+        const char* Text;
+        std::vector<std::string> Missing;
+        const char* Written;  // UTF-8 of what the CP932 bytes read back as
+    };
+    const SCase cases[] = {
+        {"", {}, ""},
+        {"地震波形～１ｱ", {}, "地震波形～１ｱ"},
+        {"Aé", {"é"}, "A?"},
+        {"é한é한", {"é", "한"}, "????"},
+        {"波🌊x", {"🌊"}, "波?x"},
+        {"a\xff" "b", {"\xff"}, "a?b"},  // a byte that starts no character
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(zplat::Cp932MissingCharacters(c.Text), c.Missing);
+        std::string back;
+        ASSERT_TRUE(zplat::Cp932ToUtf8(zplat::Utf8ToCp932Lossy(c.Text), back));
+        EXPECT_EQ(back, c.Written);
+    }
 }
 
 TEST(PlatformText, Utf16RoundTripIncludingSurrogates)

@@ -34,6 +34,7 @@ TEST_F(DlgSeismicWaveAddTest, RefusesEmptyAndExistingNamesThenAcceptsANewOne)
         } steps[] = {
             {"", "地震波形を入力してください。"},
             {"地震波形1", "既に登録されている地震波形名です。"},
+            {"A,B", "地震波形名にカンマ（,）は使えません。"},
             {"wave", nullptr},  // differs from "Wave" by case only: a new name
         };
         for (const Step& s : steps) {
@@ -53,6 +54,23 @@ TEST_F(DlgSeismicWaveAddTest, RefusesEmptyAndExistingNamesThenAcceptsANewOne)
     result = dlg.DoModal();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(dlg.GetName(), "wave");
+}
+
+TEST_F(DlgSeismicWaveAddTest, ANameWithCharactersTheCsvFileLacksIsTakenAndTheyAreNamed)
+{
+    zentrel_test::CScriptedDialogs dialogs;
+    CDlgSeismicWaveAdd dlg;
+    dlg.SetExistingNames({});
+    dlg.SetName("地震波形1");
+    QTimer::singleShot(0, [&] {
+        dlg.NameEdit()->setText(QString::fromUtf8("東北한"));
+        QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(dlg.DoModal(), 1);
+    EXPECT_EQ(dlg.GetName(), "東北한");
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, QString::fromUtf8("地震波形名の次の文字はCSVファイルに書き出せないため、「?」になります。\n한"));
+    EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Information);
 }
 
 TEST_F(DlgSeismicWaveAddTest, CancelKeepsTheName)

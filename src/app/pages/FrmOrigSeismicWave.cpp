@@ -348,6 +348,11 @@ void CFrmOrigSeismicWave::OnWaveNameKillFocus()
     }
     CTessvanDoc* doc = GetDocument();
     if (doc->Waves.Size() == 0) return;
+    if (RefuseCsvNameComma(text, U("地震波形名"), this)) {
+        WaveCombo->setEditText(Q(CurrentName));
+        WaveCombo->setFocus();
+        return;
+    }
     const int index = static_cast<int>(doc->Waves.IndexOf(CurrentName));
     if (index >= static_cast<int>(doc->Waves.Size())) return;
     if (doc->SetWaveName(text.toStdString(), index) != 0) {
@@ -360,6 +365,7 @@ void CFrmOrigSeismicWave::OnWaveNameKillFocus()
     WaveCombo->setCurrentIndex(index);
     WaveIndex = index;
     CurrentName = text.toStdString();
+    TellCsvMissingCharacters(text, U("地震波形名"), this);
 }
 
 void CFrmOrigSeismicWave::OnTimeStepKillFocus()

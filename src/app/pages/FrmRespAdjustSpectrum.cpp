@@ -180,7 +180,18 @@ void CFrmRespAdjustSpectrum::OnTargetNameKillFocus()
     const QString text = m_NameEdit->GetText();
     // The same name again changes nothing (the document marks itself only on a real rename).
     CTessvanDoc* doc = GetDocument();
-    if (doc != nullptr && doc->TargetSpectra.Size() > 0) doc->SetTargetSpectrumName(text.toStdString(), 0);
+    if (doc == nullptr || doc->TargetSpectra.Size() == 0) return;
+    const std::string old = doc->GetTargetSpectrumName();
+    if (text.toStdString() == old) return;
+    // The name is line 1 of a spectrum CSV file: a comma there would end it.
+    const QString label = U("スペクトル名");
+    if (RefuseCsvNameComma(text, label, this)) {
+        m_NameEdit->setText(QString::fromStdString(old));
+        m_NameEdit->setFocus();
+        return;
+    }
+    doc->SetTargetSpectrumName(text.toStdString(), 0);
+    TellCsvMissingCharacters(text, label, this);
 }
 
 void CFrmRespAdjustSpectrum::OnGridChange(int /*col*/, int row)

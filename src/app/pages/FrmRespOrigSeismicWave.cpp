@@ -158,12 +158,22 @@ void CFrmRespOrigSeismicWave::OnWaveNameKillFocus()
     const QString text = m_NameEdit->GetText();
     CTessvanDoc* doc = GetDocument();
     if (doc == nullptr || doc->Waves.Size() == 0) return;
-    // The same name again changes nothing; another registered wave's name is refused.
-    if (doc->SetWaveName(text.toStdString(), 0) != 0) {
+    // The same name again changes nothing; another registered wave's name is refused, and so
+    // is a name the exported CSV line could not hold.
+    const std::string old = WaveName();
+    if (text.toStdString() == old) return;
+    const QString label = U("地震波形名");
+    bool refused = RefuseCsvNameComma(text, label, this);
+    if (!refused && doc->SetWaveName(text.toStdString(), 0) != 0) {
         zgui::ShowWarning(U("既に登録されている地震波形名です。"), this);
-        m_NameEdit->setText(QString::fromStdString(WaveName()));
-        m_NameEdit->setFocus();
+        refused = true;
     }
+    if (refused) {
+        m_NameEdit->setText(QString::fromStdString(old));
+        m_NameEdit->setFocus();
+        return;
+    }
+    TellCsvMissingCharacters(text, label, this);
 }
 
 void CFrmRespOrigSeismicWave::OnReadWaveCsv()

@@ -39,6 +39,7 @@ int ExportResultCsv(QWidget* parent, const std::string& name, double timeStep,
                     const std::vector<double>& samples, const ResultSpectrumFn& spectrum,
                     const SWorkerSettings& settings)
 {
+    TellCsvMissingCharacters(QString::fromStdString(name), QStringLiteral("波形名"), parent);
     std::string basePath, extension;
     AskCsvOutputPath(basePath, extension, parent, [](const std::string& base, const std::string& ext) {
         const SResultCsvPaths paths = ResultCsvPaths(base, ext);

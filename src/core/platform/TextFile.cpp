@@ -92,11 +92,13 @@ std::string Cp932ToUtf8Lossy(std::string_view in)
     return out;
 }
 
-std::string Utf8ToCp932Lossy(std::string_view in)
+namespace {
+
+// Goes through UTF-8 text one character at a time: `each(character, its CP932 bytes or null
+// when CP932 lacks it)`. A byte that starts no valid character counts as one lacking character.
+template <class Each>
+void ForEachCp932Character(std::string_view in, Each&& each)
 {
-    std::string out;
-    if (Utf8ToCp932(in, out)) return out;
-    out.clear();
     std::size_t i = 0;
     while (i < in.size()) {
         const unsigned char c = static_cast<unsigned char>(in[i]);
@@ -104,14 +106,38 @@ std::string Utf8ToCp932Lossy(std::string_view in)
         if (i + n > in.size()) n = 1;
         std::string one;
         if (Utf8ToCp932(in.substr(i, n), one)) {
-            out += one;
-            i += n;
+            each(in.substr(i, n), &one);
         } else {
-            out += '?';
-            i += IsValidUtf8(in.substr(i, n)) ? n : 1;
+            if (!IsValidUtf8(in.substr(i, n))) n = 1;
+            each(in.substr(i, n), nullptr);
         }
+        i += n;
     }
+}
+
+}  // namespace
+
+std::string Utf8ToCp932Lossy(std::string_view in)
+{
+    std::string out;
+    if (Utf8ToCp932(in, out)) return out;
+    out.clear();
+    ForEachCp932Character(in, [&out](std::string_view, const std::string* cp932) {
+        out += cp932 != nullptr ? *cp932 : std::string("?");
+    });
     return out;
+}
+
+std::vector<std::string> Cp932MissingCharacters(std::string_view utf8)
+{
+    std::vector<std::string> missing;
+    std::string whole;
+    if (Utf8ToCp932(utf8, whole)) return missing;
+    ForEachCp932Character(utf8, [&missing](std::string_view character, const std::string* cp932) {
+        if (cp932 == nullptr && std::find(missing.begin(), missing.end(), character) == missing.end())
+            missing.emplace_back(character);
+    });
+    return missing;
 }
 
 std::size_t ScanCommaNumbers(std::string_view line, std::size_t count, std::vector<double>& values)

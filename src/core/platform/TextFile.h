@@ -40,6 +40,9 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 std::string Cp932ToUtf8Lossy(std::string_view cp932);
 // UTF-8 to CP932; a character that CP932 lacks becomes '?'.
 std::string Utf8ToCp932Lossy(std::string_view utf8);
+// The characters that Utf8ToCp932Lossy writes as '?', each once, in the order they first
+// appear (UTF-8; empty when CP932 holds the whole text).
+std::vector<std::string> Cp932MissingCharacters(std::string_view utf8);
 
 // Reads up to `count` numbers written as "%lf,%lf,..." in scanf notation: blanks before a
 // number are skipped, the comma must follow the number directly. Returns how many numbers

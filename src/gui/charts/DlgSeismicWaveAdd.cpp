@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "controls/Dialogs.h"
+#include "controls/CsvDialogs.h"
 #include "controls/ExpEdit.h"
 
 CDlgSeismicWaveAdd::CDlgSeismicWaveAdd(QWidget* parent) : QDialog(parent)
@@ -63,6 +64,9 @@ void CDlgSeismicWaveAdd::accept()
         zgui::ShowWarning(QString::fromUtf8("既に登録されている地震波形名です。"), this);
         return;
     }
+    const QString label = QStringLiteral("地震波形名");
+    if (RefuseCsvNameComma(m_NameEdit->GetText(), label, this)) return;
+    TellCsvMissingCharacters(m_NameEdit->GetText(), label, this);
     m_Name = text;
     QDialog::accept();
 }

@@ -4,6 +4,7 @@
 
 #include "controls/Dialogs.h"
 #include "document/WaveCsv.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -46,6 +47,24 @@ void TellSkippedCsvLines(std::size_t skipped, QWidget* parent)
 {
     if (skipped == 0) return;
     zgui::ShowInformation(QStringLiteral("読み取れない行が%1行あったため、読み飛ばしました。").arg(skipped), parent);
+}
+
+bool RefuseCsvNameComma(const QString& name, const QString& label, QWidget* parent)
+{
+    if (!name.contains(QLatin1Char(','))) return false;
+    zgui::ShowWarning(QStringLiteral("%1にカンマ（,）は使えません。").arg(label), parent);
+    return true;
+}
+
+void TellCsvMissingCharacters(const QString& name, const QString& label, QWidget* parent)
+{
+    const std::vector<std::string> missing = zplat::Cp932MissingCharacters(name.toStdString());
+    if (missing.empty()) return;
+    QStringList shown;
+    for (const std::string& character : missing) shown << QString::fromStdString(character);
+    zgui::ShowInformation(QStringLiteral("%1の次の文字はCSVファイルに書き出せないため、「?」になります。\n%2")
+                              .arg(label, shown.join(QLatin1Char(' '))),
+                          parent);
 }
 
 void SplitOutputPath(const std::string& path, std::string& basePath, std::string& extension)

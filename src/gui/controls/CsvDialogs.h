@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 class QWidget;
 
 // Asks for a CSV file and reads it (name, time step, samples appended). False when the dialog
@@ -16,6 +18,14 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
 
 // After a CSV file was taken in: tells how many of its lines were passed over (nothing for 0).
 void TellSkippedCsvLines(std::size_t skipped, QWidget* parent = nullptr);
+
+// A name that goes into the first line of a CSV file ("name, time step, 1") is checked where
+// it is typed. A comma would end the name there: RefuseCsvNameComma warns and returns true
+// for a name that holds one. Characters that CP932 lacks are kept in the project but written
+// to a CSV file as "?": TellCsvMissingCharacters says which, once the name is taken and
+// before an export (nothing when CP932 holds them all). `label` names the name ("地震波形名").
+bool RefuseCsvNameComma(const QString& name, const QString& label, QWidget* parent = nullptr);
+void TellCsvMissingCharacters(const QString& name, const QString& label, QWidget* parent = nullptr);
 
 // The files an export writes for a chosen path, given as its base and extension.
 using CsvOutputFiles = std::function<std::vector<std::string>(const std::string& basePath, const std::string& extension)>;
