@@ -738,3 +738,31 @@ TEST_F(SitePageTest, ZoneDialogTableAndMap)
 }
 
 }  // namespace
+
+TEST_F(SitePageTest, TheKeyboardGetsFromTheProjectTableToTheSiteName)
+{
+    auto page = MakePage();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    CSpread7* project = page->ProjectGrid();
+    project->setFocus();
+    project->Activate(1, 1);
+    // Typing into every row of the table, Tab after each: the last one leaves the table.
+    for (int row = 1; row <= project->MaxRows(); ++row) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T);  // opens the cell editor
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(row));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(m_doc->ProjectTitle, "t1");
+    EXPECT_FALSE(project->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == project);
+    // Tab goes on through the page's controls to the site table.
+    for (int i = 0; i < 10 && QApplication::focusWidget() != page->SiteGrid(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page->SiteGrid());
+    // Ctrl+Tab leaves a table without walking its cells.
+    page->SiteGrid()->Activate(1, 1);
+    QTest::keyClick(page->SiteGrid(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(QApplication::focusWidget(), page->SiteGrid());
+    EXPECT_EQ(page->SiteGrid()->ActiveRow(), 1);
+}

@@ -523,3 +523,60 @@ TEST_F(SpreadTest, WordWrappedCellsSetTheirRowHeights)
 }
 
 }  // namespace
+
+TEST_F(SpreadTest, TabWalksTheOpenCellsAndLeavesAtTheEndCtrlTabAlwaysLeaves)
+{
+    // A control before and one after the grid, in that tab order.
+    auto* before = new QLineEdit(window.get());
+    auto* after = new QLineEdit(window.get());
+    window->layout()->addWidget(after);
+    before->show();
+    QWidget::setTabOrder(before, grid);
+    QWidget::setTabOrder(grid, after);
+    grid->SetMaxRows(2);
+    grid->SetCellType(SSpreadBlock{3, -1, 3, -1}, CSpread7::TypeText);
+
+    struct SCase {
+        const char* What;
+        int Col, Row;            // the active cell
+        bool Editing;            // a cell editor open
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        QWidget* Focus;          // where the focus goes; the grid for "stays"
+        int ToCol, ToRow;        // the active cell afterwards
+    };
+    const SCase cases[] = {
+        {"Tab in an open cell walks on", 1, 1, true, Qt::Key_Tab, Qt::NoModifier, grid, 2, 1},
+        {"Tab at the row end goes to the next row", 3, 1, true, Qt::Key_Tab, Qt::NoModifier, grid, 1, 2},
+        {"Tab in the last cell leaves", 3, 2, true, Qt::Key_Tab, Qt::NoModifier, after, 3, 2},
+        {"Shift+Tab in the first cell leaves backwards", 1, 1, true, Qt::Key_Backtab, Qt::ShiftModifier, before, 1, 1},
+        {"Shift+Tab walks back", 1, 2, true, Qt::Key_Backtab, Qt::ShiftModifier, grid, 3, 1},
+        {"Ctrl+Tab in an open cell leaves", 2, 1, true, Qt::Key_Tab, Qt::ControlModifier, after, 2, 1},
+        {"Ctrl+Shift+Tab in an open cell leaves backwards", 2, 1, true, Qt::Key_Backtab,
+         Qt::ControlModifier | Qt::ShiftModifier, before, 2, 1},
+        {"Ctrl+Tab on the grid leaves", 2, 1, false, Qt::Key_Tab, Qt::ControlModifier, after, 2, 1},
+        {"Tab on the grid leaves", 2, 1, false, Qt::Key_Tab, Qt::NoModifier, after, 2, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        grid->setFocus();
+        grid->Activate(c.Col, c.Row);
+        if (c.Editing) {
+            QTest::keyClicks(grid, QStringLiteral("7"));
+            ASSERT_TRUE(grid->EditMode());
+        }
+        QTest::keyClick(QApplication::focusWidget(), c.Key, c.Mods);
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        if (c.Focus == grid)
+            EXPECT_TRUE(focus == grid || grid->isAncestorOf(focus));
+        else
+            EXPECT_EQ(focus, c.Focus);
+        EXPECT_EQ(grid->ActiveCol(), c.ToCol);
+        EXPECT_EQ(grid->ActiveRow(), c.ToRow);
+        // What was typed is kept whichever way the cell was left.
+        if (c.Editing) EXPECT_EQ(grid->Text(c.Col, c.Row).toDouble(), 7.0);
+        grid->SetEditMode(false);
+        grid->SetText(c.Col, c.Row, QString());
+    }
+}

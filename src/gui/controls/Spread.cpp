@@ -205,6 +205,24 @@ public:
         return line;
     }
 
+    // Ctrl+Tab (Ctrl+Shift+Tab) leaves the grid from a cell editor too: the cell is
+    // committed and the focus goes on to the next (previous) control.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                (key->modifiers() & Qt::ControlModifier)) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                m_grid->LeaveByTab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         const QString text = m_grid->m_model->RawText(index.row(), index.column());
@@ -973,8 +991,31 @@ bool CSpread7::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     return QTableView::edit(index, trigger, event);
 }
 
+bool CSpread7::TabWouldWrap(QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    if (!forward && hint != QAbstractItemDelegate::EditPreviousItem) return false;
+    const QModelIndex current = currentIndex();
+    const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!current.isValid() || !next.isValid()) return true;
+    const std::pair<int, int> from{current.row(), current.column()};
+    const std::pair<int, int> to{next.row(), next.column()};
+    return forward ? to <= from : to >= from;
+}
+
+void CSpread7::LeaveByTab(bool forward)
+{
+    // Past the view's own Tab handling, which would walk the cells.
+    QWidget::focusNextPrevChild(forward);
+}
+
 void CSpread7::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (TabWouldWrap(hint)) {
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        LeaveByTab(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
     const QPersistentModelIndex index = m_editing;
     const bool changed = m_editChanged;
     m_editing = QPersistentModelIndex();
@@ -1005,6 +1046,13 @@ void CSpread7::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && current.isValid() &&
         m_model->Format(current.row(), current.column()).Type == TypeCheck) {
         if (!m_model->Format(current.row(), current.column()).Locked) ToggleCheck(current.column() + 1, current.row() + 1);
+        event->accept();
+        return;
+    }
+    // Ctrl+Tab leaves the grid, as it leaves every control that takes Tab for itself.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        LeaveByTab(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
         event->accept();
         return;
     }

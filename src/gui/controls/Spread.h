@@ -200,6 +200,11 @@ private:
     void FitRowHeights(int firstRow, int lastRow);
     // The editor of a list cell with its list open.
     void OpenList(const QModelIndex& index);
+    // Tab from a cell editor walks the cells; past the last cell (Shift+Tab: before the
+    // first) it would wrap round: true when `hint` is such a step, which leaves the grid.
+    bool TabWouldWrap(QAbstractItemDelegate::EndEditHint hint);
+    // The focus to the next (previous) control after the grid, as Tab does from any control.
+    void LeaveByTab(bool forward);
 
     CSpreadModel* m_model;
     CSpreadHeader* m_colHeader;
