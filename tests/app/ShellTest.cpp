@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -36,6 +37,7 @@
 #include "platform/Text.h"
 #include "site/OnlineProbe.h"
 #include "controls/ExpButton.h"
+#include "controls/Spread.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/OnlineProbe.h"
@@ -321,24 +323,54 @@ TEST_F(ShellTest, ClosingTheStartDialogEndsWithExitCodeZero)
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 
-TEST_F(ShellTest, StartDialogPicturesChooseTheModeAndIgnoreEnterAndEscape)
+TEST_F(ShellTest, StartDialogModeByPictureOrArrowsEnterIsOkEscapeCloses)
 {
-    CDlgTop top;
-    EXPECT_EQ(top.SelectedMode, 1);
-    QTimer::singleShot(0, &top, [&top] {
-        for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QApplication::sendEvent(&top, &press);
-        }
-        EXPECT_TRUE(top.isVisible());
-        const QPointF right(top.RightPictureRect().center());
-        QMouseEvent click(QEvent::MouseButtonPress, right, top.mapToGlobal(right), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&top, &click);
-        top.OkButton()->click();
-    });
-    EXPECT_EQ(top.DoModal(), 0);
-    EXPECT_EQ(top.SelectedMode, 0);
+    {
+        CDlgTop top;
+        EXPECT_EQ(top.SelectedMode, 1);
+        QTimer::singleShot(0, &top, [&top] {
+            const QPointF right(top.RightPictureRect().center());
+            QMouseEvent click(QEvent::MouseButtonPress, right, top.mapToGlobal(right), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&top, &click);
+            top.OkButton()->click();
+        });
+        EXPECT_EQ(top.DoModal(), 0);
+        EXPECT_EQ(top.SelectedMode, 0);
+    }
+
+    // The keys as the user presses them, to the control that has the focus.
+    struct SCase {
+        std::vector<Qt::Key> Keys;
+        int Result;
+        int Mode;
+    };
+    const SCase cases[] = {
+        {{Qt::Key_Return}, 0, 1},
+        {{Qt::Key_Right, Qt::Key_Enter}, 0, 0},
+        {{Qt::Key_Down, Qt::Key_Return}, 0, 0},
+        {{Qt::Key_Right, Qt::Key_Left, Qt::Key_Return}, 0, 1},
+        {{Qt::Key_Right, Qt::Key_Up, Qt::Key_Right, Qt::Key_Space}, 0, 0},  // Space presses OK
+        {{Qt::Key_Right, Qt::Key_Escape}, 2, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Keys.size()) + " keys, result " + std::to_string(c.Result));
+        CDlgTop top;
+        QTimer::singleShot(0, &top, [&top, &c] {
+            top.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+            ASSERT_EQ(QApplication::focusWidget(), top.OkButton());
+            for (Qt::Key key : c.Keys) QTest::keyClick(QApplication::focusWidget(), key);
+        });
+        bool stuck = false;
+        QTimer::singleShot(2000, &top, [&top, &stuck] {
+            stuck = true;
+            top.done(QDialog::Accepted);
+        });
+        EXPECT_EQ(top.DoModal(), c.Result);
+        EXPECT_FALSE(stuck) << "the keys did not end the dialog";
+        EXPECT_EQ(top.SelectedMode, c.Mode);
+    }
 }
 
 TEST_F(ShellTest, ProjectGivenOnTheCommandLineSkipsTheStartDialogAndSetsTheFlowSteps)
@@ -469,6 +501,31 @@ TEST_F(ShellTest, StepButtonsSwitchPagesAndMoveTheHighlight)
         MakeStep(1)->click();
         ExpectOnePageShown(m_app->Pages[decided ? kPageFlowchart3 : kPageFlowCheck]);
     }
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+TEST_F(ShellTest, StepButtonsAreReachedWithTabAndPressedWithSpaceOrEnter)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    Pane()->EnableStepButtons();
+    CMainFrame* frame = m_app->MainFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    auto tabTo = [](QWidget* target) {
+        for (int i = 0; i < 200 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    // From the first page's first control, Tab alone reaches the steps.
+    m_app->Pages[kPageField]->findChild<CSpread7*>()->setFocus();
+    ASSERT_TRUE(tabTo(MakeStep(2)));
+    QTest::keyClick(MakeStep(2), Qt::Key_Space);
+    ExpectOnePageShown(m_app->Pages[kPageOrigSeismicWave]);
+    ASSERT_TRUE(tabTo(MakeStep(6)));
+    QTest::keyClick(MakeStep(6), Qt::Key_Return);
+    ExpectOnePageShown(m_app->Pages[kPageBaseSpectrum]);
+    EXPECT_TRUE(IsStepButtonPushed(MakeStep(6)));
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 

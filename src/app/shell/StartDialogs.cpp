@@ -155,10 +155,11 @@ CDlgTop::CDlgTop(QWidget* parent) : QDialog(parent)
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OkButton"));
     m_ok->setAutoDefault(false);
-    m_ok->setDefault(false);
+    m_ok->setDefault(true);
     const int okTop = m_grid->geometry().bottom() + 1 + Dy(2);
     m_ok->setGeometry(Dx(410), okTop, Dx(70), Dy(20));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok->installEventFilter(this);
 
     setFixedSize(Dx(487), okTop + Dy(20) + Dy(5));
 }
@@ -219,11 +220,40 @@ void CDlgTop::mousePressEvent(QMouseEvent* event)
     QDialog::mousePressEvent(event);
 }
 
+bool CDlgTop::ChooseModeByKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Down) return false;
+    if (event->modifiers() & ~Qt::KeypadModifier) return false;
+    SelectedMode = (key == Qt::Key_Left || key == Qt::Key_Up) ? 1 : 0;
+    update();
+    event->accept();
+    return true;
+}
+
+bool CDlgTop::eventFilter(QObject* watched, QEvent* event)
+{
+    // The arrows choose the mode even while "OK" has the focus (a button would take them).
+    if (watched == m_ok && event->type() == QEvent::KeyPress && ChooseModeByKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
 void CDlgTop::keyPressEvent(QKeyEvent* event)
 {
-    if (IsDialogKey(event)) {
-        event->accept();
+    // As a dialog of choices: the arrows move between the two modes, Enter is "OK" and
+    // Escape closes the dialog as its close box does.
+    if (ChooseModeByKey(event)) return;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        accept();
         return;
+    case Qt::Key_Escape:
+        reject();
+        return;
+    default:
+        break;
     }
     QDialog::keyPressEvent(event);
 }

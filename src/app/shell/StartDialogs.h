@@ -39,7 +39,8 @@ class CDlgTop : public QDialog {
 public:
     explicit CDlgTop(QWidget* parent = nullptr);
 
-    // Runs the dialog: 0 after "OK", 2 when it was closed by the close box.
+    // Runs the dialog: 0 after "OK" (or Enter), 2 when it was closed by the close box (or
+    // Escape). The arrow keys choose the mode as a click on a picture does.
     int DoModal();
 
     // The chosen work mode: 1 "解析波形作成" (left), 0 "加速度応答スペクトルへの調整" (right).
@@ -55,8 +56,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // An arrow key chooses the mode (left/up the left picture); false for any other key.
+    bool ChooseModeByKey(QKeyEvent* event);
+
     QPushButton* m_ok = nullptr;
     QTableWidget* m_grid = nullptr;
 };

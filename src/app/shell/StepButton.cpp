@@ -3,11 +3,14 @@
 #include "controls/ExpButton.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
+#include <QPainter>
 
 namespace {
 
 // A flat step button: double-click acts as a second click, the face changes under the
-// mouse, and the hand cursor shows over it.
+// mouse, and the hand cursor shows over it. Tab reaches it (a click does not take the focus
+// from the page), and Space or Enter presses it.
 class CStepButton : public CExpButton {
 public:
     CStepButton(const QString& text, QWidget* parent) : CExpButton(text, parent)
@@ -23,12 +26,32 @@ public:
         LightColor = MakeRgb(255, 255, 255);
         ShadowColor = MakeRgb(145, 167, 180);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setAutoDefault(false);
     }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { QPushButton::mouseDoubleClickEvent(event); }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            event->accept();
+            return;
+        }
+        CExpButton::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        CExpButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        // The flat face has no focus mark of its own: a dotted frame inside the border.
+        QPainter p(this);
+        p.setPen(QPen(QColor(0, 0, 160), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(4, 4, -5, -5));
+    }
     void enterEvent(QEnterEvent* event) override
     {
         CExpButton::enterEvent(event);
