@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -527,6 +529,73 @@ TEST_F(ShellTest, StepButtonsAreReachedWithTabAndPressedWithSpaceOrEnter)
     ExpectOnePageShown(m_app->Pages[kPageBaseSpectrum]);
     EXPECT_TRUE(IsStepButtonPushed(MakeStep(6)));
     EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+TEST(FramePlacement, TheFrameKeepsItsSizeWhereItFitsAndTakesTheFreeAreaWhereNot)
+{
+    const QSize frame(1200, 800);
+    const QSize border(0, 30);
+    struct SCase {
+        const char* Screen;
+        QRect Available;
+        QRect Placed;  // top-left of the border, size of the frame
+    };
+    const SCase cases[] = {
+        {"1920x1080 desktop", {0, 0, 1920, 1040}, {360, 105, 1200, 800}},
+        {"second screen to the right", {1920, 0, 2560, 1400}, {1920 + 680, 285, 1200, 800}},
+        {"exactly the frame and border", {0, 0, 1200, 830}, {0, 0, 1200, 800}},
+        {"1366x768 laptop, panel below", {0, 0, 1366, 728}, {83, 0, 1200, 698}},
+        {"1366x768 at scale 1.5", {0, 0, 911, 485}, {0, 0, 911, 455}},
+        {"1366x768 at scale 2, panel on top", {0, 27, 683, 357}, {0, 27, 683, 327}},
+        {"1280x1024 at scale 2", {0, 0, 640, 512}, {0, 0, 640, 482}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Screen);
+        const QRect placed = FitFrameToArea(c.Available, frame, border);
+        EXPECT_EQ(placed, c.Placed);
+        // Border and frame together lie on the free area.
+        EXPECT_TRUE(c.Available.contains(QRect(placed.topLeft(), placed.size() + border)));
+    }
+}
+
+TEST_F(ShellTest, OnASmallScreenThePagesAndThePaneScrollToEveryControl)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    Pane()->EnableStepButtons();
+    CTestPage* visualization = ReplacePage(*m_app, kPageVisualization);
+    CMainFrame* frame = m_app->MainFrame();
+    const QSize full = frame->size();
+    const QSize room = frame->PageScroll()->viewport()->size();
+    ASSERT_EQ(full, QSize(1200, 800));
+    for (QScrollBar* bar : {frame->PageScroll()->horizontalScrollBar(), frame->PageScroll()->verticalScrollBar()})
+        EXPECT_EQ(bar->maximum(), 0) << "nothing scrolls at the full size";
+
+    // 1366x768 at a desktop scale of 2.
+    frame->PlaceOnScreen(QSize(1200, 800), QRect(0, 0, 683, 357));
+    QApplication::processEvents();
+    EXPECT_LE(frame->width(), 683);
+    EXPECT_LE(frame->height(), 357);
+    // The pages keep the room they have in the full frame and scroll within the smaller one.
+    EXPECT_EQ(frame->PageArea()->size(), room);
+    EXPECT_GT(frame->PageScroll()->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(frame->PageScroll()->horizontalScrollBar()->maximum(), 0);
+    // The last steps of the pane are brought into view.
+    auto* paneScroll = Pane()->findChild<QScrollArea*>(QStringLiteral("PaneScroll"));
+    ASSERT_NE(paneScroll, nullptr);
+    QAbstractButton* last = MakeStep(8);
+    paneScroll->ensureWidgetVisible(last);
+    QApplication::processEvents();
+    const QRect shown(last->mapTo(paneScroll->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(paneScroll->viewport()->rect().contains(shown));
+    last->click();
+    ExpectOnePageShown(visualization);
+
+    // Back on a desktop: the full frame again, nothing to scroll.
+    frame->PlaceOnScreen(QSize(1200, 800), QRect(0, 0, 1920, 1040));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->size(), full);
+    EXPECT_EQ(frame->PageScroll()->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ShellTest, LeavingTheFlowchartWhileCheckingAsksFirst)

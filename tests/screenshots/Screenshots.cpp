@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
 #include "controls/QtTranslations.h"
 #include "document/TessvanDoc.h"
@@ -179,6 +180,7 @@ void FaultPage(const QTemporaryDir& scratch)
 
 int main(int argc, char** argv)
 {
+    zentrel_test::UseDesktopSizedOffscreenScreen();
     QApplication qapp(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: zentrel_screenshots <output folder> <examples folder>\n");

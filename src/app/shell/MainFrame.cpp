@@ -20,10 +20,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QLayout>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QSettings>
+#include <QStyle>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +49,15 @@ void OpenWebPage(const QString& address)
 }
 
 }  // namespace
+
+QRect FitFrameToArea(const QRect& available, const QSize& size, const QSize& decoration)
+{
+    const int width = std::max(1, std::min(size.width(), available.width() - decoration.width()));
+    const int height = std::max(1, std::min(size.height(), available.height() - decoration.height()));
+    const int x = available.x() + std::max(0, (available.width() - width - decoration.width()) / 2);
+    const int y = available.y() + std::max(0, (available.height() - height - decoration.height()) / 2);
+    return {x, y, width, height};
+}
 
 // ------------------------------------------------------------------------ page area
 
@@ -76,7 +90,12 @@ CMainFrame::CMainFrame(CTessvanApp* app, QWidget* parent) : QMainWindow(parent),
     setDockOptions(QMainWindow::AnimatedDocks);
 
     m_pageArea = new CPageArea(this);
-    setCentralWidget(m_pageArea);
+    m_pageScroll = new QScrollArea(this);
+    m_pageScroll->setObjectName(QStringLiteral("PageScroll"));
+    m_pageScroll->setFrameShape(QFrame::NoFrame);
+    m_pageScroll->setWidgetResizable(true);
+    m_pageScroll->setWidget(m_pageArea);
+    setCentralWidget(m_pageScroll);
     // The frame's first view holds the first pane id until the first page switch.
     auto* view = new CTessvanView(m_pageArea);
     view->SetWindowId(kFirstPaneId);
@@ -91,6 +110,23 @@ CMainFrame::CMainFrame(CTessvanApp* app, QWidget* parent) : QMainWindow(parent),
     m_flowPane->setFixedWidth(160);
     addDockWidget(Qt::LeftDockWidgetArea, m_flowPane);
     resize(1200, 800);
+}
+
+void CMainFrame::PlaceOnScreen(const QSize& size, const QRect& available)
+{
+    // The room the pages have in a frame of the full size is what they keep.
+    m_pageArea->setMinimumSize(0, 0);
+    setFixedSize(size);
+    if (layout() != nullptr) layout()->activate();
+    m_pageArea->setMinimumSize(m_pageScroll->size());
+
+    // The border is known once the desktop has framed the window; before, a title bar.
+    QSize decoration = frameGeometry().size() - geometry().size();
+    if (!isVisible() || decoration.isEmpty())
+        decoration = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const QRect placed = FitFrameToArea(available, size, decoration);
+    setFixedSize(placed.size());
+    move(placed.topLeft());
 }
 
 CWorkPage* CMainFrame::GetActiveView() const { return m_pageArea->ActiveView(); }

@@ -1,6 +1,8 @@
 #pragma once
 // The program's single top-level window: menus, the tool bar "標準", the work-flow pane on
 // the left and the page area that shows the current work page. The frame is not resizable.
+// On a screen too small for it, it takes the screen's free area and the page area and the
+// pane scroll, so that every control stays within reach.
 
 #include <QHash>
 #include <QMainWindow>
@@ -11,7 +13,14 @@ class CTessvanApp;
 class CWorkPage;
 class QAction;
 class QMenu;
+class QScrollArea;
 class QToolBar;
+
+// Where the frame goes on a screen whose free area is `available`, `decoration` being the
+// border the desktop draws around the frame: the frame's own `size`, centred in the area;
+// on a smaller area only as much as the area holds, never off it. Returns the border's
+// top-left corner and the frame's size.
+QRect FitFrameToArea(const QRect& available, const QSize& size, const QSize& decoration);
 
 // Client area of the frame: the work pages are its children; the active one fills it.
 class CPageArea : public QWidget {
@@ -37,6 +46,11 @@ public:
 
     CPaneFlow* GetPaneFlow() const { return m_flowPane; }
     CPageArea* PageArea() const { return m_pageArea; }
+    QScrollArea* PageScroll() const { return m_pageScroll; }
+    // Gives the frame its fixed `size` on a screen whose free area is `available` (see
+    // FitFrameToArea); the pages keep the room they have at that size and scroll when the
+    // frame is smaller.
+    void PlaceOnScreen(const QSize& size, const QRect& available);
     CWorkPage* GetActiveView() const;
     void SetActiveView(CWorkPage* page);
     void RecalcLayout();
@@ -72,6 +86,7 @@ private:
 
     CTessvanApp* m_app;
     CPageArea* m_pageArea = nullptr;
+    QScrollArea* m_pageScroll = nullptr;
     CPaneFlow* m_flowPane = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_fileMenu = nullptr;

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollArea>
 
 namespace {
 
@@ -167,7 +168,15 @@ CPaneFlow::CPaneFlow(CTessvanApp* app, QWidget* parent) : QDockWidget(QStringLit
     m_makeFlow = new CDlgMakeSeismicWaveFlow(app, host);
     m_respFlow = new CDlgRespFlow(app, host);
     m_respFlow->hide();
-    setWidget(host);
+    // On a short frame the panel scrolls, so that its last steps stay within reach.
+    host->setMinimumHeight(std::max(m_makeFlow->childrenRect().bottom(), m_respFlow->childrenRect().bottom()) + Dy(10));
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("PaneScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(host);
+    setWidget(scroll);
 }
 
 void CPaneFlow::DisableStepButtons()

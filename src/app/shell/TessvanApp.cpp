@@ -301,20 +301,15 @@ void CTessvanApp::CreatePages()
 void CTessvanApp::PlaceFrame()
 {
     // Centred on the screen that holds the frame (the primary one when none), inside that
-    // screen's available area and never off it.
+    // screen's available area and never off it; on a smaller area the pages scroll.
     QScreen* screen = m_frame->screen();
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
     const QSize size(1200, 800);
-    m_frame->setFixedSize(size);
-    if (screen != nullptr) {
-        const QRect area = screen->availableGeometry();
-        int x = area.x() + (area.width() - size.width()) / 2;
-        int y = area.y() + (area.height() - size.height()) / 2;
-        x = std::max(area.x(), x);
-        y = std::max(area.y(), y);
-        m_frame->move(x, y);
-    }
+    if (screen != nullptr)
+        m_frame->PlaceOnScreen(size, screen->availableGeometry());
+    else
+        m_frame->setFixedSize(size);
     m_frame->show();
     m_frame->update();
 }

@@ -1,16 +1,36 @@
 #include "gui/GuiTestApp.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace zentrel_test {
+
+void UseDesktopSizedOffscreenScreen()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && std::strcmp(platform, "offscreen") != 0) return;
+    // Kept for the life of the process: the platform reads it when the application starts.
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("offscreen.json"));
+    QFile file(path);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return;
+    }
+    file.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
+}
 
 QApplication& GuiApp()
 {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseDesktopSizedOffscreenScreen();
     static int argc = 1;
     static char name[] = "zentrel_gui_tests";
     static char* argv[] = {name, nullptr};

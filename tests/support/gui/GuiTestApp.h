@@ -2,6 +2,8 @@
 // One QApplication per test process, made on first use (offscreen unless the environment
 // names another platform). Every GUI test calls GuiApp() before it makes a widget, or derives
 // its fixture from CGuiTest.
+// The offscreen screen is a desktop's (1920 x 1200), so that the frame keeps its full size
+// as on a desktop; tests of smaller screens give the frame their own free area.
 #include <QApplication>
 #include <QString>
 #include <gtest/gtest.h>
@@ -16,6 +18,9 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace zentrel_test {
 
 QApplication& GuiApp();
+// Before the QApplication is made: the offscreen platform with a desktop-sized screen, unless
+// the environment names another platform (or offscreen options of its own).
+void UseDesktopSizedOffscreenScreen();
 
 class CGuiTest : public ::testing::Test {
 protected:
