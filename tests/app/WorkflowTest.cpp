@@ -345,6 +345,12 @@ TEST(QuestionDialogs, CloseBoxAsksFirstAndKeysDoNothing)
         case 0:
             for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
                 QTest::keyClick(&dialog, static_cast<Qt::Key>(key));
+            // Not even on a button that has the focus.
+            for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+                EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
+                for (int key : {Qt::Key_Return, Qt::Key_Enter})
+                    QTest::keyClick(button, static_cast<Qt::Key>(key));
+            }
             break;
         case 1: dialog.close(); break;  // No: stays open
         case 2: dialog.close(); break;  // Yes: cancelled

@@ -119,6 +119,7 @@ CPropertyQa::CPropertyQa(const SDefinition& definition, QWidget* parent)
     auto button = [this](const QString& text, int id, int x) {
         QAbstractButton* b = MakeStepButton(text, this);
         b->setObjectName(Id("Button", id));
+        b->installEventFilter(this);
         b->setGeometry(DluRect(x, 135, 55, 25));
         return b;
     };
@@ -178,6 +179,16 @@ void CPropertyQa::keyPressEvent(QKeyEvent* event)
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+bool CPropertyQa::eventFilter(QObject* watched, QEvent* event)
+{
+    // Not even on a button that has the focus (Space presses it).
+    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched) != nullptr) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CPropertyQa::paintEvent(QPaintEvent* event)
