@@ -6,6 +6,7 @@
 #include "shell/TessvanApp.h"
 
 #include <QGroupBox>
+#include <algorithm>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -43,12 +44,29 @@ const SStep kRespSteps[] = {
     {1054, "可視化", 70, ID_PAGE_RESP_VISUALIZATION},
 };
 
-// Holds the two panels on top of each other, both filling the pane.
+// Holds the two panels on top of each other, both filling the pane. It is as tall as the
+// shown panel's steps, so that on a short frame the pane scrolls to the last of them.
 class CPanelHost : public QWidget {
 public:
     using QWidget::QWidget;
 
+    void AddPanel(QWidget* panel) { panel->installEventFilter(this); }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+            int bottom = 0;
+            for (QObject* child : children()) {
+                auto* panel = qobject_cast<QWidget*>(child);
+                if (panel != nullptr && !panel->isHidden())
+                    bottom = std::max(bottom, panel->childrenRect().bottom());
+            }
+            setMinimumHeight(bottom + Dy(10));
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
@@ -167,9 +185,9 @@ CPaneFlow::CPaneFlow(CTessvanApp* app, QWidget* parent) : QDockWidget(QStringLit
     host->setMinimumWidth(Dx(106));
     m_makeFlow = new CDlgMakeSeismicWaveFlow(app, host);
     m_respFlow = new CDlgRespFlow(app, host);
+    host->AddPanel(m_makeFlow);
+    host->AddPanel(m_respFlow);
     m_respFlow->hide();
-    // On a short frame the panel scrolls, so that its last steps stay within reach.
-    host->setMinimumHeight(std::max(m_makeFlow->childrenRect().bottom(), m_respFlow->childrenRect().bottom()) + Dy(10));
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("PaneScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
