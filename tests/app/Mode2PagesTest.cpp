@@ -449,7 +449,9 @@ TEST_F(Mode2EditsTest, NamesTheCsvLineCannotCarryAreRefusedOrTold)
         // A comma would split line 1 of the export: refused, the old name back.
         for (const char* typed : {"A,B", ",", "地震,"}) {
             box.Edit->setText(QString::fromUtf8(typed));
+            const std::size_t before = dialogs.Shown.size();
             box.Leave();
+            ASSERT_EQ(dialogs.Shown.size(), before + 1);
             EXPECT_EQ(dialogs.Last().Text, box.Label + "にカンマ（,）は使えません。");
             EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Warning);
             EXPECT_EQ(box.Stored(), old);

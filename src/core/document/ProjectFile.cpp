@@ -473,10 +473,8 @@ bool CTessvanDoc::Serialize(CArchiveReader& ar)
     return LoadWaveList(ar, TargetSpectra);
 }
 
-namespace {
-
 // The wait cursor of a file step; ended before any message of the step is shown.
-class CBusyScope {
+class CTessvanDoc::CBusyScope {
 public:
     explicit CBusyScope(IDocumentShell* shell) : m_shell(shell)
     {
@@ -494,6 +492,8 @@ public:
 private:
     IDocumentShell* m_shell;
 };
+
+namespace {
 
 bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
 {
@@ -552,18 +552,33 @@ bool ReplaceFileContents(const std::filesystem::path& target,
 
 bool CTessvanDoc::OnOpenDocument(const std::filesystem::path& path)
 {
-    std::unique_ptr<CTessvanDoc> loaded = ReadProjectFile(path);
-    return loaded != nullptr && OpenReadProject(std::move(*loaded));
+    // One wait cursor for the whole open.
+    CBusyScope busy(m_shell);
+    std::unique_ptr<CTessvanDoc> loaded = ReadProjectFile(path, busy);
+    if (loaded == nullptr) return false;
+    OpenReadProject(std::move(*loaded), busy);
+    return true;
 }
 
 std::unique_ptr<CTessvanDoc> CTessvanDoc::ReadProjectFile(const std::filesystem::path& path)
+{
+    CBusyScope busy(m_shell);
+    return ReadProjectFile(path, busy);
+}
+
+void CTessvanDoc::OpenReadProject(CTessvanDoc&& loaded)
+{
+    CBusyScope busy(m_shell);
+    OpenReadProject(std::move(loaded), busy);
+}
+
+std::unique_ptr<CTessvanDoc> CTessvanDoc::ReadProjectFile(const std::filesystem::path& path, CBusyScope& busy)
 {
     const std::string shown = path.string();
     const std::string notAProject = shown + "を読み込めませんでした。プロジェクトファイルではないか、壊れています。";
     std::string bytes;
     bool ok = false;
     std::unique_ptr<CTessvanDoc> loaded;
-    CBusyScope busy(m_shell);
     try {
         if (!zplat::ReadRegularFile(shown, bytes)) {
             // Something that is there but is no file (a folder, a FIFO, a device) is no
@@ -601,9 +616,8 @@ std::unique_ptr<CTessvanDoc> CTessvanDoc::ReadProjectFile(const std::filesystem:
     return loaded;
 }
 
-bool CTessvanDoc::OpenReadProject(CTessvanDoc&& loaded)
+void CTessvanDoc::OpenReadProject(CTessvanDoc&& loaded, CBusyScope& busy)
 {
-    CBusyScope busy(m_shell);
     *this = std::move(loaded);
     if (m_shell && !Initializing()) {
         m_shell->RefreshAllPages();
@@ -611,7 +625,6 @@ bool CTessvanDoc::OpenReadProject(CTessvanDoc&& loaded)
         SetFlowButtonsFromProject();
         m_shell->ShowFirstPage();
     }
-    return true;
 }
 
 void CTessvanDoc::SetFlowButtonsFromProject()

@@ -131,7 +131,7 @@ public:
     // be read, or when the program was ended); OpenReadProject makes that copy the open
     // project.
     std::unique_ptr<CTessvanDoc> ReadProjectFile(const std::filesystem::path& path);
-    bool OpenReadProject(CTessvanDoc&& loaded);
+    void OpenReadProject(CTessvanDoc&& loaded);
     // Writes the project to `path` through a temporary file in the same folder that then
     // replaces the target. On failure the previous file is untouched and a message shown.
     bool OnSaveDocument(const std::filesystem::path& path);
@@ -336,6 +336,11 @@ public:
     std::string GetBaseDiscardPrompt() const;
 
 private:
+    // The wait cursor of a file step (ProjectFile.cpp).
+    class CBusyScope;
+    std::unique_ptr<CTessvanDoc> ReadProjectFile(const std::filesystem::path& path, CBusyScope& busy);
+    void OpenReadProject(CTessvanDoc&& loaded, CBusyScope& busy);
+
     CFaultRecord* FaultAt(int fault);
     const CFaultRecord* FaultAt(int fault) const;
     void SetSegmentCorner(int corner, int fault, const std::vector<double>& x,
