@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -36,12 +37,14 @@
 #include "document/SystemTables.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPage.h"
+#include "platform/Paths.h"
 #include "shell/CommandIds.h"
 #include "shell/PageIds.h"
 #include "site/FrmField.h"
 #include "site/FrmMakeSeismicWave1.h"
 
 using namespace zentrel_test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -97,6 +100,18 @@ std::unique_ptr<Page> MakePage(SFaultDoc& d)
 }
 
 QString Cell(CSpread7& grid, int col, int row) { return grid.Text(col, row); }
+
+// The range search's message while the fault table has no row: where the table is read from
+// and where its installation is described, both in the program folder.
+QString EmptyTableMessage()
+{
+    const fs::path folder = zplat::ProgramFolder();
+    return "指定された現場位置の主要断層データはありません。\n\n断層データ表 " +
+           QString::fromStdString((folder / "SystemData" / "FaultData.csv").string()) +
+           " にデータがありません（空の表を配布しています）。探索範囲内の断層を取得するには、断層データ表を"
+           "用意してこのファイルに置き、Zentrelを起動し直してください。表の形式と置き場所は " +
+           QString::fromStdString((folder / "README.md").string()) + " に記載しています。";
+}
 
 }  // namespace
 
@@ -217,40 +232,89 @@ TEST(FaultSearchPage, RangeSearchNumbersFaultsWithSegmentsOnly)
     EXPECT_EQ(d.Doc.FaultRecords.size(), 3u);
 }
 
-TEST(FaultSearchPage, FailedSearchesEmptyOrKeepTheFaults)
+TEST(FaultSearchPage, SearchesThatBringNoFaultKeepTheStoredOnes)
 {
+    // The stored faults carry what the user made of them: a changed earthquake type, their
+    // attenuation spectra and a chosen base curve. Only a search that brings faults may
+    // replace them; every other end keeps them, with its one message.
     CJshisTestEnvironment env;
+    const std::string modelUrl = env.Server().BaseUrl() + CJshisTestEnvironment::ModelTarget("F1");
+    const QString noRanking = "指定された現場位置とAPIパラメータの断層データはありません。(メッシュ別被害地震)";
+    const QString badRanking = "Jsonファイルの文法エラーです。(メッシュ別被害地震)";
+    const QString noRow = "指定された現場位置の主要断層データはありません。";
+    const CannedAnswer serverError = CannedAnswer::Html("<html>Internal Server Error</html>", 500);
+    CFaultDataRow row;
+    row.Code = "F1";
+    row.Name = "断層F1";
+    row.Latitude = 36.5;
+    row.Longitude = 136.5;
     struct Case {
         const char* what;
+        int mode;
         std::string zone;
-        std::string answer;
-        size_t faultsAfter;
-        QString message;
+        CannedAnswer search;
+        CannedAnswer model;
+        std::vector<CFaultDataRow> table;
+        QString message;  // empty: the message of an empty fault table
         zgui::MsgIcon icon;
     };
+    const CannedAnswer oneFault = CannedAnswer::Json(SearchAnswer({FaultEntry{"1", "F1", "一"}}));
+    const CannedAnswer sound = CannedAnswer::Json(ModelAnswer({SegmentEntry{}}));
     const Case cases[] = {
-        {"no data", "VII (7)", R"({"status":"Error"})", 0,
-         "指定された現場位置とAPIパラメータの断層データはありません。(メッシュ別被害地震)", zgui::MsgIcon::Warning},
-        {"bad zone", "XX (20)", "", 2, "平面直角座標系番号の指定が間違っています。「現場設定」で指定して下さい。",
+        {"no-data answer", 0, "VII (7)", CannedAnswer::Json(R"({"status":"Error"})"), sound, {row}, noRanking,
+         zgui::MsgIcon::Warning},
+        {"empty ranking", 0, "VII (7)", CannedAnswer::Json(R"({"status":"Success","Fault":[]})"), sound, {row},
+         noRanking, zgui::MsgIcon::Warning},
+        {"error page", 0, "VII (7)", serverError, sound, {row}, badRanking, zgui::MsgIcon::Error},
+        {"malformed answer", 0, "VII (7)", CannedAnswer::Json(R"({"status":"Success","Fault":[)"), sound, {row},
+         badRanking, zgui::MsgIcon::Error},
+        {"ranking whose models all fail", 0, "VII (7)", oneFault, serverError, {row},
+         "Jsonファイルの文法エラーです。(地震活動モデル情報, " + QString::fromStdString(modelUrl) + ")",
          zgui::MsgIcon::Error},
+        {"range search, models all fail", 1, "VII (7)", oneFault, serverError, {row},
+         "Jsonファイルの文法エラーです。(地震活動モデル情報, " + QString::fromStdString(modelUrl) + ")",
+         zgui::MsgIcon::Error},
+        {"range search, no row in range", 1, "VII (7)", oneFault, sound, {[&row] {
+             CFaultDataRow far = row;
+             far.Latitude = 40.0;
+             return far;
+         }()},
+         noRow, zgui::MsgIcon::Information},
+        {"range search, empty fault table", 1, "VII (7)", oneFault, sound, {}, QString(), zgui::MsgIcon::Information},
+        {"bad zone", 0, "XX (20)", oneFault, sound, {row},
+         "平面直角座標系番号の指定が間違っています。「現場設定」で指定して下さい。", zgui::MsgIcon::Error},
     };
-    // The grid shows what the document holds afterwards: 1 + 2 segment rows when it kept them.
     for (const Case& c : cases) {
+        env.Server().Serve(kSearchTarget, c.search);
+        env.Server().Serve(CJshisTestEnvironment::ModelTarget("F1"), c.model);
         SFaultDoc d;
         d.Host.Online = true;
         d.Doc.PlaneRectZoneName = c.zone;
+        d.Doc.FaultSearchMode = c.mode;
+        d.Doc.FaultDataRows = c.table;
         d.Doc.FaultRecords = {Fault(1, "甲"), Fault(2, "乙")};
-        env.Server().Serve(kSearchTarget, CannedAnswer::Json(c.answer));
+        d.Doc.FaultRecords[1].SegmentEarthquakeTypes[1] = "D";
+        d.Doc.FaultRecords[1].ShortestSpectrumPeriods = {{0.1, 1.0}, {0.1, 1.0}};
+        d.Doc.FaultRecords[1].ShortestSpectrumValues = {{300.0, 30.0}, {200.0, 20.0}};
+        d.Doc.FaultRecords[1].ShortestBaseChosen[1] = true;
+        d.Doc.BaseSpectrumName = "(最短距離)(2)乙";
+        const std::vector<CFaultRecord> before = d.Doc.FaultRecords;
         auto page = MakePage<CFrmMakeSeismicWave1>(d);
         page->PreparePage();
         page->RefreshPage();
+        d.Doc.SetModifiedFlag(false);
         CScriptedDialogs dialogs;
+        dialogs.AnswerYes();  // the chosen base curve may go with a search that brings faults
         page->OnFetchFaults();
-        EXPECT_EQ(d.Doc.FaultRecords.size(), c.faultsAfter) << c.what;
-        EXPECT_EQ(page->RankingGrid->MaxRows(), c.faultsAfter == 0 ? 0 : 3) << c.what;
-        ASSERT_EQ(dialogs.Shown.size(), 1u) << c.what;
-        EXPECT_EQ(dialogs.Shown[0].Text, c.message) << c.what;
-        EXPECT_EQ(dialogs.Shown[0].Icon, c.icon) << c.what;
+
+        EXPECT_EQ(d.Doc.FaultRecords, before) << c.what;
+        EXPECT_EQ(d.Doc.BaseSpectrumName, "(最短距離)(2)乙") << c.what;
+        EXPECT_FALSE(d.Doc.IsModified()) << c.what;
+        CSpread7& grid = c.mode == 0 ? *page->RankingGrid : *page->RangeGrid;
+        EXPECT_EQ(grid.MaxRows(), 3) << c.what;
+        ASSERT_EQ(dialogs.Shown.size(), 2u) << c.what;  // the base question, then the one message
+        EXPECT_EQ(dialogs.Shown[1].Text, c.message.isEmpty() ? EmptyTableMessage() : c.message) << c.what;
+        EXPECT_EQ(dialogs.Shown[1].Icon, c.icon) << c.what;
     }
 }
 
@@ -349,13 +413,16 @@ TEST(FaultSearchPage, ChosenBaseCurveAsksBeforeSearching)
         EXPECT_TRUE(env.Server().Targets().empty());
         EXPECT_EQ(d.Doc.BaseSpectrumName, "(最短距離)(2)乙");
     }
-    env.Server().Serve(kSearchTarget, CannedAnswer::Json(R"({"status":"Success","Fault":[]})"));
+    // Yes: a search that brings faults replaces them and the base curve chosen among them.
+    env.Server().Serve(kSearchTarget, CannedAnswer::Json(SearchAnswer({FaultEntry{"1", "F1", "一"}})));
+    env.Server().Serve(CJshisTestEnvironment::ModelTarget("F1"), CannedAnswer::Json(ModelAnswer({SegmentEntry{}})));
     CScriptedDialogs dialogs;
     dialogs.AnswerYes();
     page->OnFetchFaults();
     EXPECT_EQ(d.Doc.BaseSpectrumName, "");
-    EXPECT_EQ(env.Server().Targets().size(), 1u);
-    EXPECT_TRUE(d.Doc.FaultRecords.empty());
+    EXPECT_EQ(env.Server().Targets().size(), 2u);
+    ASSERT_EQ(d.Doc.FaultRecords.size(), 1u);
+    EXPECT_EQ(d.Doc.FaultRecords[0].Code, "F1");
 }
 
 TEST(FaultSearchPage, EquivalentDistanceEditsAreCheckedAndStored)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 
 #include "core/JshisFixtures.h"
 #include "document/TessvanDoc.h"
+#include "platform/Http.h"
 #include "site/FaultSearch.h"
 #include "site/Projection.h"
 
@@ -169,12 +171,19 @@ TEST(FaultSearch, RankingFailuresEndTheSearch)
         EXPECT_EQ(job.Messages, c.messages) << c.what;
     }
 
-    env.Server().Serve(kSearchTarget, CannedAnswer::Json(R"({"status":"Success","Fault":[]})"));
-    FaultSearchJob empty = MakeJob(0);
-    RunSearch(empty);
-    EXPECT_EQ(empty.Outcome, FaultSearchOutcome::Done);
-    EXPECT_TRUE(empty.Faults.empty());
-    EXPECT_TRUE(empty.Messages.empty());
+    // An empty ranking, or one whose every fault is unusable, brings nothing to replace the
+    // stored faults with: it ends as the no-data answer does.
+    for (const char* answer : {R"({"status":"Success","Fault":[]})", R"({"status":"Success","Fault":[{"rank":"1",)"
+                                                                     R"("ltecode":"F-ASG","ltename":"a","eqgroup":"1",)"
+                                                                     R"("magnitude":"7","ijma":"5","i45_ps":"",)"
+                                                                     R"("i50_ps":"","i55_ps":"","i60_ps":""}]})"}) {
+        env.Server().Serve(kSearchTarget, CannedAnswer::Json(answer));
+        FaultSearchJob empty = MakeJob(0);
+        RunSearch(empty);
+        EXPECT_EQ(empty.Outcome, FaultSearchOutcome::NoFaultFound) << answer;
+        EXPECT_TRUE(empty.Faults.empty());
+        EXPECT_EQ(empty.Messages, cases[0].messages) << answer;
+    }
 }
 
 TEST(FaultSearch, UnreachableServiceStopsTheSearchAndSaysSoOnce)
@@ -232,6 +241,45 @@ TEST(FaultSearch, UnreachableServiceStopsTheSearchAndSaysSoOnce)
             << c.what;
         EXPECT_EQ(env.Server().Targets().size(), c.requests) << c.what;
     }
+}
+
+TEST(FaultSearch, WholeSearchEndsByItsDeadlineAsAnUnreachableOne)
+{
+    // A living but slow service: every model answer comes after 400 ms, well within the
+    // time-out of one request; ten faults would take four seconds.
+    CJshisTestEnvironment env;
+    zplat::HttpOptions options = zplat::GetDefaultHttpOptions();
+    options.TaskDeadlineMs = 1000;
+    zplat::SetDefaultHttpOptions(options);  // the environment restores the options
+    std::vector<FaultEntry> entries;
+    for (int i = 1; i <= 10; ++i) entries.push_back({std::to_string(i), "F" + std::to_string(i), "断層"});
+    env.Server().Serve(kSearchTarget, CannedAnswer::Json(SearchAnswer(entries)));
+    CannedAnswer slowModel = CannedAnswer::Json(ModelAnswer({SegmentAtSite()}));
+    slowModel.DelayMs = 400;
+    env.Server().SetFallback(slowModel);
+
+    for (int mode : {0, 1}) {
+        env.Server().ClearTargets();
+        FaultSearchJob job = MakeJob(mode);
+        job.FaultSearchRange = 100.0;
+        for (int i = 1; i <= 10; ++i) job.FaultDataRows.push_back(Row("F" + std::to_string(i), 0, kSiteLat, kSiteLon));
+        const auto start = std::chrono::steady_clock::now();
+        RunSearch(job);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(elapsed, std::chrono::milliseconds(2000)) << mode;
+        EXPECT_EQ(job.Outcome, FaultSearchOutcome::Unreachable) << mode;
+        EXPECT_TRUE(job.Faults.empty()) << mode;
+        EXPECT_EQ(job.Messages, (std::vector<JobMessage>{{kJshisUnreachableMessage, JobMessageIcon::Error}})) << mode;
+        EXPECT_LT(env.Server().Targets().size(), 6u) << mode;
+    }
+
+    // Within the deadline the same search ends as usual.
+    options.TaskDeadlineMs = 20000;
+    zplat::SetDefaultHttpOptions(options);
+    FaultSearchJob job = MakeJob(0);
+    RunSearch(job);
+    EXPECT_EQ(job.Outcome, FaultSearchOutcome::Done);
+    EXPECT_EQ(job.Faults.size(), 10u);
 }
 
 TEST(FaultSearch, ModelFailuresOfOneSearchAreToldInOneMessage)
@@ -439,7 +487,7 @@ TEST(FaultSearch, JobFromTheDocumentAndOutcomeBackIntoIt)
     EXPECT_EQ(job.FaultDataRows.size(), 1u);
     EXPECT_EQ(job.FaultSearchRange, kBlankDouble);
 
-    // Zone invalid or J-SHIS out of reach: the faults stay. Failed search: emptied. Done: replaced.
+    // Only a search that brings faults replaces them; every other end leaves them.
     doc.PlaneRectZoneName = "";
     job = MakeFaultSearchJob(doc, 0, kBlankDouble);
     FaultFetchThreadProc(job);
@@ -468,8 +516,9 @@ TEST(FaultSearch, JobFromTheDocumentAndOutcomeBackIntoIt)
     FaultFetchThreadProc(job);
     EXPECT_EQ(job.Outcome, FaultSearchOutcome::SearchFailed);
     ApplyFaultSearchOutcome(doc, job);
-    EXPECT_TRUE(doc.FaultRecords.empty());
-    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(doc.FaultRecords.size(), 1u);
+    EXPECT_EQ(doc.FaultRecords[0].Name, "before");
+    EXPECT_FALSE(doc.IsModified());
 
     env.Server().SetFallback(CannedAnswer::Json(ModelAnswer({SegmentAtSite()})));
     doc.FaultRecords = {old};
@@ -483,9 +532,12 @@ TEST(FaultSearch, JobFromTheDocumentAndOutcomeBackIntoIt)
     EXPECT_EQ(doc.FaultRecords[0].SegmentCount, 1);
     EXPECT_TRUE(doc.IsModified());
 
+    doc.SetModifiedFlag(false);
     job = MakeFaultSearchJob(doc, 1, kBlankDouble);
     FaultFetchThreadProc(job);
     EXPECT_EQ(job.Outcome, FaultSearchOutcome::NoFaultInRange);
     ApplyFaultSearchOutcome(doc, job);
-    EXPECT_TRUE(doc.FaultRecords.empty());
+    ASSERT_EQ(doc.FaultRecords.size(), 1u);
+    EXPECT_EQ(doc.FaultRecords[0].Code, "R");
+    EXPECT_FALSE(doc.IsModified());
 }

@@ -133,9 +133,17 @@ TEST(JshisHostileAnswers, SearchAnswersOfEveryShapeEndTheSearchCleanly)
         {"not UTF-8", Search({FaultJson("\"F\xff\xfe\x80\"")}), 0, {grammar}},
         {"a bare number", "1e400", 0, {grammar}},
         {"root nested beyond reason", std::string(300'000, '[') + std::string(300'000, ']'), 0, {grammar}},
+        // Nesting beyond any real answer is refused wherever it stands, before a tree is built.
         {"deep value in an unread key", Search({FaultJson(R"("F1")", R"(,"x":)" + std::string(300'000, '[') +
                                                                          std::string(300'000, ']'))}),
+         0, {grammar}},
+        {"value nested as deep as allowed", Search({FaultJson(R"("F1")", R"(,"x":)" +
+                                                                  std::string(kMaxJshisAnswerDepth - 3, '[') +
+                                                                  std::string(kMaxJshisAnswerDepth - 3, ']'))}),
          1, {}},
+        {"one level deeper", Search({FaultJson(R"("F1")", R"(,"x":)" + std::string(kMaxJshisAnswerDepth - 2, '[') +
+                                                        std::string(kMaxJshisAnswerDepth - 2, ']'))}),
+         0, {grammar}},
         {"status an object", R"({"status":{"status":"Error"},"Fault":[]})", 0, {grammar}},
         {"fault list a text", R"({"status":"Success","Fault":"[]"})", 0, {grammar}},
         {"fault element null", Search({fault, "null"}), 0, {grammar}},
@@ -255,10 +263,14 @@ TEST(JshisHostileAnswers, ModelAnswersWithHugeOrOddNumbers)
         {"30 MB answer", thirtyMegabytes, -1},
     };
 
+    // A second fault with a sound model keeps the search one that brings faults, whatever
+    // becomes of the first.
     CJshisTestEnvironment env;
     AllowLargeAnswers();
-    env.Server().Serve(kSearchTarget, CannedAnswer::Json(Search({FaultJson(R"("F1")")})));
+    env.Server().Serve(kSearchTarget, CannedAnswer::Json(Search({FaultJson(R"("F1")"), FaultJson(R"("F2")")})));
     const std::string modelTarget = CJshisTestEnvironment::ModelTarget("F1");
+    const std::string soundTarget = CJshisTestEnvironment::ModelTarget("F2");
+    env.Server().Serve(soundTarget, CannedAnswer::Json(ModelAnswer({SegmentEntry{}})));
     const std::string grammar =
         "Jsonファイルの文法エラーです。(地震活動モデル情報, " + env.Server().BaseUrl() + modelTarget + ")";
     for (const Case& c : cases) {
@@ -268,9 +280,9 @@ TEST(JshisHostileAnswers, ModelAnswersWithHugeOrOddNumbers)
         const auto start = std::chrono::steady_clock::now();
         FaultFetchThreadProc(job);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120)) << c.what;
-        EXPECT_EQ(env.Server().Targets(), (std::vector<std::string>{kSearchTarget, modelTarget})) << c.what;
+        EXPECT_EQ(env.Server().Targets(), (std::vector<std::string>{kSearchTarget, modelTarget, soundTarget})) << c.what;
         ASSERT_EQ(job.Outcome, FaultSearchOutcome::Done) << c.what;
-        ASSERT_EQ(job.Faults.size(), 1u) << c.what;
+        ASSERT_EQ(job.Faults.size(), 2u) << c.what;
         const CFaultRecord& f = job.Faults[0];
         if (c.segments < 0) {
             EXPECT_EQ(job.Messages, (std::vector<JobMessage>{{grammar, JobMessageIcon::Error}})) << c.what;

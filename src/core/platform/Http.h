@@ -28,6 +28,10 @@ struct HttpOptions {
     // them and the transfer, however slowly the server keeps sending. The limits above still
     // hold within it. 0 for none.
     long DeadlineMs = 30000;
+    // Longest time a task made of several requests may take in all (the fault search: the
+    // ranking and the model of every fault). Each of its requests ends by then, however many
+    // are left; the task then ends as if the service could not be reached. 0 for none.
+    long TaskDeadlineMs = 180000;
     // When given, the request ends within about a tenth of a second once it turns true.
     const std::atomic<bool>* Abort = nullptr;
 };

@@ -1,16 +1,30 @@
 #include "site/FaultSearch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include "compute/FaultGeometry.h"
 #include "document/TessvanDoc.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "site/Projection.h"
 
 const char* const kJshisUnreachableMessage =
     "J-SHISから断層データを取得できませんでした。\n\nJ-SHISのサーバーに接続できないか、通信が途中で途切れました。"
     "ネットワークの接続を確認してから、もう一度取得してください。\n取得済みの断層データは変更していません。";
+
+std::string NoFaultInRangeMessage(bool tableEmpty)
+{
+    std::string text = "指定された現場位置の主要断層データはありません。";
+    if (!tableEmpty) return text;
+    const std::filesystem::path folder = zplat::ProgramFolder();
+    return text + "\n\n断層データ表 " + (folder / "SystemData" / "FaultData.csv").string() +
+           " にデータがありません（空の表を配布しています）。探索範囲内の断層を取得するには、断層データ表を"
+           "用意してこのファイルに置き、Zentrelを起動し直してください。表の形式と置き場所は " +
+           (folder / "README.md").string() + " に記載しています。";
+}
 
 namespace {
 
@@ -141,7 +155,7 @@ void SearchRange(FaultSearchJob& job, int zone, const PlanePoint& site)
         groups.back().SegmentIndexes.push_back(row.SegmentIndex);
     }
     if (groups.empty()) {
-        job.Messages.push_back({"指定された現場位置の主要断層データはありません。", JobMessageIcon::Information});
+        job.Messages.push_back({NoFaultInRangeMessage(job.FaultDataRows.empty()), JobMessageIcon::Information});
         job.Outcome = FaultSearchOutcome::NoFaultInRange;
         return;
     }
@@ -175,6 +189,23 @@ void SearchRange(FaultSearchJob& job, int zone, const PlanePoint& site)
     }
     job.Outcome = FaultSearchOutcome::Done;
     job.Succeeded = true;
+}
+
+// A search whose faults all came without a segment (the ranking was empty, every fault was
+// unusable, no model could be read) brings nothing to show: the stored faults stay, and the
+// user hears why (the models' messages, else the search's no-data message).
+void KeepOnlyFaultsToShow(FaultSearchJob& job)
+{
+    for (const CFaultRecord& fault : job.Faults)
+        if (fault.HeldSegmentCount() > 0) return;
+    job.Outcome = FaultSearchOutcome::NoFaultFound;
+    job.Succeeded = false;
+    if (!job.Messages.empty()) return;
+    if (job.FaultSearchMode == 0)
+        job.Messages.push_back(
+            {"指定された現場位置とAPIパラメータの断層データはありません。(メッシュ別被害地震)", JobMessageIcon::Warning});
+    else
+        job.Messages.push_back({NoFaultInRangeMessage(false), JobMessageIcon::Information});
 }
 
 }  // namespace
@@ -221,6 +252,9 @@ void FaultFetchThreadProc(FaultSearchJob& job, const std::function<void()>& done
     job.Faults.clear();
     job.Messages.clear();
     job.Succeeded = false;
+    const long deadlineMs = zplat::GetDefaultHttpOptions().TaskDeadlineMs;
+    job.Query.Deadline.reset();
+    if (deadlineMs > 0) job.Query.Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
     try {
         const int zone = GetPlaneRectZoneNumber(job.PlaneRectZoneName);
         if (zone == -1) {
@@ -234,6 +268,7 @@ void FaultFetchThreadProc(FaultSearchJob& job, const std::function<void()>& done
             else
                 SearchRange(job, zone, site);
         }
+        if (job.Outcome == FaultSearchOutcome::Done) KeepOnlyFaultsToShow(job);
     } catch (...) {  // out of memory: the search ends like a failed one
         job.Messages.push_back({"断層データの取得中にエラーが発生しました。", JobMessageIcon::Error});
         job.Outcome = FaultSearchOutcome::SearchFailed;
@@ -266,23 +301,10 @@ FaultSearchJob MakeFaultSearchJob(const CTessvanDoc& doc, int mode, double range
 
 void ApplyFaultSearchOutcome(CTessvanDoc& doc, FaultSearchJob& job)
 {
-    switch (job.Outcome) {
-    case FaultSearchOutcome::ZoneInvalid:
-    case FaultSearchOutcome::Unreachable:
-        break;
-    case FaultSearchOutcome::SearchFailed:
-    case FaultSearchOutcome::NoFaultInRange:
-        doc.ClearFaultRecords();
-        break;
-    case FaultSearchOutcome::Done:
-        doc.FaultRecords = std::move(job.Faults);
-        job.Faults.clear();
-        doc.SetModifiedFlag(true);
-        break;
-    }
+    if (!FaultSearchChangesFaults(job.Outcome)) return;
+    doc.FaultRecords = std::move(job.Faults);
+    job.Faults.clear();
+    doc.SetModifiedFlag(true);
 }
 
-bool FaultSearchChangesFaults(FaultSearchOutcome outcome)
-{
-    return outcome != FaultSearchOutcome::ZoneInvalid && outcome != FaultSearchOutcome::Unreachable;
-}
+bool FaultSearchChangesFaults(FaultSearchOutcome outcome) { return outcome == FaultSearchOutcome::Done; }

@@ -18,11 +18,14 @@
 
 class CTessvanDoc;
 
+// Only a search that brings faults replaces the document's; every other end leaves the faults
+// the user had (with their spectra, earthquake types and chosen base curves) as they were.
 enum class FaultSearchOutcome {
-    ZoneInvalid,     // the document's faults stay as they are
-    Unreachable,     // J-SHIS could not be reached: the document's faults stay as they are
-    SearchFailed,    // the document ends with no faults
-    NoFaultInRange,  // the document ends with no faults
+    ZoneInvalid,     // the zone is none of the nineteen
+    Unreachable,     // J-SHIS could not be reached, or the search ran past its deadline
+    SearchFailed,    // the ranking failed: an error or no-data answer, a malformed one
+    NoFaultInRange,  // no row of the fault table lies within the search range
+    NoFaultFound,    // the search ended without a fault that has a segment to show
     Done,            // the document's faults are replaced by the job's
 };
 
@@ -43,8 +46,13 @@ struct FaultSearchJob {
 };
 
 // Said once when J-SHIS cannot be reached during a search, for the search or for any fault's
-// model: the search stops there and the stored faults stay.
+// model, or when the search runs past its deadline (zplat::HttpOptions::TaskDeadlineMs): the
+// search stops there and the stored faults stay.
 extern const char* const kJshisUnreachableMessage;
+
+// The range search's message when no row lies in range; `tableEmpty` adds where the fault
+// table is read from and where its installation is described.
+std::string NoFaultInRangeMessage(bool tableEmpty);
 
 // The model requests of one search that failed (an error or no-data answer, a malformed
 // one) are told together: one failing fault keeps its own messages, several give one
@@ -68,10 +76,9 @@ void SelectFaultSegments(CFaultRecord& fault, const std::vector<int>& segmentInd
 // edit) and a copy of the fault table.
 FaultSearchJob MakeFaultSearchJob(const CTessvanDoc& doc, int mode, double range);
 
-// What the page does with the outcome once the worker has ended: ZoneInvalid and Unreachable
-// leave the document's faults, SearchFailed and NoFaultInRange empty them, Done replaces
-// them by the job's (the document marked modified).
+// What the page does with the outcome once the worker has ended: Done replaces the document's
+// faults by the job's (the document marked modified); every other outcome leaves them.
 void ApplyFaultSearchOutcome(CTessvanDoc& doc, FaultSearchJob& job);
 
-// Whether the outcome replaces or empties the document's faults.
+// Whether the outcome replaces the document's faults.
 bool FaultSearchChangesFaults(FaultSearchOutcome outcome);

@@ -1,7 +1,9 @@
 #include "site/JshisQuery.h"
 
 #include <array>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -96,10 +98,42 @@ std::filesystem::path WorkFile()
     return folder.empty() ? std::filesystem::path() : folder / kWorkFileName;
 }
 
-// Parses the answer; false for a text that is not well-formed JSON. Never throws.
+// Walks an answer without building anything and stops at the first object or array nested
+// deeper than kMaxJshisAnswerDepth: what a tree of the answer would need is then known to be
+// bounded by the size of its text.
+class CNestingCheck final : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Enter(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Leave(); }
+    bool start_array(std::size_t) override { return Enter(); }
+    bool end_array() override { return Leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool Enter() { return ++m_depth <= kMaxJshisAnswerDepth; }
+    bool Leave()
+    {
+        --m_depth;
+        return true;
+    }
+    std::size_t m_depth = 0;
+};
+
+// Parses the answer; false for a text that is not well-formed JSON or nests deeper than any
+// answer of the service. Never throws.
 bool ParseAnswer(const std::string& text, Json& root)
 {
     try {
+        CNestingCheck nesting;
+        if (!Json::sax_parse(text, &nesting)) return false;
         root = Json::parse(text, nullptr, false);
     } catch (...) {
         return false;
@@ -274,14 +308,15 @@ std::string CJshisQuery::FaultModelUrl(const std::string& code) const
            zplat::PercentEncodePathSegment(code) + "/fltinfo.geojson?epsg=4612&jp";
 }
 
-bool DownloadJshisAnswer(const std::string& url, JobMessages& messages, JshisDownloadFailure* failure)
+bool DownloadJshisAnswer(const std::string& url, JobMessages& messages, JshisDownloadFailure* failure,
+                         const zplat::HttpOptions& options)
 {
     JshisDownloadFailure why = JshisDownloadFailure::Reported;
     const std::filesystem::path file = WorkFile();
     if (file.empty()) {
         Add(messages, "J-SHISからの断層データを書き込むファイルを開けませんでした。(" + url + ")");
     } else {
-        switch (zplat::HttpGetToFile(url, file).Status) {
+        switch (zplat::HttpGetToFile(url, file, options).Status) {
         case zplat::HttpStatus::Ok:
             why = JshisDownloadFailure::None;
             break;
@@ -329,6 +364,21 @@ bool ReadJshisAnswer(const std::string& url, std::string& text, JobMessages& mes
 bool FetchJshisAnswer(const std::string& url, std::string& text, JobMessages& messages, JshisDownloadFailure* failure)
 {
     return DownloadJshisAnswer(url, messages, failure) && ReadJshisAnswer(url, text, messages);
+}
+
+bool CJshisQuery::Download(const std::string& url, JobMessages& messages, JshisDownloadFailure& failure) const
+{
+    zplat::HttpOptions options = zplat::GetDefaultHttpOptions();
+    if (Deadline) {
+        const long long left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(*Deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            failure = JshisDownloadFailure::Unreachable;
+            return false;
+        }
+        options = zplat::WithDeadlineAtMost(options, static_cast<long>(std::min<long long>(left, LONG_MAX)));
+    }
+    return DownloadJshisAnswer(url, messages, &failure, options);
 }
 
 std::string Utf8ToAnsi(std::string_view utf8)
@@ -392,11 +442,12 @@ bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults, JobMessages& m
     const std::string url = SearchUrl();
     std::string text;
     JshisDownloadFailure failure = JshisDownloadFailure::None;
-    if (!FetchJshisAnswer(url, text, messages, &failure)) {
+    if (!Download(url, messages, failure)) {
         Unreachable = failure == JshisDownloadFailure::Unreachable;
         if (failure == JshisDownloadFailure::TooLarge) Add(messages, kSearchGrammarError);
         return false;
     }
+    if (!ReadJshisAnswer(url, text, messages)) return false;
     return ReadSearchAnswer(text, faults, messages);
 }
 
@@ -470,7 +521,7 @@ bool CJshisQuery::FetchFaultModel(const std::string& code, CFaultRecord& fault, 
     const std::string url = FaultModelUrl(code);
     std::string text;
     JshisDownloadFailure failure = JshisDownloadFailure::None;
-    if (!DownloadJshisAnswer(url, messages, &failure)) {
+    if (!Download(url, messages, failure)) {
         Unreachable = failure == JshisDownloadFailure::Unreachable;
         if (failure == JshisDownloadFailure::TooLarge)
             Add(messages, ModelGrammarError(url));

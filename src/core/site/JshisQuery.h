@@ -4,11 +4,14 @@
 // answer is downloaded into "j-shis.json" in the work folder and read back from there.
 // Nothing here touches the document or a window: records are filled for the caller and
 // every message is appended to the caller's list. Runs on the fault-search worker.
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Http.h"
 #include "site/JobMessage.h"
 
 class CFaultRecord;
@@ -19,6 +22,18 @@ class CFaultRecord;
 // answer of the wrong shape, so that an odd answer cannot keep the search busy for hours.
 inline constexpr std::size_t kMaxSearchAnswerFaults = 2000;
 inline constexpr std::size_t kMaxFaultModelGridPoints = 2000000;
+// Deepest nesting of objects and arrays in an answer (the real ones are a few levels deep: a
+// model's vertex sits at the seventh). A deeper answer is refused as ill-formed before any
+// value of it is built.
+inline constexpr std::size_t kMaxJshisAnswerDepth = 32;
+
+// Why a download gave no answer.
+enum class JshisDownloadFailure {
+    None,
+    Unreachable,  // refused, timed out, connection broken: no message
+    TooLarge,     // an answer longer than any the service gives: no message
+    Reported,     // the working file or the address: its message is in the list
+};
 
 class CJshisQuery {
 public:
@@ -60,6 +75,10 @@ public:
     // the caller tells the user once.
     bool Unreachable = false;
 
+    // When set, every request of this query ends by then; once it has passed no request is
+    // made and the query fails as if the service could not be reached (`Unreachable`).
+    std::optional<std::chrono::steady_clock::time_point> Deadline;
+
     // Checks the parameters, runs the fault search and appends one record per fault of the
     // answer. On any failure: false, `faults` unchanged, and its message appended unless the
     // service could not be reached (`Unreachable`).
@@ -82,24 +101,21 @@ public:
     // Request URLs (base address of the service included), built from the checked fields.
     std::string SearchUrl() const;
     std::string FaultModelUrl(const std::string& code) const;
+
+private:
+    // DownloadJshisAnswer within `Deadline`.
+    bool Download(const std::string& url, JobMessages& messages, JshisDownloadFailure& failure) const;
 };
 
 // The version code ("Y2014" ...) and display text of a map-version index; empty outside 0..13.
 std::string JshisVersionCode(int index);
 std::string JshisVersionText(int index);
 
-// Why a download gave no answer.
-enum class JshisDownloadFailure {
-    None,
-    Unreachable,  // refused, timed out, connection broken: no message
-    TooLarge,     // an answer longer than any the service gives: no message
-    Reported,     // the working file or the address: its message is in the list
-};
-
 // Downloads the URL into the working file. A network failure or an answer too long gives
 // false without a message; a working file that cannot be written gives false with a
 // message. `failure` (when given) tells which.
-bool DownloadJshisAnswer(const std::string& url, JobMessages& messages, JshisDownloadFailure* failure = nullptr);
+bool DownloadJshisAnswer(const std::string& url, JobMessages& messages, JshisDownloadFailure* failure = nullptr,
+                         const zplat::HttpOptions& options = zplat::GetDefaultHttpOptions());
 // Reads the whole working file into `text`; false with a message when it cannot be opened.
 // The URL serves only the message.
 bool ReadJshisAnswer(const std::string& url, std::string& text, JobMessages& messages);
