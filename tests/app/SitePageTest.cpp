@@ -563,6 +563,7 @@ TEST_F(SitePageTest, MapDownloadsTilesInTheBackgroundAndCachesThem)
     view.Zoom = 6;
     view.CenterLongitude = 137.5;
     view.CenterLatitude = 35.5;
+    view.FirstRetryMs = 600;
     QImage target(600, 400, QImage::Format_RGB32);
     const auto paint = [&view, &target](bool overlays) {
         QPainter p(&target);
@@ -575,7 +576,9 @@ TEST_F(SitePageTest, MapDownloadsTilesInTheBackgroundAndCachesThem)
     EXPECT_GE(requests, 6);
     paint(false);
     paint(false);
-    EXPECT_EQ(static_cast<int>(m_server.Targets().size()), requests);  // failed tiles are not asked again
+    // Neither a stored tile nor, within its back-off, the failed one is asked for again.
+    EXPECT_EQ(static_cast<int>(m_server.Targets().size()), requests);
+    EXPECT_EQ(view.FailedTiles(), 1);
 
     // Stored tiles are green on screen and on disk; the busy answer left no file.
     EXPECT_TRUE(fs::exists(MakeTileCachePath(view.CacheFolder, 6, 57, 25)));
@@ -602,6 +605,13 @@ TEST_F(SitePageTest, MapDownloadsTilesInTheBackgroundAndCachesThem)
     paint(true);
     EXPECT_EQ(QColor(target.pixel(px, py)), QColor(0, 200, 0));
 
+    // After its back-off the failed tile, and only it, is asked for again by a later paint.
+    std::this_thread::sleep_for(std::chrono::milliseconds(650));
+    m_server.ClearTargets();
+    paint(false);
+    ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
+    EXPECT_EQ(m_server.Targets(), std::vector<std::string>{"/xyz/std/6/56/25.png"});
+
     // A new view finds the stored tiles on disk and asks the server only for the others.
     std::set<std::string> onDisk;
     for (int x = 50; x < 64; ++x)
@@ -620,6 +630,129 @@ TEST_F(SitePageTest, MapDownloadsTilesInTheBackgroundAndCachesThem)
     const auto targets = m_server.Targets();
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "/xyz/std/6/56/25.png"), 1);
     for (const std::string& t : targets) EXPECT_FALSE(onDisk.count(t)) << t;
+}
+
+TEST_F(SitePageTest, FailedTileIsAskedAgainAfterAGrowingBackOffAndAtOnceWhenOnlineAgain)
+{
+    const std::string green = PngBytes(QColor(0, 200, 0));
+    const std::string failing = "/xyz/std/6/56/25.png";
+    m_server.SetFallback(CannedAnswer{200, "", {{"Content-Type", "image/png"}}, green, {}, 0});
+    m_server.Serve(failing, CannedAnswer::Html("<html>busy</html>", 503));
+    CTileMapView view;
+    view.Zoom = 6;
+    view.CenterLongitude = 137.5;
+    view.CenterLatitude = 35.5;
+    view.FirstRetryMs = 300;
+    view.LongestRetryMs = 1200;
+    int repaintsAsked = 0;
+    QObject::connect(&view, &CTileMapView::TileArrived, [&repaintsAsked] { ++repaintsAsked; });
+    QImage target(600, 400, QImage::Format_RGB32);
+    const auto paint = [&view, &target] {
+        QPainter p(&target);
+        view.Paint(p, QRect(0, 0, 600, 400), false);
+    };
+    const auto asked = [this, &failing] {
+        const auto targets = m_server.Targets();
+        return std::count(targets.begin(), targets.end(), failing);
+    };
+    const auto settle = [&view] { return WaitFor([&view] { return view.PendingDownloads() == 0; }); };
+
+    paint();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(asked(), 1);
+    // The end of the back-off asks the page for a paint; that paint asks for the tile again.
+    repaintsAsked = 0;
+    ASSERT_TRUE(WaitFor([&repaintsAsked] { return repaintsAsked > 0; }));
+    paint();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(asked(), 2);
+    // The second failure waits twice as long: not yet after the first back-off.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    paint();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(asked(), 2);
+
+    // Going online again asks at once, and a tile that comes is drawn.
+    m_server.Serve(failing, CannedAnswer{200, "", {{"Content-Type", "image/png"}}, green, {}, 0});
+    view.SetOnline(false);
+    paint();
+    EXPECT_EQ(asked(), 2);
+    view.SetOnline(true);
+    paint();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(asked(), 3);
+    EXPECT_EQ(view.FailedTiles(), 0);
+    paint();
+    int px = 0, py = 0;
+    LonLatToClient(view.Viewport(), 136.0, 35.5, px, py);
+    EXPECT_EQ(QColor(target.pixel(px, py + 20)), QColor(0, 200, 0));
+}
+
+TEST_F(SitePageTest, TilesOfAnotherSizeAreRefusedAndDecodedTilesStayBounded)
+{
+    const auto png = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(0, 0, 200));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toStdString();
+    };
+    const std::string green = PngBytes(QColor(0, 200, 0));
+    m_server.SetFallback(CannedAnswer{200, "", {{"Content-Type", "image/png"}}, green, {}, 0});
+    m_server.Serve("/xyz/std/6/55/25.png", CannedAnswer{200, "", {{"Content-Type", "image/png"}}, png(4096, 4096), {}, 0});
+    CTileMapView view;
+    view.Zoom = 6;
+    view.CenterLongitude = 137.5;
+    view.CenterLatitude = 35.5;
+    // Cached files of the wrong size: a large picture and one a pixel short.
+    const auto writeTile = [&view](int zoom, int x, int y, const std::string& bytes) {
+        ASSERT_TRUE(CreateTileCacheFolder(view.CacheFolder, zoom, x));
+        std::ofstream(MakeTileCachePath(view.CacheFolder, zoom, x, y), std::ios::binary) << bytes;
+    };
+    writeTile(6, 56, 25, png(512, 512));
+    writeTile(6, 57, 25, png(256, 255));
+    QImage target(600, 400, QImage::Format_RGB32);
+    const auto paint = [&view, &target] {
+        QPainter p(&target);
+        view.Paint(p, QRect(0, 0, 600, 400), false);
+    };
+    paint();
+    EXPECT_FALSE(fs::exists(MakeTileCachePath(view.CacheFolder, 6, 56, 25)));
+    EXPECT_FALSE(fs::exists(MakeTileCachePath(view.CacheFolder, 6, 57, 25)));
+    ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
+    // Both came again from the service; the large download was refused like a broken one.
+    paint();
+    int px = 0, py = 0;
+    for (double lon : {136.0, 141.0}) {
+        LonLatToClient(view.Viewport(), lon, 35.5, px, py);
+        EXPECT_EQ(QColor(target.pixel(px, py + 20)), QColor(0, 200, 0)) << lon;
+    }
+    EXPECT_FALSE(fs::exists(MakeTileCachePath(view.CacheFolder, 6, 55, 25)));
+    EXPECT_EQ(view.FailedTiles(), 1);
+
+    // Panning across a thousand tiles keeps at most the bound decoded, the latest ones.
+    const std::string blue = png(256, 256);
+    view.Zoom = 12;
+    std::size_t drawn = 0;
+    for (int step = 0; step < 250; ++step) {
+        view.CenterLongitude = 130.0 + step * 360.0 / 4096.0;
+        for (const STilePlacement& t : VisibleTiles(view.Viewport())) {
+            if (!fs::exists(MakeTileCachePath(view.CacheFolder, t.Zoom, t.X, t.Y))) {
+                writeTile(t.Zoom, t.X, t.Y, blue);
+                ++drawn;
+            }
+        }
+        paint();
+        EXPECT_LE(view.TileCache.Size(), CTileMapView::kDecodedTiles);
+    }
+    EXPECT_GT(drawn, 2 * CTileMapView::kDecodedTiles);
+    EXPECT_EQ(view.TileCache.Size(), CTileMapView::kDecodedTiles);
+    for (const STilePlacement& t : VisibleTiles(view.Viewport()))
+        EXPECT_TRUE(view.TileCache.Contains(MakeTileKey(t.Zoom, t.X, t.Y)));
+    EXPECT_EQ(QColor(target.pixel(200, 150)), QColor(0, 0, 200));
+    EXPECT_EQ(view.PendingDownloads(), 0);
 }
 
 TEST_F(SitePageTest, ProjectWithATinyMapScaleAsksForAFewDozenTiles)

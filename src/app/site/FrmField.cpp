@@ -259,7 +259,7 @@ void CFrmField::RefreshPage()
 
 void CFrmField::OnlineModeChanged()
 {
-    MapView.Online = Host().IsOnline();
+    MapView.SetOnline(Host().IsOnline());
     m_mapArea->update();
 }
 

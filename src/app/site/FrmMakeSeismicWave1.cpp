@@ -271,6 +271,7 @@ void CFrmMakeSeismicWave1::ShowOnlineState()
 
 void CFrmMakeSeismicWave1::OnlineModeChanged()
 {
+    m_map->View.SetOnline(Host().IsOnline());
     ShowOnlineState();
     MapFrame->update();
 }

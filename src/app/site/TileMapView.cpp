@@ -1,5 +1,6 @@
 #include "site/TileMapView.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 #include "platform/Http.h"
@@ -23,9 +25,35 @@ std::filesystem::path ProgramFolderOrEmpty() { return zplat::ProgramFolder(); }
 
 }  // namespace
 
+QImage LoadTileImage(const std::filesystem::path& file, int size)
+{
+    QImageReader reader(QString::fromStdString(file.string()));
+    // The header tells the size: a picture of any other is never decoded.
+    if (reader.size() != QSize(size, size)) return QImage();
+    QImage image;
+    if (!reader.read(&image) || image.size() != QSize(size, size)) return QImage();
+    return image;
+}
+
 CTileMapView::CTileMapView(QObject* parent)
     : QObject(parent), AppFolder(ProgramFolderOrEmpty()), CacheFolder(zplat::WorkFolder())
 {
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] {
+        // The tiles whose back-off has ended (a timer may fire a little early) are asked for
+        // by the next paint; the timer then waits for the next back-off to end.
+        const Clock::time_point now = Clock::now();
+        std::optional<Clock::time_point> next;
+        for (auto& [key, failed] : m_failed) {
+            if (failed.RetryAt <= now + std::chrono::milliseconds(50)) failed.RetryAt = now;
+            if (failed.RetryAt > now && (!next || failed.RetryAt < *next)) next = failed.RetryAt;
+        }
+        if (next)
+            m_retryTimer.start(static_cast<int>(
+                std::chrono::ceil<std::chrono::milliseconds>(*next - now).count()));
+        emit TileArrived();
+    });
 }
 
 CTileMapView::~CTileMapView()
@@ -64,6 +92,7 @@ void CTileMapView::Paint(QPainter& target, const QRect& client, bool drawOverlay
         BackBitmap = QImage(std::max(1, rect.Width()), std::max(1, rect.Height()), QImage::Format_ARGB32_Premultiplied);
         ClientRect = rect;
     }
+    NoteOnline();
     if (!Online) {
         const QImage& picture = LoadOfflineImage();
         if (picture.isNull()) return;
@@ -83,6 +112,9 @@ void CTileMapView::Paint(QPainter& target, const QRect& client, bool drawOverlay
         back.setRenderHint(QPainter::SmoothPixmapTransform);
         back.translate(-rect.Left, -rect.Top);
         std::vector<STilePlacement> tiles = VisibleTiles(view);
+        // Room for every tile of this paint and as many again, so that drawing one never
+        // drops another of the same paint.
+        if (TileCache.Capacity() < 2 * tiles.size()) TileCache.SetCapacity(2 * tiles.size());
         std::vector<STileId> missing;
         for (const STilePlacement& t : tiles) {
             if (!t.Exists) continue;
@@ -100,10 +132,17 @@ void CTileMapView::Paint(QPainter& target, const QRect& client, bool drawOverlay
             return dist(a) < dist(b);
         });
         // Every tile on screen that is not here yet, waiting ones included: what the
-        // downloader had waiting and is not among them is no longer on screen.
+        // downloader had waiting and is not among them is no longer on screen. A failed
+        // tile waits for its back-off; the failures of tiles off screen are forgotten.
+        const Clock::time_point now = Clock::now();
+        std::set<std::string> shown;
         for (const STilePlacement& t : tiles) {
-            if (t.Exists && !TileCache.count(MakeTileKey(t.Zoom, t.X, t.Y))) missing.push_back({t.Zoom, t.X, t.Y});
+            if (!t.Exists) continue;
+            const std::string key = MakeTileKey(t.Zoom, t.X, t.Y);
+            shown.insert(key);
+            if (!TileCache.Contains(key) && !WaitsForRetry(key, now)) missing.push_back({t.Zoom, t.X, t.Y});
         }
+        std::erase_if(m_failed, [&shown](const auto& entry) { return !shown.count(entry.first); });
         RequestTiles(std::move(missing));
     }
     if (usable && drawOverlays && !Overlays.empty()) {
@@ -123,14 +162,35 @@ void CTileMapView::Paint(QPainter& target, const QRect& client, bool drawOverlay
 QImage CTileMapView::GetTile(int zoom, int x, int y)
 {
     const std::string key = MakeTileKey(zoom, x, y);
-    if (const auto it = TileCache.find(key); it != TileCache.end()) return it->second;
+    if (const QImage* cached = TileCache.Find(key)) return *cached;
     std::error_code ec;
     const std::filesystem::path file = MakeTileCachePath(CacheFolder, zoom, x, y);
     if (CacheFolder.empty() || !std::filesystem::is_regular_file(file, ec)) return QImage();
-    QImage image(QString::fromStdString(file.string()));
-    if (image.isNull()) std::filesystem::remove(file, ec);  // fetched again by a later view
-    TileCache[key] = image;
+    const QImage image = LoadTileImage(file, TileSize);
+    if (image.isNull()) {
+        std::filesystem::remove(file, ec);  // fetched again from the service
+        return image;
+    }
+    TileCache.Insert(key, image);
     return image;
+}
+
+bool CTileMapView::WaitsForRetry(const std::string& key, Clock::time_point now) const
+{
+    const auto it = m_failed.find(key);
+    return it != m_failed.end() && now < it->second.RetryAt;
+}
+
+void CTileMapView::SetOnline(bool online)
+{
+    Online = online;
+    NoteOnline();
+}
+
+void CTileMapView::NoteOnline()
+{
+    if (Online && !m_lastOnline) m_failed.clear();  // back online: every failed tile again, now
+    m_lastOnline = Online;
 }
 
 void CTileMapView::RequestTiles(std::vector<STileId> tiles)
@@ -140,26 +200,39 @@ void CTileMapView::RequestTiles(std::vector<STileId> tiles)
         if (tiles.empty()) return;
         m_downloader = std::make_unique<CTileDownloader>(
             CacheFolder, zplat::TileBaseUrl(),
-            [this](const STileId& tile, bool stored, const std::filesystem::path& file) {
+            [this, size = TileSize](const STileId& tile, bool stored, const std::filesystem::path& file) {
                 QImage image;
                 if (stored) {
-                    image.load(QString::fromStdString(file.string()));
+                    image = LoadTileImage(file, size);
                     std::error_code ec;
                     if (image.isNull()) std::filesystem::remove(file, ec);
                 }
-                const std::string key = MakeTileKey(tile.Zoom, tile.X, tile.Y);
-                QMetaObject::invokeMethod(this, [this, key, image] { OnTileDone(key, image); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, [this, tile, image] { OnTileDone(tile, image); }, Qt::QueuedConnection);
             });
     }
     for (const STileId& t : m_downloader->Request(tiles)) m_inFlight.erase(MakeTileKey(t.Zoom, t.X, t.Y));
     for (const STileId& t : tiles) m_inFlight.insert(MakeTileKey(t.Zoom, t.X, t.Y));
 }
 
-void CTileMapView::OnTileDone(const std::string& key, const QImage& image)
+void CTileMapView::OnTileDone(const STileId& tile, const QImage& image)
 {
+    const std::string key = MakeTileKey(tile.Zoom, tile.X, tile.Y);
     m_inFlight.erase(key);
-    TileCache[key] = image;
-    if (!image.isNull()) emit TileArrived();
+    if (m_downloader) m_downloader->Release(tile);
+    if (!image.isNull()) {
+        m_failed.erase(key);
+        TileCache.Insert(key, image);
+        emit TileArrived();
+        return;
+    }
+    SFailedTile& failed = m_failed[key];
+    ++failed.Failures;
+    long long backoffMs = std::max(1, FirstRetryMs);
+    for (int i = 1; i < failed.Failures && backoffMs < LongestRetryMs; ++i) backoffMs *= 2;
+    backoffMs = std::min<long long>(backoffMs, std::max(FirstRetryMs, LongestRetryMs));
+    failed.RetryAt = Clock::now() + std::chrono::milliseconds(backoffMs);
+    if (!m_retryTimer.isActive() || m_retryTimer.remainingTime() > backoffMs)
+        m_retryTimer.start(static_cast<int>(backoffMs));
 }
 
 const QImage& CTileMapView::LoadOfflineImage()

@@ -6,10 +6,16 @@
 // The view is a plain object that the page paints through. Tiles come from memory, else
 // from the disk cache "_cache" in the work folder, else from a background download: a paint
 // never waits for the network; it draws what it has and TileArrived() asks the page for
-// another paint when a tile comes in. A tile that could not be fetched or decoded stays
-// empty for the view's life.
+// another paint when a tile comes in. Only pictures of exactly one tile (256 x 256) are
+// decoded; anything else counts as a failed tile and its file is deleted. A tile that failed
+// stays empty for a back-off that grows with every failure, is asked for again by the first
+// paint after it, and at once when the program goes online again. Memory keeps a bounded
+// number of decoded tiles, the least recently drawn dropped first.
 #include <QImage>
 #include <QObject>
+#include <QTimer>
+
+#include <chrono>
 
 #include <array>
 #include <filesystem>
@@ -20,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LruCache.h"
 #include "platform/Values.h"
 #include "site/TileMath.h"
 
@@ -40,8 +47,14 @@ public:
     explicit CTileMapView(QObject* parent = nullptr);
     ~CTileMapView() override;
 
-    // Decoded tiles by MakeTileKey; a null image for a tile that failed.
-    std::map<std::string, QImage> TileCache;
+    // Decoded tiles by MakeTileKey, at most kDecodedTiles (or twice the tiles of one paint,
+    // on a screen that shows more); a tile dropped from it is read again from disk.
+    static constexpr std::size_t kDecodedTiles = 300;
+    zplat::CLruCache<std::string, QImage> TileCache{kDecodedTiles};
+    // Back-off after the first failure of a tile, doubled at each further one up to the
+    // longest.
+    int FirstRetryMs = 5000;
+    int LongestRetryMs = 120000;
     bool Dragging = false;
     int TileSize = 256;
     QImage BackBitmap;
@@ -51,6 +64,8 @@ public:
     double Scale = 1.0;
     SMapRect ClientRect;
     bool Online = true;
+    // Sets Online; going online asks at the next paint for every tile that failed.
+    void SetOnline(bool online);
     double DragAnchorLongitude = 0.0;
     double DragAnchorLatitude = 0.0;
     // Program folder: SystemData/OffLine.bmp lies there.
@@ -80,24 +95,42 @@ public:
     QImage GetTile(int zoom, int x, int y);
     // Tiles requested and not yet answered.
     int PendingDownloads() const { return static_cast<int>(m_inFlight.size()); }
+    // Tiles that failed and wait for their back-off to end.
+    int FailedTiles() const { return static_cast<int>(m_failed.size()); }
 
     SMapViewport Viewport() const;
     // Longitude and latitude under client pixel (x, y) of the last paint.
     void ClientToLonLat(int x, int y, double& longitude, double& latitude) const;
 
 signals:
-    // A tile came in; the map should be painted again.
+    // A tile came in, or a failed tile's back-off ended: the map should be painted again.
     void TileArrived();
 
 private:
+    using Clock = std::chrono::steady_clock;
+    struct SFailedTile {
+        Clock::time_point RetryAt;
+        int Failures = 0;
+    };
+
     void RequestTiles(std::vector<STileId> tiles);
     const QImage& LoadOfflineImage();
     void DrawOverlays(QImage& frame) const;
     void DrawScaleBar(QPainter& target) const;
-    void OnTileDone(const std::string& key, const QImage& image);
+    void OnTileDone(const STileId& tile, const QImage& image);
+    // Whether the tile failed and its back-off has not ended yet.
+    bool WaitsForRetry(const std::string& key, Clock::time_point now) const;
+    void NoteOnline();
 
     std::unique_ptr<CTileDownloader> m_downloader;
     std::set<std::string> m_inFlight;
+    std::map<std::string, SFailedTile> m_failed;
+    QTimer m_retryTimer;
+    bool m_lastOnline = true;
     QImage m_offline;
     bool m_offlineTried = false;
 };
+
+// The picture of one tile from its file: decoded only when its header says it is
+// `size` x `size` pixels; otherwise, or when it cannot be decoded, a null image.
+QImage LoadTileImage(const std::filesystem::path& file, int size);

@@ -63,6 +63,12 @@ int CTileDownloader::Pending() const
     return static_cast<int>(m_waiting.size() + m_running.size());
 }
 
+void CTileDownloader::Release(const STileId& tile)
+{
+    std::lock_guard lock(m_mutex);
+    m_dealtWith.erase(tile);
+}
+
 bool CTileDownloader::DownloadTile(const std::filesystem::path& root, const std::string& baseUrl, const STileId& tile,
                                    const std::atomic<bool>* abort)
 {
@@ -92,10 +98,11 @@ void CTileDownloader::Run()
         {
             std::lock_guard lock(m_mutex);
             if (m_stop) return;  // ended by the destructor: nobody waits for the answer
+            // Dealt with before it is reported, so that a release that follows the report
+            // finds it.
+            m_running.erase(tile);
+            m_dealtWith.insert(tile);
         }
         if (m_done) m_done(tile, stored, file);
-        std::lock_guard lock(m_mutex);
-        m_running.erase(tile);
-        m_dealtWith.insert(tile);
     }
 }

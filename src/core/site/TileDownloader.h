@@ -1,7 +1,8 @@
 #pragma once
 // Background download of map tiles into the disk cache. After every paint the view hands
 // over the tiles it shows and still lacks; a few worker threads fetch them, nearest the
-// centre first, and report every tile they dealt with exactly once. Tiles of an earlier
+// centre first, and report every tile they dealt with exactly once: a reported tile is not
+// fetched again until the caller, having taken the report in, releases it. Tiles of an earlier
 // paint that are no longer asked for are dropped before they start. Only a complete answer
 // of the 2xx class is written to the cache (through a temporary file), so neither an error
 // page nor a broken transfer ever becomes a tile file. Nothing here blocks its caller, and
@@ -49,6 +50,9 @@ public:
     std::vector<STileId> Request(const std::vector<STileId>& tiles);
     // Tiles waiting or in transfer.
     int Pending() const;
+    // The caller has taken in the report of the tile: a later Request may fetch it again
+    // (a tile that failed, or one whose file has gone since).
+    void Release(const STileId& tile);
 
     // Downloads one tile into its cache file now, on the calling thread; true when stored.
     // `abort`, when given, ends the transfer early once it turns true.
@@ -66,7 +70,7 @@ private:
     std::deque<STileId> m_waiting;      // in the order asked for
     std::set<STileId> m_waitingSet;     // the same tiles, for look-up
     std::set<STileId> m_running;
-    std::set<STileId> m_dealtWith;      // reported once; never fetched again
+    std::set<STileId> m_dealtWith;      // reported and not yet released: not fetched again
     bool m_stop = false;
     std::atomic<bool> m_abort{false};
     std::vector<std::thread> m_threads;
