@@ -719,10 +719,13 @@ TEST_F(SitePageTest, TilesOfAnotherSizeAreRefusedAndDecodedTilesStayBounded)
         view.Paint(p, QRect(0, 0, 600, 400), false);
     };
     paint();
-    EXPECT_FALSE(fs::exists(MakeTileCachePath(view.CacheFolder, 6, 56, 25)));
-    EXPECT_FALSE(fs::exists(MakeTileCachePath(view.CacheFolder, 6, 57, 25)));
     ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
-    // Both came again from the service; the large download was refused like a broken one.
+    // Both files were dropped and came again from the service; the large download was
+    // refused like a broken one.
+    for (int x : {56, 57}) {
+        std::ifstream in(MakeTileCachePath(view.CacheFolder, 6, x, 25), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), green) << x;
+    }
     paint();
     int px = 0, py = 0;
     for (double lon : {136.0, 141.0}) {

@@ -289,6 +289,29 @@ TEST(TileDownloader, StoresOnlyCompleteSuccessfulAnswers)
     EXPECT_EQ(std::count(targets.begin(), targets.end(), "/xyz/std/6/56/25.png"), 1);  // asked twice, fetched once
 }
 
+TEST(TileDownloader, ReportedTileIsFetchedAgainOnlyOnceReleased)
+{
+    CLoopbackHttpServer server;
+    server.SetFallback(CannedAnswer::Html("<html>busy</html>", 503));
+    CTempDir dir;
+    std::atomic<int> reported{0};
+    CTileDownloader downloader(dir.Path(), server.BaseUrl(), [&](const STileId&, bool, const std::filesystem::path&) {
+        ++reported;
+    });
+    const auto fetch = [&](int expectedReports) {
+        downloader.Request({{6, 56, 25}});
+        for (int i = 0; i < 500 && (downloader.Pending() > 0 || reported < expectedReports); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    fetch(1);
+    fetch(1);
+    EXPECT_EQ(server.Targets().size(), 1u);  // reported, not yet released
+    downloader.Release({6, 56, 25});
+    fetch(2);
+    EXPECT_EQ(server.Targets().size(), 2u);
+    EXPECT_EQ(reported, 2);
+}
+
 TEST(TileDownloader, NewRequestReplacesTheWaitingTilesAndDestructionAbortsTransfers)
 {
     // Every tile drips 2 bytes every 100 ms: 40 s each if it were let run.
