@@ -15,9 +15,8 @@
 #include <QObject>
 #include <QTimer>
 
-#include <chrono>
-
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -95,7 +94,7 @@ public:
     QImage GetTile(int zoom, int x, int y);
     // Tiles requested and not yet answered.
     int PendingDownloads() const { return static_cast<int>(m_inFlight.size()); }
-    // Tiles that failed and wait for their back-off to end.
+    // Tiles on screen whose last download or decoding failed.
     int FailedTiles() const { return static_cast<int>(m_failed.size()); }
 
     SMapViewport Viewport() const;
