@@ -642,8 +642,8 @@ TEST_F(SitePageTest, FailedTileIsAskedAgainAfterAGrowingBackOffAndAtOnceWhenOnli
     view.Zoom = 6;
     view.CenterLongitude = 137.5;
     view.CenterLatitude = 35.5;
-    view.FirstRetryMs = 300;
-    view.LongestRetryMs = 1200;
+    view.FirstRetryMs = 400;
+    view.LongestRetryMs = 1600;
     int repaintsAsked = 0;
     QObject::connect(&view, &CTileMapView::TileArrived, [&repaintsAsked] { ++repaintsAsked; });
     QImage target(600, 400, QImage::Format_RGB32);
@@ -667,7 +667,7 @@ TEST_F(SitePageTest, FailedTileIsAskedAgainAfterAGrowingBackOffAndAtOnceWhenOnli
     ASSERT_TRUE(settle());
     EXPECT_EQ(asked(), 2);
     // The second failure waits twice as long: not yet after the first back-off.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
     paint();
     ASSERT_TRUE(settle());
     EXPECT_EQ(asked(), 2);
