@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QDir>
@@ -29,10 +30,16 @@
 #include "shell/CommandIds.h"
 #include "shell/DlgAdjustSetting.h"
 #include "shell/MainFrame.h"
+#include "shell/PageIds.h"
+#include "shell/PaneFlow.h"
 #include "shell/StartDialogs.h"
 #include "shell/TessvanApp.h"
 #include "shell/WorkPage.h"
 #include "site/DlgFaultExploration.h"
+#include "site/FrmField.h"
+#include "pages/FrmOrigSeismicWave.h"
+#include "pages/FrmVisualization.h"
+#include "controls/Spread.h"
 
 namespace fs = std::filesystem;
 using zentrel_test::CScriptedDialogs;
@@ -213,8 +220,8 @@ TEST_F(CommandsTest, AdjustSettingsAskOnlyWhenAWaveIsAdjustedAndResetItsResults)
         {"waves, none adjusted", true, false, zgui::MsgResult::No, true, false, true, false},
         {"adjusted, No", true, true, zgui::MsgResult::No, true, true, false, false},
         {"adjusted, Yes then OK", true, true, zgui::MsgResult::Yes, true, true, true, true},
-        // The reset stays when the dialog is then cancelled.
-        {"adjusted, Yes then Cancel", true, true, zgui::MsgResult::Yes, false, true, true, true},
+        // The results go only with new settings: Cancel in the dialog keeps them.
+        {"adjusted, Yes then Cancel", true, true, zgui::MsgResult::Yes, false, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,9 +456,11 @@ TEST_F(CommandsTest, ProjectDialogsOpenWhereTheLastProjectWasChosen)
 TEST_F(CommandsTest, HelpCommandsManualUpdateCheckAndAbout)
 {
     CScriptedDialogs dialogs;
-    // No manual: nothing is opened and nothing is said.
+    // No manual: nothing is opened, and the command says where the manual is looked for.
     Trigger(ID_HELP_MANUAL);
     EXPECT_TRUE(Opened.empty());
+    ASSERT_EQ(dialogs.Texts(), std::vector<QString>{QStringLiteral("取り扱い説明書（SystemData/manual.pdf）がありません。")});
+    dialogs.Shown.clear();
     const fs::path manual = m_program / "SystemData" / "manual.pdf";
     std::ofstream(manual) << "%PDF-1.4";
     Trigger(ID_HELP_MANUAL);
@@ -478,4 +487,201 @@ TEST_F(CommandsTest, SettingsCommandsFollowTheWorkMode)
         EXPECT_EQ(frame->CommandAction(ID_SETTING_FAULT_API)->isEnabled(), analysis);
         EXPECT_TRUE(frame->CommandAction(ID_SETTING_ADJUST)->isEnabled());
     }
+}
+
+TEST(UpdateCheckTest, WithoutACheckerTheUserIsToldThatNoUpdatesAreLookedFor)
+{
+    zentrel_test::GuiApp();
+    CTempDir program;
+    zplat::SetProgramFolderForTesting(program.Path());
+    CTessvanApp::SOptions options;
+    options.InstanceLockPath = QString::fromStdString((program / "instance.lock").string());
+    CTessvanApp app(options);
+    CScriptedDialogs dialogs;
+    // At start-up the missing checker is passed over; the user's command is answered.
+    app.StartUpdateCheck(false);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    app.StartUpdateCheck(true);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, QStringLiteral("このバージョンではアップデートの確認を行いません。\n\n"
+                                                  "新しいバージョンは配布元でご確認ください。"));
+    EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Information);
+    zplat::SetProgramFolderForTesting({});
+}
+
+TEST_F(CommandsTest, HelpWebPagesAreOfferedOnlyForAWebAddress)
+{
+    CMainFrame* frame = m_app->MainFrame();
+    struct Case {
+        const char* address;
+        bool enabled;
+    };
+    const Case cases[] = {{"", false},
+                          {"file:///etc/passwd", false},
+                          {"not an address", false},
+                          {"https://", false},
+                          {"https://example.com/support", true},
+                          {"http://example.com", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        QSettings().setValue(QStringLiteral("Help/SupportUrl"), QString::fromUtf8(c.address));
+        QSettings().setValue(QStringLiteral("Help/InfoServiceUrl"), QString::fromUtf8(c.address));
+        frame->UpdateCommandStates();
+        EXPECT_EQ(frame->CommandAction(ID_HELP_SUPPORT)->isEnabled(), c.enabled);
+        EXPECT_EQ(frame->CommandAction(ID_HELP_INFO_SERVICE)->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(CommandsTest, AdjustSettingsOkMakesTheShownResultPageFollowAndItsExportRefuseTheDiscardedWave)
+{
+    AddWave("波形1", false);
+    AddWave("波形2", true);
+    auto* page = m_app->Page<CFrmVisualization>(kPageVisualization);
+    ASSERT_NE(m_app->SwitchPage(ID_PAGE_VISUALIZATION), nullptr);
+    ASSERT_EQ(m_app->ActiveView(), page);
+    EXPECT_TRUE(page->ExportAdjustedButton->isEnabled());
+
+    CScriptedDialogs dialogs;
+    dialogs.AnswerYes();
+    int shown = 0;
+    const auto answerer =
+        WhenShown<CDlgAdjustSetting>([](CDlgAdjustSetting* dialog) { dialog->OkButton()->click(); }, &shown);
+    Trigger(ID_SETTING_ADJUST);
+    ASSERT_EQ(shown, 1);
+    EXPECT_TRUE(m_doc->Waves.Find("波形2")->AdjustedSamples.empty());
+
+    // The page shows at once that the adjusted wave is gone.
+    EXPECT_EQ(m_app->ActiveView(), page);
+    EXPECT_FALSE(page->ExportAdjustedButton->isEnabled());
+    EXPECT_FALSE(page->AdjustedCheck->isEnabled());
+    EXPECT_FALSE(page->AdjustedCheck->isChecked());
+
+    // Even when asked directly, the export writes nothing the project no longer holds.
+    dialogs.Shown.clear();
+    page->OnExportAdjustedWave();
+    EXPECT_TRUE(dialogs.FilesAsked.empty());
+    ASSERT_EQ(dialogs.Texts(), std::vector<QString>{QStringLiteral("調整後波形のデータがありません。")});
+    // The adopted seed wave is still there and still exported.
+    dialogs.Shown.clear();
+    dialogs.CancelFile();
+    page->OnExportSeedWave();
+    EXPECT_EQ(dialogs.FilesAsked.size(), 1u);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+namespace {
+
+// The registration page shown with one wave of time step 0.01 and the window active.
+CFrmOrigSeismicWave* ShowRegistrationPage(CTessvanApp& app)
+{
+    CTessvanDoc* doc = app.Document();
+    auto* page = app.Page<CFrmOrigSeismicWave>(kPageOrigSeismicWave);
+    page->RefreshPage();
+    app.EnableStepButtons();
+    app.GetPaneFlow()->MakeFlowPanel()->CurrentStep = 2;
+    EXPECT_NE(app.SwitchPage(ID_PAGE_ORIG_SEISMIC_WAVE), nullptr);
+    doc->SetModifiedFlag(false);
+    app.MainFrame()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(app.MainFrame()));
+    return page;
+}
+
+}  // namespace
+
+TEST_F(CommandsTest, ATypedTimeStepIsCommittedOrRefusedBeforeEveryActionThatLeavesIt)
+{
+    AddWave("波形1", false);
+    CFrmOrigSeismicWave* page = ShowRegistrationPage(*m_app);
+    // A real project: the open path reads the file before it asks to leave the open one.
+    const QString dropped = QString::fromStdString((zentrel_test::FixtureDir() / "projects" / "new-project.zntl").string());
+    CDlgMakeSeismicWaveFlow* steps = m_app->GetPaneFlow()->MakeFlowPanel();
+
+    // Each action is ended early by the first question it asks (Cancel), so that only the
+    // commit of the typed value shows.
+    struct Action {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Action actions[] = {
+        {"Save", [&] { Trigger(ID_FILE_SAVE); }},
+        {"Save As", [&] { Trigger(ID_FILE_SAVE_AS); }},
+        {"New", [&] { Trigger(ID_FILE_NEW); }},
+        {"Open", [&] { Trigger(ID_FILE_OPEN); }},
+        {"Close", [&] { m_app->MainFrame()->close(); }},
+        {"Drop", [&] { m_app->OnDropFiles({dropped}); }},
+        {"Step button", [&] { QTest::mouseClick(steps->StepButton(0), Qt::LeftButton); }},
+    };
+    for (const Action& action : actions) {
+        for (const bool valid : {true, false}) {
+            SCOPED_TRACE(std::string(action.name) + (valid ? ", 0.02" : ", 0"));
+            m_doc->Waves.SetTimeStep("波形1", 0.01);
+            ShowRegistrationPage(*m_app);
+            CScriptedDialogs dialogs;
+            dialogs.Answer(zgui::MsgResult::Cancel);
+            TypeInto(page->TimeStepEdit, valid ? QStringLiteral("0.02") : QStringLiteral("0"));
+            action.run();
+            QApplication::processEvents();
+
+            if (valid) {
+                EXPECT_DOUBLE_EQ(m_doc->GetWaveTimeStep("波形1"), 0.02) << "the value on screen is the project's";
+                EXPECT_TRUE(m_doc->IsModified());
+                continue;
+            }
+            // Refused on its own page, with the page's error, before the action asked anything.
+            EXPECT_DOUBLE_EQ(m_doc->GetWaveTimeStep("波形1"), 0.01);
+            EXPECT_EQ(dialogs.Texts(), std::vector<QString>{QStringLiteral("時間間隔の入力エラーです。")});
+            EXPECT_TRUE(dialogs.FilesAsked.empty());
+            EXPECT_EQ(m_app->ActiveView(), page);
+            EXPECT_EQ(steps->CurrentStep, 2);
+            EXPECT_TRUE(m_app->MainFrame()->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), page->TimeStepEdit);
+            EXPECT_EQ(page->TimeStepEdit->text(), QStringLiteral("0.01000"));
+            // Nothing is left over to pop up later on another page.
+            dialogs.Shown.clear();
+            QTest::mouseClick(steps->StepButton(0), Qt::LeftButton);
+            EXPECT_EQ(m_app->ActiveView(), m_app->Pages[kPageField]);
+            EXPECT_TRUE(dialogs.Shown.empty());
+        }
+    }
+}
+
+TEST_F(CommandsTest, AnOpenCellEditorIsCommittedBeforeSaveAndClose)
+{
+    CTempDir projects;
+    const QString path = QString::fromStdString((projects / "site.zntl").string());
+    auto* field = m_app->Page<CFrmField>(kPageField);
+    ASSERT_EQ(m_app->ActiveView(), field);
+    m_app->MainFrame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_app->MainFrame()));
+    m_doc->SetModifiedFlag(false);
+
+    auto typeTitle = [&](const QString& text) {
+        CSpread7* grid = field->ProjectGrid();
+        grid->setFocus();
+        grid->Activate(1, 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor != nullptr && grid->isAncestorOf(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+    };
+
+    CScriptedDialogs dialogs;
+    typeTitle(QStringLiteral("Dam A"));
+    dialogs.ChooseFile(path);
+    Trigger(ID_FILE_SAVE);
+    EXPECT_EQ(m_doc->ProjectTitle, "Dam A");
+    EXPECT_FALSE(m_doc->IsModified());
+    CTessvanDoc reread(nullptr);
+    ASSERT_TRUE(reread.OnOpenDocument(path.toStdString()));
+    EXPECT_EQ(reread.ProjectTitle, "Dam A") << "the saved file holds what the screen showed";
+
+    // Closing with a title still in the editor asks to save it.
+    typeTitle(QStringLiteral("Dam B"));
+    dialogs.Answer(zgui::MsgResult::Cancel);
+    m_app->MainFrame()->close();
+    EXPECT_EQ(m_doc->ProjectTitle, "Dam B");
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Buttons, zgui::MsgButtons::YesNoCancel);
+    EXPECT_TRUE(m_app->MainFrame()->isVisible());
 }

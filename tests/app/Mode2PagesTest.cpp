@@ -263,6 +263,29 @@ TEST_F(Mode2PagesTest, SeedSpectrumIsComputedBehindItsDialogWhenAChartShowsIt)
     }
 }
 
+TEST_F(Mode2PagesTest, ExportRefusesAnAdjustedWaveTheProjectNoLongerHolds)
+{
+    WriteInputs();
+    Seed.RefreshPage();
+    Target.PreparePage();
+    CScriptedDialogs dialogs;
+    dialogs.ChooseFile(QString::fromStdString((Dir / "wave.csv").string()));
+    Seed.OnReadWaveCsv();
+    dialogs.ChooseFile(QString::fromStdString((Dir / "target.csv").string()));
+    Target.ReadTargetSpectrumCsv();
+    ASSERT_TRUE(Result.CanEnterPage());
+    ASSERT_TRUE(Doc.GetWaveAdjusted("seed"));
+
+    // The results go (as with new adjustment settings) while the page is shown.
+    Doc.ResetAdjustedWaves();
+    dialogs.Shown.clear();
+    dialogs.ChooseFile(QString::fromStdString((Dir / "adj.csv").string()));
+    Result.OnExportAdjustedWave();
+    EXPECT_EQ(dialogs.FilesAsked.size(), 2u) << "no file is asked for";
+    EXPECT_EQ(dialogs.Texts(), std::vector<QString>{QStringLiteral("調整後波形のデータがありません。")});
+    EXPECT_FALSE(std::filesystem::exists(Dir / "adj.csv"));
+}
+
 TEST_F(Mode2PagesTest, TargetRowsNeverRunOutAndEmptyNamesAreRefused)
 {
     Seed.RefreshPage();

@@ -434,14 +434,15 @@ TEST_F(SitePageTest, ZoneButtonAsksThenRunsTheDialog)
 {
     auto page = MakePage();
     AddFault();
-    // Yes clears the faults even when the dialog is then cancelled.
+    // The faults go only when a zone is chosen: Yes, then Cancel in the dialog, keeps them.
     m_dialogs.AnswerYes();
     auto cancel = OnModal<CDlgSelectRectangularPlane>([](CDlgSelectRectangularPlane* d) { d->reject(); });
     page->ZoneButton()->click();
-    EXPECT_EQ(m_doc->GetFaultCount(), 0);
+    EXPECT_EQ(m_doc->GetFaultCount(), 1);
     EXPECT_EQ(m_doc->PlaneRectZoneName, "I (1)");
 
-    // A click in the second square of the zone file chooses zone II.
+    // A click in the second square of the zone file chooses zone II; with OK the faults go.
+    m_dialogs.AnswerYes();
     int shownIndex = -2;
     auto choose = OnModal<CDlgSelectRectangularPlane>([&shownIndex](CDlgSelectRectangularPlane* d) {
         shownIndex = d->SelectedZoneIndex;
@@ -450,6 +451,7 @@ TEST_F(SitePageTest, ZoneButtonAsksThenRunsTheDialog)
     });
     page->ZoneButton()->click();
     EXPECT_EQ(shownIndex, 0);
+    EXPECT_EQ(m_doc->GetFaultCount(), 0);
     EXPECT_EQ(m_doc->PlaneRectZoneName, "II (2)");
     EXPECT_EQ(page->ZoneGrid()->Text(1, 1), QStringLiteral("II (2)"));
 
@@ -462,7 +464,7 @@ TEST_F(SitePageTest, ZoneButtonAsksThenRunsTheDialog)
     page->ZoneButton()->click();
     EXPECT_EQ(shownIndex, -1);
     EXPECT_EQ(m_doc->PlaneRectZoneName, "I (1)");
-    EXPECT_EQ(m_dialogs.Shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.Shown.size(), 2u);
 }
 
 TEST_F(SitePageTest, ZoneCellEditorWithFaultsAsks)

@@ -125,6 +125,12 @@ void CFrmRespVisualization::Export(bool adjusted)
     CTessvanDoc* doc = GetDocument();
     const std::string name = Job.Name;
     if (adjusted) {
+        // Only a result the document still holds is written (the adjustment settings may have
+        // discarded it since the page was entered).
+        if (!doc->GetWaveAdjusted(name) || doc->GetWaveAdjustedSamples(name).empty()) {
+            zgui::ShowWarning(U("調整後波形のデータがありません。"), this);
+            return;
+        }
         ExportResultCsv(
             this, name, Job.TimeStep, doc->GetWaveAdjustedSamples(name),
             [doc, &name](std::vector<double>& periods, std::vector<double>& values) {

@@ -144,14 +144,26 @@ bool CFrmVisualization::CanEnterPage()
     return false;
 }
 
+// The export writes what the document holds now, never what the page copied on entry: a
+// command of the menus may have discarded the adopted wave or its adjustment since.
 void CFrmVisualization::OnExportSeedWave()
 {
-    ExportResultCsv(this, SeedName, SeedTimeStep, SeedSamples, {}, WorkerSettings);
+    const CWaveRecord* adopted = AdoptedRecord();
+    if (adopted == nullptr) {
+        zgui::ShowWarning(U("「原種波形の振幅調整」にて採用する原種波形が選択されていません。"), this);
+        return;
+    }
+    ExportResultCsv(this, adopted->Name, adopted->TimeStep, adopted->Samples, {}, WorkerSettings);
 }
 
 void CFrmVisualization::OnExportAdjustedWave()
 {
-    ExportResultCsv(this, SeedName, SeedTimeStep, AdjustedSamplesCopy, {}, WorkerSettings);
+    const CWaveRecord* adopted = AdoptedRecord();
+    if (adopted == nullptr || adopted->AdjustedSamples.empty()) {
+        zgui::ShowWarning(U("調整後波形のデータがありません。"), this);
+        return;
+    }
+    ExportResultCsv(this, adopted->Name, adopted->TimeStep, adopted->AdjustedSamples, {}, WorkerSettings);
 }
 
 std::vector<CChartSeries> CFrmVisualization::BuildSeries() const

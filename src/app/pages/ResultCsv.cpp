@@ -1,9 +1,11 @@
 #include "pages/ResultCsv.h"
 
 #include <QString>
+#include <QWidget>
 
 #include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
+#include "controls/PendingInput.h"
 #include "document/WaveCsv.h"
 #include "pages/SpectrumJob.h"
 
@@ -39,6 +41,8 @@ int ExportResultCsv(QWidget* parent, const std::string& name, double timeStep,
                     const std::vector<double>& samples, const ResultSpectrumFn& spectrum,
                     const SWorkerSettings& settings)
 {
+    // A value typed and not yet confirmed is taken first, or refused on its page.
+    if (!zgui::CommitPendingInput(parent != nullptr ? parent->window() : nullptr)) return 0;
     TellCsvMissingCharacters(QString::fromStdString(name), QStringLiteral("波形名"), parent);
     std::string basePath, extension;
     AskCsvOutputPath(basePath, extension, parent, [](const std::string& base, const std::string& ext) {

@@ -39,13 +39,24 @@ QString HelpSetting(const char* key)
     return QSettings().value(QStringLiteral("Help/%1").arg(QLatin1String(key))).toString().trimmed();
 }
 
-void OpenWebPage(const QString& address)
+// The web address of a Help setting; an empty URL when the setting holds no http(s) address
+// (its menu item is then disabled: only web addresses are handed to the desktop).
+QUrl HelpWebAddress(const char* key)
 {
-    // Only web addresses are handed to the desktop; anything else is ignored silently.
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+    const QUrl url(HelpSetting(key), QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
+        url.host().isEmpty())
+        return QUrl();
+    return url;
+}
+
+void OpenWebPage(const char* key)
+{
+    const QUrl url = HelpWebAddress(key);
+    if (url.isEmpty())
         return;
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url))
+        zgui::ShowMessage(QStringLiteral("Webページを開けませんでした。\n\n") + url.toString(), zgui::MsgIcon::Warning);
 }
 
 }  // namespace
@@ -273,8 +284,8 @@ void CMainFrame::UpdateCommandStates()
         CommandAction(ID_SETTING_ONLINE)->setChecked(OnlineMode);
     }
     CommandAction(ID_SETTING_ADJUST)->setEnabled(!CommandAction(ID_SETTING_ADJUST)->property("pending").toBool());
-    CommandAction(ID_HELP_SUPPORT)->setEnabled(!HelpSetting("SupportUrl").isEmpty());
-    CommandAction(ID_HELP_INFO_SERVICE)->setEnabled(!HelpSetting("InfoServiceUrl").isEmpty());
+    CommandAction(ID_HELP_SUPPORT)->setEnabled(!HelpWebAddress("SupportUrl").isEmpty());
+    CommandAction(ID_HELP_INFO_SERVICE)->setEnabled(!HelpWebAddress("InfoServiceUrl").isEmpty());
 }
 
 void CMainFrame::SetRecentFiles(const QStringList& paths)
@@ -313,12 +324,12 @@ void CMainFrame::OnSettingOnline()
     update();
 }
 
-void CMainFrame::OnHelpSupport() { OpenWebPage(HelpSetting("SupportUrl")); }
-void CMainFrame::OnHelpInfoService() { OpenWebPage(HelpSetting("InfoServiceUrl")); }
+void CMainFrame::OnHelpSupport() { OpenWebPage("SupportUrl"); }
+void CMainFrame::OnHelpInfoService() { OpenWebPage("InfoServiceUrl"); }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_app != nullptr && !m_app->SaveModified()) {
+    if (m_app != nullptr && (!m_app->CommitPendingEdit() || !m_app->SaveModified())) {
         event->ignore();
         return;
     }

@@ -132,6 +132,9 @@ void CDlgMakeSeismicWaveFlow::OnStep(int step)
 {
     if (step < 0 || step >= StepCount())
         return;
+    // A value typed on the shown page and refused there keeps the step where it is.
+    if (!m_app->CommitPendingEdit())
+        return;
     CurrentStep = step;
     if (step == 9) {
         ShowCurrentStep();
@@ -162,6 +165,9 @@ CDlgRespFlow::CDlgRespFlow(CTessvanApp* app, QWidget* parent) : CFlowPanel(app, 
 void CDlgRespFlow::OnStep(int step)
 {
     if (step < 0 || step >= StepCount())
+        return;
+    // A value typed on the shown page and refused there keeps the step where it is.
+    if (!m_app->CommitPendingEdit())
         return;
     CurrentStep = step;
     const int pageId = kRespSteps[step].PageId;

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 
 #include "controls/Dialogs.h"
+#include "controls/PendingInput.h"
 #include "controls/WaitCursor.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgAdjustSetting.h"
@@ -348,8 +349,14 @@ CWorkPage* CTessvanApp::PageById(int pageId) const
 
 CWorkPage* CTessvanApp::ActiveView() const { return m_frame ? m_frame->GetActiveView() : nullptr; }
 
+bool CTessvanApp::CommitPendingEdit() { return !m_frame || zgui::CommitPendingInput(m_frame.get()); }
+
 CWorkPage* CTessvanApp::SwitchPage(int pageId)
 {
+    // 0. A value typed on the shown page and not yet confirmed is taken, or refused there.
+    if (!CommitPendingEdit())
+        return nullptr;
+
     // 1. Leaving the flowchart page while its procedure is being confirmed.
     if (SkipLeaveConfirmation) {
         SkipLeaveConfirmation = false;
@@ -499,8 +506,15 @@ void CTessvanApp::StartUpdateCheck(bool fromUser)
         program = beside;
     else
         program = QStandardPaths::findExecutable(QStringLiteral("Pellmark"));
-    if (program.isEmpty())
+    if (program.isEmpty()) {
+        // Without the checker this version does not look for updates: the user's command
+        // says so rather than doing nothing.
+        if (fromUser)
+            zgui::ShowMessage(QStringLiteral("このバージョンではアップデートの確認を行いません。\n\n"
+                                             "新しいバージョンは配布元でご確認ください。"),
+                              zgui::MsgIcon::Information, zgui::MsgButtons::Ok, m_frame.get());
         return;
+    }
     QStringList args{QStringLiteral("ZNTL")};
     if (fromUser)
         args << QStringLiteral("FromUser");
@@ -536,13 +550,15 @@ void CTessvanApp::OnCommand(int commandId)
 
 void CTessvanApp::OnFileNew()
 {
-    if (!SaveModified())
+    if (!CommitPendingEdit() || !SaveModified())
         return;
     m_document->OnNewDocument();
 }
 
 void CTessvanApp::OnFileOpen()
 {
+    if (!CommitPendingEdit())
+        return;
     zgui::SFileRequest request;
     request.Filter = QString::fromUtf8(kProjectFilter);
     request.DefaultExt = QStringLiteral(".zntl");
@@ -560,7 +576,7 @@ void CTessvanApp::OnOpenRecentFile(int commandId)
     // Only a project that cannot be opened leaves the list; declining to save the modified
     // one first (or a failed save) keeps it.
     const QString path = m_recentFiles.at(index);
-    const EOpenResult result = OpenProject(path, [this] { return ConfirmProjectChange() && SaveModified(); });
+    const EOpenResult result = OpenProject(path, [this] { return LeaveOpenProject(); });
     if (result == EOpenResult::Opened)
         UpdateTitle();
     else if (result == EOpenResult::Unreadable && !ProcessEnded)
@@ -590,12 +606,16 @@ CTessvanApp::EOpenResult CTessvanApp::OpenProject(const QString& path, const std
 
 void CTessvanApp::OnFileSave()
 {
+    if (!CommitPendingEdit())
+        return;
     if (m_document->DoSave(m_document->GetPathName()))
         AddToRecentFiles(Q(m_document->GetPathName()));
 }
 
 void CTessvanApp::OnFileSaveAs()
 {
+    if (!CommitPendingEdit())
+        return;
     if (m_document->DoSave(std::string()))
         AddToRecentFiles(Q(m_document->GetPathName()));
 }
@@ -624,6 +644,11 @@ bool CTessvanApp::ConfirmProjectChange()
     return flowchart2 == nullptr || flowchart2->ConfirmProjectChange();
 }
 
+bool CTessvanApp::LeaveOpenProject()
+{
+    return CommitPendingEdit() && ConfirmProjectChange() && SaveModified();
+}
+
 void CTessvanApp::OnDropFiles(const QStringList& paths)
 {
     if (paths.isEmpty())
@@ -633,7 +658,7 @@ void CTessvanApp::OnDropFiles(const QStringList& paths)
         zgui::ShowMessage(QStringLiteral("一度に開けるプロジェクトは1つです。\n最初のファイル %1 だけを開きます。")
                               .arg(QFileInfo(paths.front()).fileName()),
                           zgui::MsgIcon::Information, zgui::MsgButtons::Ok, m_frame.get());
-    OpenProject(paths.front(), [this] { return ConfirmProjectChange() && SaveModified(); });
+    OpenProject(paths.front(), [this] { return LeaveOpenProject(); });
     UpdateTitle();
 }
 
@@ -667,15 +692,36 @@ void CTessvanApp::OnAdjustSettings()
     bool adjusted = false;
     for (const std::string& name : m_document->GetWaveNames())
         adjusted = adjusted || m_document->GetWaveAdjusted(name);
-    if (adjusted) {
-        if (!zgui::AskYesNo(QStringLiteral("振幅調整をしていますがよろしいですか？\n\n"
-                                           "振幅調整の設定を変更した場合、振幅調整が再度必要になります。"),
-                            zgui::MsgIcon::Warning, m_frame.get()))
-            return;
-        // The adjusted results go even when the dialog is then cancelled.
-        m_document->ResetAdjustedWaves();
+    if (adjusted && !zgui::AskYesNo(QStringLiteral("振幅調整をしていますがよろしいですか？\n\n"
+                                                   "振幅調整の設定を変更した場合、振幅調整が再度必要になります。"),
+                                    zgui::MsgIcon::Warning, m_frame.get()))
+        return;
+    // The adjusted waves were made with the settings in use: they go only when new settings
+    // are given. Cancel leaves the results and the settings as they were.
+    if (!RunAdjustSettingDialog() || !adjusted)
+        return;
+    m_document->ResetAdjustedWaves();
+    FollowResultChange();
+}
+
+void CTessvanApp::FollowResultChange()
+{
+    // A page that copied results when it was entered takes them again from the document; the
+    // result page of the adjustment mode adjusts anew with the new settings.
+    CWorkPage* shown = ActiveView();
+    if (shown == nullptr)
+        return;
+    switch (shown->PageId()) {
+    case ID_PAGE_BASE_SPECTRUM:
+    case ID_PAGE_ADJUST_SEISMIC_WAVE:
+    case ID_PAGE_VISUALIZATION:
+    case ID_PAGE_RESP_VISUALIZATION:
+        SwitchPage(shown->PageId());
+        shown->update();
+        break;
+    default:
+        break;
     }
-    RunAdjustSettingDialog();
 }
 
 bool CTessvanApp::RunAdjustSettingDialog()
@@ -723,8 +769,10 @@ void CTessvanApp::OnFaultApiParameters()
         if (Pages[index] != nullptr)
             Pages[index]->RefreshPage();
     }
-    if (baseChosen)
+    if (baseChosen) {
         m_document->ResetBaseSpectrum();
+        FollowResultChange();
+    }
 }
 
 bool CTessvanApp::EditFaultApiParameters()
@@ -758,16 +806,20 @@ bool CTessvanApp::EditFaultApiParameters()
 
 void CTessvanApp::OnHelpManual()
 {
-    // A missing manual is not reported, and nothing is handed to the desktop for it.
+    // The manual is not shipped with the program; the command says where it is looked for.
     const auto manual = zplat::ProgramFolder() / "SystemData" / "manual.pdf";
     std::error_code error;
-    if (!std::filesystem::is_regular_file(manual, error))
+    if (!std::filesystem::is_regular_file(manual, error)) {
+        zgui::ShowMessage(QStringLiteral("取り扱い説明書（SystemData/manual.pdf）がありません。"),
+                          zgui::MsgIcon::Information, zgui::MsgButtons::Ok, m_frame.get());
         return;
+    }
     const QString path = QString::fromStdString(manual.string());
     if (m_options.OpenWithDesktop)
         m_options.OpenWithDesktop(path);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        zgui::ShowMessage(QStringLiteral("取り扱い説明書を開けませんでした。\n\n") + path, zgui::MsgIcon::Warning,
+                          zgui::MsgButtons::Ok, m_frame.get());
 }
 
 // ------------------------------------------------------------------ recent projects

@@ -88,6 +88,13 @@ public:
     void RefreshPage(int pageId) override;
     void SkipNextLeaveConfirmation() override { SkipLeaveConfirmation = true; }
 
+    // Commits the pending entry of the focused box of the window (a typed value not yet
+    // confirmed) through that box's own checks. Called before every action that saves,
+    // leaves or replaces what the window shows: Save, Save As, closing, New, Open (a recent
+    // or dropped project too), a page switch. False when the entry was refused: the box has
+    // shown its error on its own page and the action stops.
+    bool CommitPendingEdit();
+
     // ---- title, online state, commands ----
     void UpdateTitle();
     bool CheckOnline();
@@ -113,6 +120,9 @@ public:
     // document. True after OK.
     bool RunAdjustSettingDialog();
     bool EditFaultApiParameters();
+    // After a command discarded results (adjusted waves, the base spectrum and the adopted
+    // seed wave): the shown page that displays them follows at once.
+    void FollowResultChange();
     // Opens a project as the framework does (asks to save the modified one first, once the
     // file has been read as a project). `askToSave` false when the caller has asked already.
     bool OpenDocumentFile(const QString& path, bool askToSave = true);
@@ -128,6 +138,10 @@ public:
     // click page while it confirms its procedure (New and Open ask it through that page).
     // False when the user declined.
     bool ConfirmProjectChange();
+    // Before a recent or dropped project replaces the open one: the typed value not yet
+    // confirmed, the leave question of the click page, the question to save. False when any
+    // of them stops the change.
+    bool LeaveOpenProject();
 
     // ---- recent projects ----
     QStringList RecentFiles() const { return m_recentFiles; }

@@ -362,19 +362,20 @@ void CFrmField::OnPositionGridChange(int, int)
 
 void CFrmField::OnSelectZone()
 {
-    if (HasFaults()) {
-        if (!AskSiteChange()) return;
-        DiscardFaults();
-    }
-    SelectZone();
+    const bool faults = HasFaults();
+    if (faults && !AskSiteChange()) return;
+    // The faults were found for the zone in use: they go only when a zone is chosen, not when
+    // the zone dialog is cancelled.
+    SelectZone(faults);
 }
 
-void CFrmField::SelectZone()
+void CFrmField::SelectZone(bool discardFaults)
 {
     CTessvanDoc* doc = GetDocument();
     CDlgSelectRectangularPlane dialog(this);
     dialog.SelectedZoneIndex = ZoneIndexOfName(doc->PlaneRectZoneName);
     if (dialog.exec() != QDialog::Accepted) return;
+    if (discardFaults) DiscardFaults();
     if (dialog.SelectedZoneIndex >= 0 && dialog.SelectedZoneIndex < kZoneCount) {
         doc->SetPlaneRectZoneName(kZoneNames[dialog.SelectedZoneIndex]);
     } else {

@@ -72,7 +72,8 @@ private:
     // Empties the faults and the base-spectrum choice, and refreshes the two fault pages.
     void DiscardFaults();
     void RefreshFaultPages();
-    void SelectZone();
+    // The zone dialog; on OK the chosen zone is stored (after the faults go when `discardFaults`).
+    void SelectZone(bool discardFaults);
     void WritePositionCells(const std::array<double, 6>& values);
     std::array<double, 6> DocumentPosition() const;
     void CentreMapOnSite();

@@ -1,5 +1,6 @@
 #include "controls/Spread.h"
 
+#include <utility>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "controls/SpreadModel.h"
 #include "platform/Numbers.h"
@@ -767,6 +769,14 @@ void CSpread7::SetEditMode(bool editing)
         QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
 }
 
+bool CSpread7::CommitEdit()
+{
+    if (state() != QAbstractItemView::EditingState) return true;
+    m_writeRefused = false;
+    SetEditMode(false);
+    return !std::exchange(m_writeRefused, false);
+}
+
 void CSpread7::Activate(int col, int row)
 {
     if (col < 1 || row < 1 || col > MaxCols() || row > MaxRows()) return;
@@ -945,6 +955,7 @@ bool CSpread7::UserWrite(int col, int row, const QString& text)
             if (!zplat::ParseDoubleExact(Utf8(t), value) || !std::isfinite(value) || value < f.Lowest ||
                 value > f.Highest) {
                 QApplication::beep();
+                m_writeRefused = true;
                 return false;
             }
             m_model->SetRawText(r, c, QString::fromStdString(zplat::FormatFixed(value, std::max(0, f.Decimals))));
@@ -953,7 +964,10 @@ bool CSpread7::UserWrite(int col, int row, const QString& text)
         const QString t = text.trimmed();
         m_model->SetRawText(r, c, t == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0"));
     } else if (f.Type == TypeList) {
-        if (!text.isEmpty() && (f.Items == nullptr || !f.Items->contains(text))) return false;
+        if (!text.isEmpty() && (f.Items == nullptr || !f.Items->contains(text))) {
+            m_writeRefused = true;
+            return false;
+        }
         m_model->SetRawText(r, c, text);
     } else {
         m_model->SetRawText(r, c, text);

@@ -138,6 +138,9 @@ public:
     // any time to close it (keeping what was typed); true opens it on the active cell.
     void SetEditMode(bool edit);
     bool EditMode() const;
+    // Closes an open cell editor, writing what was typed through the cell's own rules; false
+    // when the cell refused the text (the cell keeps its value). True when no editor is open.
+    bool CommitEdit();
 
     // Active cell (1-based) without notification.
     void Activate(int col, int row);
@@ -220,6 +223,7 @@ private:
     int m_userActing = 0;
     bool m_editVeto = false;
     bool m_editChanged = false;
+    bool m_writeRefused = false;
     bool m_inOpenNotification = false;
     QPersistentModelIndex m_editing;
     QString m_textBeforeEdit;
