@@ -44,12 +44,15 @@ bool CommitPendingInput(QWidget* scope)
 
     // The same path as a click elsewhere: the box checks its entry on losing the focus, and
     // a box (or its owner) that refuses the entry takes the focus back.
+    // The window's focus child tells it even while a message box has the window inactive
+    // (the box then gets the focus back only when its window is activated again).
     const QPointer<QWidget> box(focus);
+    QWidget* window = focus->window();
     focus->clearFocus();
-    QWidget* now = QApplication::focusWidget();
     if (box == nullptr) return true;
-    if (now != nullptr && (now == box || box->isAncestorOf(now))) return false;
-    if (now == nullptr && box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
+    const QWidget* wanted = window->focusWidget();
+    if (wanted != nullptr && (wanted == box || box->isAncestorOf(wanted))) return false;
+    if (wanted == nullptr && box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
