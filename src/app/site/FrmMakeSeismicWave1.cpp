@@ -348,9 +348,7 @@ void CFrmMakeSeismicWave1::OnSearchModeChanged()
 void CFrmMakeSeismicWave1::OnRangeKillFocus()
 {
     if (RangeEdit->text().isEmpty()) {
-        zgui::ShowWarning(QStringLiteral("時間間隔の入力エラーです。"), this);
-        RangeEdit->setText(RangeEdit->TextOnFocus);
-        RangeEdit->setFocus();
+        RangeEdit->RefuseEntry(QStringLiteral("時間間隔の入力エラーです。"), this);
         return;
     }
     if (CTessvanDoc* doc = GetDocument()) {

@@ -134,9 +134,7 @@ bool CWavePanel::ValidateTimeStep()
     // no time step: samples 0 s apart have no spectrum and no time axis.
     const double step = TimeEdit->GetDouble();
     if (!TimeEdit->GetText().isEmpty() && std::isfinite(step) && step > 0.0) return true;
-    zgui::ShowWarning(U("時間間隔の入力エラーです。"), GetOwner());
-    TimeEdit->setText(TimeEdit->GetTextOnFocus());
-    TimeEdit->setFocus();
+    TimeEdit->RefuseEntry(U("時間間隔の入力エラーです。"), GetOwner());
     return false;
 }
 

@@ -136,10 +136,16 @@ void CExpEdit::SetUpReal(double minValue, double maxValue, int maxLength, int de
 bool CExpEdit::RefuseEmpty(const QString& warning)
 {
     if (!text().isEmpty()) return false;
-    zgui::ShowWarning(warning, this);
+    RefuseEntry(warning);
+    return true;
+}
+
+void CExpEdit::RefuseEntry(const QString& warning, QWidget* parent)
+{
+    zgui::ShowWarning(warning, parent != nullptr ? parent : this);
+    if (m_focusOutReason == Qt::MouseFocusReason) DropPendingClick();
     setText(TextOnFocus);
     setFocus();
-    return true;
 }
 
 double CExpEdit::GetDouble() const

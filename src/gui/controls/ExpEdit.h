@@ -36,6 +36,10 @@ public:
     // Refuses an empty box on leaving it: the warning, the text it had when the focus came,
     // and the focus back; true when the box was empty.
     bool RefuseEmpty(const QString& warning);
+    // An owner's refusal of the entry the focus has just left with: the warning (over `parent`,
+    // the box when null), the text the box had when the focus came, and the focus back. A
+    // click that moved the focus away is dropped, so that the clicked control does not act.
+    void RefuseEntry(const QString& warning, QWidget* parent = nullptr);
     QString GetText() const { return text(); }
     double GetDouble() const;
     int GetInt() const;
