@@ -31,6 +31,24 @@ int ToPixel(double v)
 
 bool IsDrawable(double v) { return std::isfinite(v); }
 
+// The largest finite value of the vectors added; 0 while none holds a finite value.
+class CLargestFinite {
+public:
+    void Add(const std::vector<double>& values)
+    {
+        for (double v : values) {
+            if (!std::isfinite(v)) continue;
+            m_value = m_any ? std::max(m_value, v) : v;
+            m_any = true;
+        }
+    }
+    double Value() const { return m_value; }
+
+private:
+    double m_value = 0.0;
+    bool m_any = false;
+};
+
 const QString kTimeTitle = QString::fromUtf8("時間 (sec)");
 const QString kAccTitle = QString::fromUtf8("加速度 (gal)");
 const QString kPeriodTitle = QString::fromUtf8("周期T (sec)");
@@ -481,6 +499,18 @@ void CDrawTimeAccGal::DrawLogLabels()
     }
 }
 
+void CDrawTimeAccGal::SetPeriodYRange(bool autoRange, double largest, double fixedMin, double fixedMax)
+{
+    if (autoRange) {
+        YMin = ShownYMin = 0.0;
+        YMax = largest;
+        ShownYMax = RangeFactor * largest;
+    } else {
+        YMin = ShownYMin = fixedMin;
+        YMax = ShownYMax = fixedMax;
+    }
+}
+
 void CDrawTimeAccGal::DrawPeriodAxes(bool logarithmic, double logMin, double logMax,
                                      double linMin, double linMax, double linStep,
                                      const QString& yTitle, const QString& note)
@@ -571,45 +601,19 @@ void CDrawFreqAccSpec::DrawSpectrumXAxisAndTitles()
 void CDrawFreqAccSpec::DrawSpectrumAxes(bool keepMaximum)
 {
     const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
-    if (s.AutoRange) {
-        YMin = 0.0;
-        if (!keepMaximum) {
-            YMax = 0.0;
-            bool any = false;
-            for (double v : Values) {
-                if (!std::isfinite(v)) continue;
-                YMax = any ? std::max(YMax, v) : v;
-                any = true;
-            }
-        }
-        ShownYMin = 0.0;
-        ShownYMax = RangeFactor * YMax;
-    } else {
-        YMin = ShownYMin = s.SpectrumAxisMin;
-        YMax = ShownYMax = s.SpectrumAxisMax;
-    }
+    CLargestFinite largest;
+    if (!keepMaximum) largest.Add(Values);
+    SetPeriodYRange(s.AutoRange != 0, keepMaximum ? YMax : largest.Value(), s.SpectrumAxisMin,
+                    s.SpectrumAxisMax);
     DrawSpectrumXAxisAndTitles();
 }
 
 void CDrawFreqAccSpec::DrawSpectraAxes(const std::vector<CChartSeries>& series)
 {
     const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
-    if (s.AutoRange) {
-        YMin = 0.0;
-        YMax = 0.0;
-        bool any = false;
-        for (const CChartSeries& c : series)
-            for (double v : c.YValues) {
-                if (!std::isfinite(v)) continue;
-                YMax = any ? std::max(YMax, v) : v;
-                any = true;
-            }
-        ShownYMin = 0.0;
-        ShownYMax = RangeFactor * YMax;
-    } else {
-        YMin = ShownYMin = s.SpectrumAxisMin;
-        YMax = ShownYMax = s.SpectrumAxisMax;
-    }
+    CLargestFinite largest;
+    for (const CChartSeries& c : series) largest.Add(c.YValues);
+    SetPeriodYRange(s.AutoRange != 0, largest.Value(), s.SpectrumAxisMin, s.SpectrumAxisMax);
     DrawSpectrumXAxisAndTitles();
 }
 
@@ -640,21 +644,9 @@ void CDrawFourier::EnsureData()
 void CDrawFourier::FitRangeToData()
 {
     const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
-    if (s.AutoRange) {
-        YMin = 0.0;
-        YMax = 0.0;
-        bool any = false;
-        for (double v : Amplitudes) {
-            if (!std::isfinite(v)) continue;
-            YMax = any ? std::max(YMax, v) : v;
-            any = true;
-        }
-        ShownYMin = 0.0;
-        ShownYMax = RangeFactor * YMax;
-    } else {
-        YMin = ShownYMin = s.FourierAxisMin;
-        YMax = ShownYMax = s.FourierAxisMax;
-    }
+    CLargestFinite largest;
+    largest.Add(Amplitudes);
+    SetPeriodYRange(s.AutoRange != 0, largest.Value(), s.FourierAxisMin, s.FourierAxisMax);
 }
 
 void CDrawFourier::DrawAxes()

@@ -111,6 +111,9 @@ protected:
     // edge of the plot from the first point inside the range.
     void DrawPeriodLine(const std::vector<double>& x, const std::vector<double>& y, int width,
                         COLORREF color, int penStyle, bool logarithmic);
+    // The y range of a period chart: with the automatic range from 0 to RangeFactor times
+    // `largest` (the largest finite value shown), else the fixed range of the settings.
+    void SetPeriodYRange(bool autoRange, double largest, double fixedMin, double fixedMax);
     // The x axis of a period chart: grids and labels, logarithmic or linear.
     void DrawPeriodAxes(bool logarithmic, double logMin, double logMax, double linMin,
                         double linMax, double linStep, const QString& yTitle,
