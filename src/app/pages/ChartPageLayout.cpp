@@ -14,6 +14,8 @@
 
 namespace zlayout {
 
+namespace {
+
 QWidget* MakeChartFrame(QWidget* parent)
 {
     auto* frame = new QWidget(parent);
@@ -32,7 +34,6 @@ QVBoxLayout* ChartColumn(QLabel* title, CExpButton* copyButton, CExpButton* sett
     head->addWidget(title);
     head->addStretch(1);
     for (CExpButton* b : {copyButton, settingsButton}) {
-        if (b == nullptr) continue;
         b->setFixedSize(28, 24);
         head->addWidget(b);
     }
@@ -41,6 +42,8 @@ QVBoxLayout* ChartColumn(QLabel* title, CExpButton* copyButton, CExpButton* sett
     column->addWidget(frame, 1);
     return column;
 }
+
+}  // namespace
 
 SChartBlock MakeChartBlock(QWidget* page, const QString& title, bool radios)
 {
@@ -64,6 +67,15 @@ SChartBlock MakeChartBlock(QWidget* page, const QString& title, bool radios)
         b.Layout->insertWidget(0, group);
     }
     return b;
+}
+
+void SChartBlock::HandTo(QLabel*& title, CExpButton*& copyButton, CExpButton*& settingsButton,
+                         QWidget*& frame) const
+{
+    title = Title;
+    copyButton = CopyButton;
+    settingsButton = SettingsButton;
+    frame = Frame;
 }
 
 QString GraphTypeText(int graphType)

@@ -13,14 +13,10 @@ class QWidget;
 
 namespace zlayout {
 
-// A plain child that draws nothing: the page paints the chart at its place.
-QWidget* MakeChartFrame(QWidget* parent);
-// Title on the left, copy and settings buttons on the right, the frame below taking the rest.
-QVBoxLayout* ChartColumn(QLabel* title, CExpButton* copyButton, CExpButton* settingsButton,
-                         QWidget* frame);
-
-// The chart column made whole: title, the two buttons, the frame, and above them, when asked,
-// the group "グラフ種類" with the three graph-type radios (the first one checked).
+// The chart column: the title on the left, the copy and settings buttons on the right, below
+// them the frame (a plain child that draws nothing: the page paints the chart at its place)
+// taking the rest, and above them, when asked, the group "グラフ種類" with the three
+// graph-type radios (the first one checked).
 struct SChartBlock {
     QRadioButton* Radios[3] = {nullptr, nullptr, nullptr};
     QLabel* Title = nullptr;
@@ -28,6 +24,9 @@ struct SChartBlock {
     CExpButton* CopyButton = nullptr;
     CExpButton* SettingsButton = nullptr;
     QVBoxLayout* Layout = nullptr;
+
+    // Hands the title, the two buttons and the frame to the page's own pointers.
+    void HandTo(QLabel*& title, CExpButton*& copyButton, CExpButton*& settingsButton, QWidget*& frame) const;
 };
 SChartBlock MakeChartBlock(QWidget* page, const QString& title, bool radios);
 

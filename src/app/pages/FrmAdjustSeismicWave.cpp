@@ -59,12 +59,8 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(QWidget* parent)
                              U("採用"), U("振幅調整")},
                             {36, 150, 72, 72, 36, 40, 40, 64}, ColName);
 
-    ChartTitle = new QLabel(U("グラフ（時間－加速度応答スペクトル）"), this);
-    ChartFrame = zlayout::MakeChartFrame(this);
-    CopyButton = new CExpButton(this);
-    CopyButton->setObjectName("CopyButton");
-    SettingsButton = new CExpButton(this);
-    SettingsButton->setObjectName("SettingsButton");
+    const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度応答スペクトル）"), false);
+    chart.HandTo(ChartTitle, CopyButton, SettingsButton, ChartFrame);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(HelpButton);
@@ -88,7 +84,7 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(QWidget* parent)
     root->setContentsMargins(12, 12, 12, 12);
     root->setSpacing(14);
     root->addWidget(leftWidget);
-    root->addLayout(zlayout::ChartColumn(ChartTitle, CopyButton, SettingsButton, ChartFrame), 1);
+    root->addLayout(chart.Layout, 1);
 
     connect(HelpButton, &QAbstractButton::clicked, this, [this] { OnHelp(); });
     connect(ShowAllButton, &QPushButton::clicked, this, [this] { SetAllCurvesShown(true); });

@@ -53,12 +53,8 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(QWidget* parent)
                              U("表示"), U("選択")},
                             {36, 210, 76, 76, 36, 40, 40}, ColLabel);
 
-    ChartTitle = new QLabel(U("グラフ（周期－加速度応答スペクトル）"), this);
-    ChartFrame = zlayout::MakeChartFrame(this);
-    CopyButton = new CExpButton(this);
-    CopyButton->setObjectName("CopyButton");
-    SettingsButton = new CExpButton(this);
-    SettingsButton->setObjectName("SettingsButton");
+    const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（周期－加速度応答スペクトル）"), false);
+    chart.HandTo(ChartTitle, CopyButton, SettingsButton, ChartFrame);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(HelpButton);
@@ -77,7 +73,7 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(QWidget* parent)
     root->setContentsMargins(12, 12, 12, 12);
     root->setSpacing(14);
     root->addWidget(leftWidget);
-    root->addLayout(zlayout::ChartColumn(ChartTitle, CopyButton, SettingsButton, ChartFrame), 1);
+    root->addLayout(chart.Layout, 1);
 
     connect(HelpButton, &QAbstractButton::clicked, this, [this] { OnHelp(); });
     connect(ShowAllButton, &QPushButton::clicked, this, [this] { SetAllCurvesShown(true); });

@@ -67,11 +67,8 @@ CFrmDamsiteWave::CFrmDamsiteWave(QWidget* parent) : CChartPage(ID_PAGE_DAMSITE_W
     Grid->setFixedHeight(190);
     root->addWidget(Grid);
 
-    zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（周期－加速度応答スペクトル）"), false);
-    GraphTitle = chart.Title;
-    CopyButton = chart.CopyButton;
-    SettingsButton = chart.SettingsButton;
-    ChartFrame = chart.Frame;
+    const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（周期－加速度応答スペクトル）"), false);
+    chart.HandTo(GraphTitle, CopyButton, SettingsButton, ChartFrame);
     ChartFrame->setMinimumSize(480, 300);
     root->addLayout(chart.Layout, 1);
 

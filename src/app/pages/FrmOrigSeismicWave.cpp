@@ -82,12 +82,9 @@ CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
     left->addWidget(PeakGrid);
     body->addLayout(left, 0);
 
-    zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
+    const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
     for (int i = 0; i < 3; ++i) GraphRadios[i] = chart.Radios[i];
-    GraphTitle = chart.Title;
-    CopyButton = chart.CopyButton;
-    SettingsButton = chart.SettingsButton;
-    ChartFrame = chart.Frame;
+    chart.HandTo(GraphTitle, CopyButton, SettingsButton, ChartFrame);
     body->addLayout(chart.Layout, 1);
     root->addLayout(body, 1);
 

@@ -55,11 +55,8 @@ CFrmRespOrigSeismicWave::CFrmRespOrigSeismicWave(QWidget* parent)
     leftBox->setFixedWidth(300);
     outer->addWidget(leftBox);
 
-    zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
-    m_Title = chart.Title;
-    m_ChartFrame = chart.Frame;
-    m_CopyButton = chart.CopyButton;
-    m_SettingsButton = chart.SettingsButton;
+    const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
+    chart.HandTo(m_Title, m_CopyButton, m_SettingsButton, m_ChartFrame);
     for (int i = 0; i < 3; ++i) m_Wave.ChartRadios[i] = chart.Radios[i];
     outer->addLayout(chart.Layout, 1);
     m_SpectrumProgress = new CDlgNowCalcAccSpec(this);

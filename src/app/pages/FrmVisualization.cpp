@@ -62,12 +62,8 @@ CFrmVisualization::CFrmVisualization(QWidget* parent)
     left->addWidget(ExportAdjustedButton);
     left->addStretch(1);
 
-    ChartTitle = new QLabel(U("グラフ（時間－加速度）"), this);
-    ChartFrame = zlayout::MakeChartFrame(this);
-    CopyButton = new CExpButton(this);
-    CopyButton->setObjectName("CopyButton");
-    SettingsButton = new CExpButton(this);
-    SettingsButton->setObjectName("SettingsButton");
+    const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度）"), false);
+    chart.HandTo(ChartTitle, CopyButton, SettingsButton, ChartFrame);
 
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(12, 12, 12, 12);
@@ -76,7 +72,7 @@ CFrmVisualization::CFrmVisualization(QWidget* parent)
     leftWidget->setLayout(left);
     leftWidget->setFixedWidth(260);
     root->addWidget(leftWidget);
-    root->addLayout(zlayout::ChartColumn(ChartTitle, CopyButton, SettingsButton, ChartFrame), 1);
+    root->addLayout(chart.Layout, 1);
 
     connect(SeedCheck, &QCheckBox::clicked, this, [this] { OnShowSeedWave(); });
     connect(AdjustedCheck, &QCheckBox::clicked, this, [this] { OnShowAdjustedWave(); });

@@ -114,9 +114,13 @@ CFrmMakeSeismicWave2::CFrmMakeSeismicWave2(QWidget* parent)
     ParameterGrid->SetColWidth(1, 130);
     for (int c = 2; c <= 5; ++c) ParameterGrid->SetColWidth(c, 62);
 
-    CopyButton = new CExpButton(this);
-    SettingsButton = new CExpButton(this);
-    ChartFrame = zlayout::MakeChartFrame(this);
+    const zlayout::SChartBlock chart = zlayout::MakeChartBlock(
+        this,
+        QStringLiteral("グラフ（周期－加速度応答スペクトル）\u3000\u3000\u3000実線 ： 最短距離\u3000\u3000\u3000点線 ： 等価震源距離"),
+        false);
+    CopyButton = chart.CopyButton;
+    SettingsButton = chart.SettingsButton;
+    ChartFrame = chart.Frame;
     ChartFrame->setMinimumSize(520, 300);
     ChartFrame->installEventFilter(this);
     ResetFaultsButton = new QPushButton(QStringLiteral("断層データの再設定"), this);
@@ -147,10 +151,7 @@ CFrmMakeSeismicWave2::CFrmMakeSeismicWave2(QWidget* parent)
     ParameterGrid->setFixedWidth(400);
     ParameterGrid->setMinimumHeight(12 * 24 + 4);
 
-    auto* chartTitle = new QLabel(
-        QStringLiteral("グラフ（周期－加速度応答スペクトル）\u3000\u3000\u3000実線 ： 最短距離\u3000\u3000\u3000点線 ： 等価震源距離"),
-        this);
-    QVBoxLayout* chartColumn = zlayout::ChartColumn(chartTitle, CopyButton, SettingsButton, ChartFrame);
+    QVBoxLayout* chartColumn = chart.Layout;
     chartColumn->addWidget(new QLabel(QStringLiteral("（ダム距離減衰式により得られた加速度応答スペクトル）"), this),
                            0, Qt::AlignHCenter);
     auto* lower = new QHBoxLayout;
