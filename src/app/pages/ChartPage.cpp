@@ -105,9 +105,8 @@ bool AskBaseDiscard(const CTessvanDoc& doc, QWidget* parent)
 
 void WriteCheckCell(CSpread7& grid, int col, int row, bool ticked, bool& ready)
 {
-    ready = false;
+    const QScopedValueRollback<bool> heldOff(ready, false);
     SetCellCheck(grid, col, row, ticked ? 1 : 0);
-    ready = true;
 }
 
 CChartSeries EmptyChartSeries(int kind)
@@ -213,27 +212,39 @@ void CChartPage::showEvent(QShowEvent* event)
     ComputeShownSpectrumLater();
 }
 
+CGraphSettings* CChartPage::RecordBlock() const
+{
+    CWaveRecord* record = ChartRecord();
+    if (record == nullptr) return nullptr;
+    return ChartBlock() == ESettingsBlock::Second ? &record->SpectrumGraphSettings : &record->GraphSettings;
+}
+
 bool CChartPage::ReadGraphSettings(CGraphSettings& block) const
 {
-    const CWaveRecord* record = ChartRecord();
-    if (record == nullptr) return false;
-    block = record->GraphSettings;
+    const CGraphSettings* stored = RecordBlock();
+    if (stored == nullptr) return false;
+    block = *stored;
     return true;
 }
 
 void CChartPage::StoreGraphSettings(const CGraphSettings& block)
 {
-    if (CWaveRecord* record = ChartRecord()) record->GraphSettings = block;
+    if (CGraphSettings* stored = RecordBlock()) *stored = block;
 }
 
 void CChartPage::ResetStoredGraphRange()
 {
-    if (CWaveRecord* record = ChartRecord()) record->ResetGraphSettings();
+    CWaveRecord* record = ChartRecord();
+    if (record == nullptr) return;
+    if (ChartBlock() == ESettingsBlock::Second)
+        record->ResetSpectrumGraphSettings();
+    else
+        record->ResetGraphSettings();
 }
 
 void CChartPage::ResetStoredGraphColors()
 {
-    if (CWaveRecord* record = ChartRecord()) record->GraphSettings.ResetCurveColors();
+    if (CGraphSettings* stored = RecordBlock()) stored->ResetCurveColors();
 }
 
 bool CChartPage::HasGraphSettings() const

@@ -50,7 +50,7 @@ bool IsPointOnGrid(const CSpread7* grid, const QPoint& screenPoint);
 // with the warning icon and Yes/No; true for Yes.
 bool AskBaseDiscard(const CTessvanDoc& doc, QWidget* parent);
 // Ticks or clears a check cell with the page's check-cell handlers held off meanwhile
-// (`ready` false while writing, true afterwards).
+// (`ready` false while writing, then back to what it was).
 void WriteCheckCell(CSpread7& grid, int col, int row, bool ticked, bool& ready);
 
 // What a chart draws when it has nothing else: the point 0 s, 1000 gal (and one sample 0 at
@@ -116,11 +116,15 @@ protected:
     // The data grid that takes the row commands, the clipboard keys and the grid menu.
     void SetDataGrid(CSpread7* grid);
 
-    // The document record whose first settings block is the page's (a wave, the target
-    // spectrum or one of the document's chart records); null while there is none.
+    // The document record that holds the page's settings block (a wave, a spectrum or one of
+    // the document's chart records); null while there is none.
     virtual CWaveRecord* ChartRecord() const { return nullptr; }
+    // Which of the record's two blocks is the page's: the first one (GraphSettings) or the
+    // second one (SpectrumGraphSettings).
+    enum class ESettingsBlock { First, Second };
+    virtual ESettingsBlock ChartBlock() const { return ESettingsBlock::First; }
     // The page's settings block in the document; false when there is none (then the settings
-    // messages store nothing and leave the project unmodified). By default the first block of
+    // messages store nothing and leave the project unmodified). By default the ChartBlock of
     // ChartRecord; a page that keeps its block elsewhere overrides these.
     virtual bool ReadGraphSettings(CGraphSettings& block) const;
     virtual void StoreGraphSettings(const CGraphSettings& block);
@@ -156,6 +160,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The ChartBlock of ChartRecord; null while there is no record.
+    CGraphSettings* RecordBlock() const;
     bool HasGraphSettings() const;
     bool FocusOnDataGrid() const;
     bool PreTranslateKey(QObject* watched, QKeyEvent* key, bool shortcutOverride);

@@ -49,11 +49,8 @@ CFrmLowerSpectrum::CFrmLowerSpectrum(QWidget* parent)
     Grid->setMaximumWidth(560);
     root->addWidget(Grid);
 
-    zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（周期－加速度応答スペクトル）"), false);
-    GraphTitle = chart.Title;
-    CopyButton = chart.CopyButton;
-    SettingsButton = chart.SettingsButton;
-    ChartFrame = chart.Frame;
+    const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（周期－加速度応答スペクトル）"), false);
+    chart.HandTo(GraphTitle, CopyButton, SettingsButton, ChartFrame);
     ChartFrame->setMinimumSize(480, 300);
     root->addLayout(chart.Layout, 1);
 
@@ -110,7 +107,7 @@ int CFrmLowerSpectrum::FindSelectionRow() const
     return count;
 }
 
-CWaveRecord* CFrmLowerSpectrum::SelectedRecord() const
+CWaveRecord* CFrmLowerSpectrum::ChartRecord() const
 {
     CTessvanDoc* doc = GetDocument();
     if (doc == nullptr) return nullptr;
@@ -158,35 +155,12 @@ void CFrmLowerSpectrum::SelectLowerLimitRow(int row)
     Chart.RedrawChart();
 }
 
-bool CFrmLowerSpectrum::ReadGraphSettings(CGraphSettings& block) const
-{
-    const CWaveRecord* record = SelectedRecord();
-    if (record == nullptr) return false;
-    block = record->SpectrumGraphSettings;
-    return true;
-}
-
-void CFrmLowerSpectrum::StoreGraphSettings(const CGraphSettings& block)
-{
-    if (CWaveRecord* record = SelectedRecord()) record->SpectrumGraphSettings = block;
-}
-
-void CFrmLowerSpectrum::ResetStoredGraphRange()
-{
-    if (CWaveRecord* record = SelectedRecord()) record->ResetSpectrumGraphSettings();
-}
-
-void CFrmLowerSpectrum::ResetStoredGraphColors()
-{
-    if (CWaveRecord* record = SelectedRecord()) record->SpectrumGraphSettings.ResetCurveColors();
-}
-
 void CFrmLowerSpectrum::paintEvent(QPaintEvent* event)
 {
     CChartPage::paintEvent(event);
     if (!GetDocument()) return;
     QPainter dc(this);
-    if (const CWaveRecord* record = SelectedRecord()) {
+    if (const CWaveRecord* record = ChartRecord()) {
         Chart.SpectrumPainter.Periods = record->SpectrumPeriods;
         Chart.SpectrumPainter.Values = record->SpectrumValues;
         Chart.Settings = record->SpectrumGraphSettings;

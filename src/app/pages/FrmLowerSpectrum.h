@@ -41,16 +41,13 @@ public:
     CChartPanel Chart;
 
 protected:
-    // The second settings block of the selected spectrum; none while no row is selected.
-    bool ReadGraphSettings(CGraphSettings& block) const override;
-    void StoreGraphSettings(const CGraphSettings& block) override;
-    void ResetStoredGraphRange() override;
+    // The chart's settings are the second block of the selected spectrum; none while no row
+    // is selected.
+    CWaveRecord* ChartRecord() const override;
+    ESettingsBlock ChartBlock() const override { return ESettingsBlock::Second; }
     bool AnswersColorReset() const override { return true; }
-    void ResetStoredGraphColors() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void WriteRows();
-    // The selected record, or null when no row matches SelectionName.
-    CWaveRecord* SelectedRecord() const;
 };
