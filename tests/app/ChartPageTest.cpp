@@ -1,5 +1,6 @@
 // Behaviour shared by the chart pages: settings hand-over, menus, grid commands and keys.
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -229,9 +230,43 @@ TEST_F(ChartPageTest, ClipboardCommandsFollowTheFocus)
     page.OnPageCommand(ID_EDIT_CUT);
     EXPECT_EQ(page.Log, "D*") << "a cut removes the rows, as the page's own operation";
     EXPECT_FALSE(page.GridUpdating());
-    page.Log.clear();
-    page.OnMenuCommand(ID_CELL_COPY);
-    EXPECT_EQ(page.Log, "");
+
+    // Copy, from the menu or by the accelerator, puts the selected cells on the clipboard and
+    // leaves the grid as it was.
+    for (int id : {ID_CELL_COPY, ID_EDIT_COPY}) {
+        page.Grid->SetText(1, 2, "4.5");
+        page.Grid->SetText(2, 2, "x");
+        page.Grid->SetText(1, 3, "6");
+        page.Grid->SetSelection(1, 2, 2, 3);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        page.Log.clear();
+        if (id == ID_CELL_COPY)
+            page.OnMenuCommand(id);
+        else
+            page.OnPageCommand(id);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("4.5\tx\r\n6\t\r\n")) << id;
+        EXPECT_EQ(page.Grid->Text(1, 2), QStringLiteral("4.5")) << id;
+        EXPECT_EQ(page.Grid->Text(2, 2), QStringLiteral("x")) << id;
+        EXPECT_EQ(page.Log, "") << id;
+        EXPECT_FALSE(page.GridUpdating()) << id;
+    }
+}
+
+TEST_F(ChartPageTest, CheckCellWriteLeavesTheReadyFlagAsItFoundIt)
+{
+    CSpread7 grid;
+    grid.SetMaxCols(1);
+    grid.SetMaxRows(1);
+    grid.SetCellType(1, 1, CSpread7::TypeCheck);
+    for (bool ready : {true, false}) {
+        for (bool ticked : {true, false}) {
+            bool flag = ready;
+            WriteCheckCell(grid, 1, 1, ticked, flag);
+            EXPECT_EQ(grid.Text(1, 1), ticked ? QStringLiteral("1") : QStringLiteral("0"));
+            // A write inside a fill that has held the handlers off must not let them in again.
+            EXPECT_EQ(flag, ready) << "ticked " << ticked;
+        }
+    }
 }
 
 // A page of the program and its chart frame.
