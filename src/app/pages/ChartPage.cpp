@@ -37,7 +37,7 @@ void BuildGridMenu(QMenu& menu, EGridMenu kind)
 {
     menu.setTitle(U("値編集"));
     switch (kind) {
-    case EGridMenu::RowsAndClipboard:
+    case EGridMenu::RowsCutCopyPaste:
         AddCommand(menu, "挿入\tINS", ID_ROW_INSERT);
         AddCommand(menu, "末尾に挿入\tCtrl+INS", ID_ROW_APPEND);
         AddCommand(menu, "削除\tDEL", ID_ROW_DELETE);
@@ -46,10 +46,10 @@ void BuildGridMenu(QMenu& menu, EGridMenu kind)
         AddCommand(menu, "コピー\tCtrl+C", ID_CELL_COPY);
         AddCommand(menu, "貼り付け\tCtrl+V", ID_CELL_PASTE);
         break;
-    case EGridMenu::CopyOnly:
+    case EGridMenu::CopyNoShortcut:
         AddCommand(menu, "コピー", ID_CELL_COPY);
         break;
-    case EGridMenu::Clipboard:
+    case EGridMenu::CutCopyPaste:
         AddCommand(menu, "切り取り\tCtrl+X", ID_CELL_CUT);
         AddCommand(menu, "コピー\tCtrl+C", ID_CELL_COPY);
         AddCommand(menu, "貼り付け\tCtrl+V", ID_CELL_PASTE);
@@ -58,7 +58,7 @@ void BuildGridMenu(QMenu& menu, EGridMenu kind)
         AddCommand(menu, "コピー\tCtrl+C", ID_CELL_COPY);
         AddCommand(menu, "貼り付け\tCtrl+V", ID_CELL_PASTE);
         break;
-    case EGridMenu::CopyWithKey:
+    case EGridMenu::CopyWithShortcut:
         AddCommand(menu, "コピー\tCtrl+C", ID_CELL_COPY);
         break;
     }
@@ -351,7 +351,7 @@ bool CChartPage::KeepsEnter(const QWidget* focus) const
 bool CChartPage::ShowContextMenu(const QPoint& screenPoint)
 {
     if (m_DataGrid && IsPointInDataGrid(screenPoint)) {
-        const int id = ExecGridMenu(EGridMenu::RowsAndClipboard, screenPoint, this);
+        const int id = ExecGridMenu(EGridMenu::RowsCutCopyPaste, screenPoint, this);
         if (id != 0) OnMenuCommand(id);
         return true;
     }

@@ -26,13 +26,13 @@ class CWaveRecord;
 class QMenu;
 
 
-// The pop-up menus "値編集" of the pages (by their resource numbers).
+// The pop-up menus "値編集" of the pages, named by what they offer.
 enum class EGridMenu {
-    RowsAndClipboard = 416,  // insert, append, delete | cut, copy, paste
-    CopyOnly = 447,          // "コピー" without its key
-    Clipboard = 458,         // cut, copy, paste
-    CopyPaste = 459,         // copy, paste
-    CopyWithKey = 460,       // "コピー\tCtrl+C"
+    RowsCutCopyPaste,  // insert, append, delete | cut, copy, paste (keys shown)
+    CopyNoShortcut,    // "コピー" alone, no key shown
+    CutCopyPaste,      // cut, copy, paste
+    CopyPaste,         // copy, paste
+    CopyWithShortcut,  // "コピー\tCtrl+C" alone
 };
 
 // Builds one of the menus; each action carries its command id as data.

@@ -579,9 +579,9 @@ void CFrmField::ShowContextMenu(CSpread7* grid, const QPoint& pos)
     // copy and paste.
     EGridMenu kind = EGridMenu::CopyPaste;
     if (grid == m_projectGrid || grid == m_siteGrid || grid == m_commentGrid)
-        kind = EGridMenu::Clipboard;
+        kind = EGridMenu::CutCopyPaste;
     else if (grid == m_zoneGrid)
-        kind = EGridMenu::CopyWithKey;
+        kind = EGridMenu::CopyWithShortcut;
     if (const int id = ExecGridMenu(kind, grid->viewport()->mapToGlobal(pos), this))
         OnPageCommand(id);
 }

@@ -521,7 +521,7 @@ bool CFrmMakeSeismicWave1::OnContextMenu(const QPoint& screenPoint)
         if (!IsPointOnGrid(grid, screenPoint)) continue;
         // The copy acts on the grid that has the focus: the one clicked.
         grid->setFocus(Qt::MouseFocusReason);
-        if (ExecGridMenu(EGridMenu::CopyWithKey, screenPoint, this) == ID_CELL_COPY) grid->ClipboardCopy();
+        if (ExecGridMenu(EGridMenu::CopyWithShortcut, screenPoint, this) == ID_CELL_COPY) grid->ClipboardCopy();
         return true;
     }
     return false;

@@ -545,7 +545,7 @@ bool CFrmMakeSeismicWave2::ShowContextMenu(const QPoint& screenPoint)
     } else {
         return false;
     }
-    if (const int id = ExecGridMenu(EGridMenu::CopyOnly, screenPoint, this); id != 0) OnMenuCommand(id);
+    if (const int id = ExecGridMenu(EGridMenu::CopyNoShortcut, screenPoint, this); id != 0) OnMenuCommand(id);
     return true;
 }
 
