@@ -154,31 +154,31 @@ bool CTessvanApp::CheckRequiredTables()
 
 bool CTessvanApp::InitInstance()
 {
-    // 1. One instance only.
+    // One instance only.
     if (!CheckSingleInstance())
         return false;
-    // 2. From here until the end of start-up the document neither asks for the work mode
-    //    nor touches the pages.
+    // From here until the end of start-up the document neither asks for the work mode nor
+    // touches the pages.
     Initializing = true;
 
-    // 3-8. Settings and the recent projects.
+    // The recent projects of the earlier sessions.
     LoadRecentFiles();
     const QStringList arguments = m_options.Arguments;
 
-    // 9. Splash, 10. update checker, 11. online or offline.
+    // The splash, the update checker and the online decision.
     RunSplashAndProbes();
 
-    // 12. The program folder.
+    // The program folder, where the system tables lie.
     ProgramFolder = zplat::ProgramFolder();
     if (ProgramFolder.empty()) {
         zgui::ShowMessage(QStringLiteral("EXEファイルのパスを取得できませんでした。"), zgui::MsgIcon::Error);
         return false;
     }
-    // 13. The required system tables.
+    // The system tables the program cannot work without.
     if (!CheckRequiredTables())
         return false;
 
-    // 14. Any argument after the program path counts as a given file.
+    // Any argument after the program path counts as a given file.
     const bool fileGiven = !arguments.isEmpty();
     QString file;
     for (const QString& a : arguments) {
@@ -188,7 +188,7 @@ bool CTessvanApp::InitInstance()
         }
     }
 
-    // 15. The start dialog, unless an argument was given.
+    // The start dialog chooses the work mode, unless an argument was given.
     int selectedMode = 1;
     if (!fileGiven) {
         CDlgTop top;
@@ -204,31 +204,31 @@ bool CTessvanApp::InitInstance()
         selectedMode = top.SelectedMode;
     }
 
-    // 16. The document and its frame; new project, or open the given one.
+    // The document and its frame; a new project, or the given one opened.
     m_document = std::make_unique<CTessvanDoc>(this);
     m_frame = std::make_unique<CMainFrame>(this);
     m_frame->SetRecentFiles(m_recentFiles);
     if (!ProcessShellCommand(file))
         return false;
 
-    // 17. Dropped files are opened as projects.
+    // Dropped files are opened as projects.
     m_frame->setAcceptDrops(true);
-    // 18. Title.
+    // The window title names the project and the online state.
     UpdateTitle();
-    // 19. Flow buttons from a loaded project, or the chosen work mode for a new one.
+    // The flow pane's step buttons from a loaded project, or the chosen work mode for a new one.
     if (fileGiven)
         SetFlowButtonsFromProject();
     else
         m_document->WorkMode = (selectedMode == 1);
 
-    // 20-22. The pages.
+    // The sixteen work pages, created once and hidden; then filled from the project, and the
+    // first page of the work mode shown.
     CreatePages();
-    // 23.
     RefreshAllPages();
     ShowFirstPage();
-    // 24. Place and show the frame.
+    // The frame centred on the screen and shown.
     PlaceFrame();
-    // 25.
+    // Start-up is over: the document's new and open handlers act in full from now on.
     Initializing = false;
     return true;
 }
