@@ -740,46 +740,6 @@ TEST_F(ShellTest, OnlineCommandSwitchesTheShownPageAtOnce)
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 
-TEST_F(ShellTest, OnlineProbesWarnPerServiceAndKeepTheLastAnswer)
-{
-    zentrel_test::CLoopbackHttpServer server;
-    server.ServePath(std::string(kTileProbePath), zentrel_test::CannedAnswer::Html("png", 200));
-    server.ServePath("/map/api/fltsearch", zentrel_test::CannedAnswer::Html("<html>error</html>", 500));
-    const std::string up = server.BaseUrl();
-    const std::string down = "http://127.0.0.1:" + std::to_string(zentrel_test::CLoopbackHttpServer::UnusedPort());
-    zplat::HttpOptions quick = zplat::GetDefaultHttpOptions();
-    const zplat::HttpOptions saved = quick;
-    quick.ConnectAttempts = 1;
-    zplat::SetDefaultHttpOptions(quick);
-
-    struct Case {
-        std::string tiles, jshis;
-        bool online;
-        std::vector<QString> warnings;
-    };
-    const Case cases[] = {
-        {up, up, true, {}},
-        {up, down, false, {QStringLiteral("J-SHIS OffLine")}},
-        {down, down, false, {QStringLiteral("国土地理院 OffLine"), QStringLiteral("J-SHIS OffLine")}},
-    };
-    for (const Case& c : cases) {
-        qputenv("ZENTREL_TILE_URL", QByteArray::fromStdString(c.tiles));
-        qputenv("ZENTREL_JSHIS_URL", QByteArray::fromStdString(c.jshis));
-        CScriptedDialogs dialogs;
-        EXPECT_EQ(RunOnlineProbes(), c.online) << c.tiles << " " << c.jshis;
-        EXPECT_EQ(dialogs.Texts(), c.warnings);
-        for (const auto& shown : dialogs.Shown)
-            EXPECT_EQ(shown.Icon, zgui::MsgIcon::Warning);
-        if (c.online) {
-            // The answer of the fault-search probe is kept in the work file, whatever its status.
-            std::ifstream in(zplat::WorkFolder() / kProbeFileName, std::ios::binary);
-            const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            EXPECT_EQ(body, "<html>error</html>");
-        }
-    }
-    zplat::SetDefaultHttpOptions(saved);
-}
-
 // Ticks of a 50 ms timer on the UI thread and the longest gap before a tick that counts
 // (`counts` tells; every tick counts without it).
 class CTickWatch {
@@ -822,6 +782,60 @@ public:
 private:
     zplat::HttpOptions m_saved;
 };
+
+TEST_F(ShellTest, OnlineProbesAskTilesThenJshisHalfASecondLaterAndWarnPerService)
+{
+    const std::string tileTarget = "/xyz/std/15/28817/12802.png";
+    const std::string jshisTarget =
+        "/map/api/fltsearch?position=136.61409,36.56144&epsg=4612&mode=C&version=Y2019&case=AVR&period=P_T30"
+        "&format=json&param=0.6&ijma=50";
+    zentrel_test::CLoopbackHttpServer server;
+    server.Serve(tileTarget, zentrel_test::CannedAnswer::Html("png", 200));
+    server.Serve(jshisTarget, zentrel_test::CannedAnswer::Html("<html>error</html>", 500));
+    const std::string up = server.BaseUrl();
+    const std::string down = "http://127.0.0.1:" + std::to_string(zentrel_test::CLoopbackHttpServer::UnusedPort());
+    CQuickHttp quick(5000);
+    const std::filesystem::path workFile = zplat::WorkFolder() / kProbeFileName;
+
+    struct Case {
+        std::string tiles, jshis;
+        bool online;
+        std::vector<QString> warnings;
+        std::vector<std::string> targets;  // asked of the server that answers, in order
+        const char* kept;                   // the work file afterwards; null: none
+    };
+    const Case cases[] = {
+        {up, up, true, {}, {tileTarget, jshisTarget}, "<html>error</html>"},
+        {up, down, false, {QStringLiteral("J-SHIS OffLine")}, {tileTarget}, "png"},
+        {down, up, false, {QStringLiteral("国土地理院 OffLine")}, {jshisTarget}, "<html>error</html>"},
+        {down, down, false, {QStringLiteral("国土地理院 OffLine"), QStringLiteral("J-SHIS OffLine")}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.tiles + " " + c.jshis;
+        qputenv("ZENTREL_TILE_URL", QByteArray::fromStdString(c.tiles));
+        qputenv("ZENTREL_JSHIS_URL", QByteArray::fromStdString(c.jshis));
+        std::filesystem::remove(workFile);
+        server.ClearTargets();
+        CScriptedDialogs dialogs;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(RunOnlineProbes(), c.online) << what;
+        // Both probes run whatever the first one gave, half a second apart.
+        EXPECT_GE(clock.elapsed(), 500) << what;
+        EXPECT_EQ(server.Targets(), c.targets) << what;
+        EXPECT_EQ(dialogs.Texts(), c.warnings) << what;
+        for (const auto& shown : dialogs.Shown)
+            EXPECT_EQ(shown.Icon, zgui::MsgIcon::Warning) << what;
+        // The work file keeps the last answer that came, whatever its status.
+        if (c.kept == nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(workFile)) << what;
+        } else {
+            std::ifstream in(workFile, std::ios::binary);
+            const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(body, c.kept) << what;
+        }
+    }
+}
 
 TEST_F(ShellTest, ProbesAgainstASilentServerLeaveTheSplashAndTimersRunning)
 {

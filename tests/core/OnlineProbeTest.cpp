@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
 #include "TestPaths.h"
 #include "core/LoopbackHttpServer.h"
-#include "core/ScopedEnv.h"
 #include "platform/Http.h"
 #include "site/OnlineProbe.h"
 
 using zentrel_test::CannedAnswer;
 using zentrel_test::CLoopbackHttpServer;
-using zentrel_test::CScopedEnv;
 using zentrel_test::CTempDir;
 
 namespace {
@@ -50,59 +47,47 @@ private:
 
 }  // namespace
 
-TEST(OnlineProbe, BothProbesRunInOrderHalfASecondApart)
+TEST(OnlineProbe, AnyAnswerIsKeptInTheWorkFileAndOnlyNoAnswerFails)
 {
     CFastHttp fast;
-    CLoopbackHttpServer tiles, jshis;
-    tiles.Serve(kTileTarget, CannedAnswer::Html("no such tile", 404));
-    jshis.Serve(kJshisTarget, CannedAnswer::Json(R"({"status":"Success"})"));
+    CLoopbackHttpServer server;
+    server.Serve(kTileTarget, CannedAnswer::Html("no such tile", 404));
+    server.Serve(kJshisTarget, CannedAnswer::Json(R"({"status":"Success"})"));
     const std::string refused = "http://127.0.0.1:" + std::to_string(CLoopbackHttpServer::UnusedPort());
 
     struct Case {
-        std::string tileBase, jshisBase;
-        bool tileOk, jshisOk;
+        std::string url;
+        bool answered;
+        std::string kept;  // the work file afterwards; empty: no file
     };
     const Case cases[] = {
-        {tiles.BaseUrl(), jshis.BaseUrl() + "/", true, true},
-        {tiles.BaseUrl(), refused, true, false},
-        {refused, jshis.BaseUrl(), false, true},
-        {refused, refused, false, false},
+        {server.BaseUrl() + std::string(kTileProbePath), true, "no such tile"},
+        {server.BaseUrl() + std::string(kJshisProbePath), true, R"({"status":"Success"})"},
+        {refused + std::string(kTileProbePath), false, ""},
     };
     for (const Case& c : cases) {
         CTempDir dir;
-        CScopedEnv t("ZENTREL_TILE_URL", c.tileBase.c_str());
-        CScopedEnv j("ZENTREL_JSHIS_URL", c.jshisBase.c_str());
-        tiles.ClearTargets();
-        jshis.ClearTargets();
-        const auto start = std::chrono::steady_clock::now();
-        const OnlineProbeResult r = CheckOnline(dir.Path());
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(r.TileServer, c.tileOk);
-        EXPECT_EQ(r.Jshis, c.jshisOk);
-        EXPECT_EQ(r.Online(), c.tileOk && c.jshisOk);
-        EXPECT_GE(elapsed, std::chrono::milliseconds(500));
-        EXPECT_LT(elapsed, std::chrono::milliseconds(2500));
-        EXPECT_EQ(tiles.Targets(), c.tileOk ? std::vector<std::string>{kTileTarget} : std::vector<std::string>{});
-        EXPECT_EQ(jshis.Targets(), c.jshisOk ? std::vector<std::string>{kJshisTarget} : std::vector<std::string>{});
-        // The work file keeps the last body that arrived.
-        if (c.jshisOk)
-            EXPECT_EQ(ReadFile(dir / "RecvTemp"), R"({"status":"Success"})");
-        else if (c.tileOk)
-            EXPECT_EQ(ReadFile(dir / "RecvTemp"), "no such tile");
+        server.ClearTargets();
+        EXPECT_EQ(DownloadProbeFile(c.url, dir.Path()), c.answered) << c.url;
+        if (c.kept.empty())
+            EXPECT_FALSE(std::filesystem::exists(dir / "RecvTemp")) << c.url;
         else
-            EXPECT_FALSE(std::filesystem::exists(dir / "RecvTemp"));
+            EXPECT_EQ(ReadFile(dir / "RecvTemp"), c.kept) << c.url;
     }
+    // The probes ask for exactly these targets.
+    server.ClearTargets();
+    CTempDir dir;
+    DownloadProbeFile(server.BaseUrl() + std::string(kTileProbePath), dir.Path());
+    DownloadProbeFile(server.BaseUrl() + std::string(kJshisProbePath), dir.Path());
+    EXPECT_EQ(server.Targets(), (std::vector<std::string>{kTileTarget, kJshisTarget}));
 }
 
-TEST(OnlineProbe, UnwritableWorkFolderCountsAsOffline)
+TEST(OnlineProbe, UnwritableWorkFolderCountsAsNoAnswer)
 {
     CFastHttp fast;
     CLoopbackHttpServer server;
     server.SetFallback(CannedAnswer::Json("{}"));
-    CScopedEnv t("ZENTREL_TILE_URL", server.BaseUrl().c_str());
-    CScopedEnv j("ZENTREL_JSHIS_URL", server.BaseUrl().c_str());
     CTempDir dir;
-    const OnlineProbeResult r = CheckOnline(dir / "missing-folder");
-    EXPECT_FALSE(r.TileServer);
-    EXPECT_FALSE(r.Jshis);
+    EXPECT_FALSE(DownloadProbeFile(server.BaseUrl() + std::string(kTileProbePath), dir / "missing-folder"));
+    EXPECT_FALSE(DownloadProbeFile(server.BaseUrl() + std::string(kJshisProbePath), {}));
 }

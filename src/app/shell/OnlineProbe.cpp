@@ -43,6 +43,8 @@ bool Pause(int milliseconds)
     bool elapsed = false;
     QTimer timer;
     timer.setSingleShot(true);
+    // A coarse timer may end the pause early by a twentieth of it.
+    timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&elapsed] { elapsed = true; });
     timer.start(milliseconds);
     while (!elapsed && !g_abort.load())

@@ -1,10 +1,6 @@
 #include "site/OnlineProbe.h"
 
-#include <chrono>
-#include <thread>
-
 #include "platform/Http.h"
-#include "platform/Paths.h"
 
 bool DownloadProbeFile(const std::string& url, const std::filesystem::path& workFolder,
                        const std::atomic<bool>* abort)
@@ -14,14 +10,3 @@ bool DownloadProbeFile(const std::string& url, const std::filesystem::path& work
     options.Abort = abort;
     return zplat::HttpGetToFile(url, workFolder / kProbeFileName, options).Ok();
 }
-
-OnlineProbeResult CheckOnline(const std::filesystem::path& workFolder)
-{
-    OnlineProbeResult result;
-    result.TileServer = DownloadProbeFile(zplat::TileBaseUrl() + std::string(kTileProbePath), workFolder);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    result.Jshis = DownloadProbeFile(zplat::JshisBaseUrl() + std::string(kJshisProbePath), workFolder);
-    return result;
-}
-
-OnlineProbeResult CheckOnline() { return CheckOnline(zplat::WorkFolder()); }
