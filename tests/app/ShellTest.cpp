@@ -268,12 +268,25 @@ TEST_F(ShellTest, StartsInEitherWorkModeWithItsPanelFirstPageAndTitle)
         const QRect area = m_app->MainFrame()->screen()->availableGeometry();
         EXPECT_GE(m_app->MainFrame()->x(), area.x());
         EXPECT_GE(m_app->MainFrame()->y(), area.y());
-        // Every page exists once, with its id and window name.
+        // Every page exists once, with its id and window name; the second mode's seed-wave
+        // page bears the target page's window name.
+        const struct {
+            int Id;
+            const char* WindowName;
+        } expected[] = {
+            {59649, "Field"},           {59650, "FlowCheck"},         {59651, "Flowchart1"},
+            {59652, "Flowchart2"},      {59654, "OrigSeismicWave"},   {59655, "DamsiteWave"},
+            {59656, "MakeSeismicWave1"}, {59657, "MakeSeismicWave2"}, {59658, "LowerSpectrum"},
+            {59659, "BaseSpectrum"},    {59660, "AdjustSeismicWave"}, {59661, "Visualization"},
+            {59653, "Flowchart3"},      {59662, "RespAdjustSpectrum"}, {59663, "RespAdjustSpectrum"},
+            {59664, "RespVisualization"},
+        };
+        static_assert(std::size(expected) == kPageCount);
         for (int i = 0; i < kPageCount; ++i) {
-            ASSERT_NE(m_app->Pages[static_cast<size_t>(i)], nullptr);
-            EXPECT_EQ(m_app->Pages[static_cast<size_t>(i)]->PageId(), kPageTable[static_cast<size_t>(i)].Id);
-            EXPECT_EQ(m_app->Pages[static_cast<size_t>(i)]->objectName().toStdString(),
-                      kPageTable[static_cast<size_t>(i)].WindowName);
+            const CWorkPage* page = m_app->Pages[static_cast<size_t>(i)];
+            ASSERT_NE(page, nullptr) << i;
+            EXPECT_EQ(page->PageId(), expected[i].Id) << i;
+            EXPECT_EQ(page->objectName().toStdString(), expected[i].WindowName) << i;
         }
         m_app.reset();
     }

@@ -2,8 +2,6 @@
 // Page ids: the constant by which every caller names a work page. They follow the
 // frame's first pane id; the page that is shown always holds kFirstPaneId as its window id.
 
-#include <array>
-
 inline constexpr int kFirstPaneId = 59648;
 
 inline constexpr int ID_PAGE_FIELD = 59649;
@@ -44,28 +42,3 @@ enum PageIndex : int {
     kPageRespAdjustSpectrum,
     kPageRespVisualization,
 };
-
-struct PageTableEntry {
-    int Id;
-    const char* WindowName;
-};
-
-// Page ids and window names in creation order.
-inline constexpr std::array<PageTableEntry, kPageCount> kPageTable{{
-    {ID_PAGE_FIELD, "Field"},
-    {ID_PAGE_FLOW_CHECK, "FlowCheck"},
-    {ID_PAGE_FLOWCHART1, "Flowchart1"},
-    {ID_PAGE_FLOWCHART2, "Flowchart2"},
-    {ID_PAGE_ORIG_SEISMIC_WAVE, "OrigSeismicWave"},
-    {ID_PAGE_DAMSITE_WAVE, "DamsiteWave"},
-    {ID_PAGE_MAKE_SEISMIC_WAVE1, "MakeSeismicWave1"},
-    {ID_PAGE_MAKE_SEISMIC_WAVE2, "MakeSeismicWave2"},
-    {ID_PAGE_LOWER_SPECTRUM, "LowerSpectrum"},
-    {ID_PAGE_BASE_SPECTRUM, "BaseSpectrum"},
-    {ID_PAGE_ADJUST_SEISMIC_WAVE, "AdjustSeismicWave"},
-    {ID_PAGE_VISUALIZATION, "Visualization"},
-    {ID_PAGE_FLOWCHART3, "Flowchart3"},
-    {ID_PAGE_RESP_ORIG_SEISMIC_WAVE, "RespAdjustSpectrum"},
-    {ID_PAGE_RESP_ADJUST_SPECTRUM, "RespAdjustSpectrum"},
-    {ID_PAGE_RESP_VISUALIZATION, "RespVisualization"},
-}};
