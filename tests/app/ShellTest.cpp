@@ -292,6 +292,23 @@ TEST_F(ShellTest, StartsInEitherWorkModeWithItsPanelFirstPageAndTitle)
     }
 }
 
+// A page test that forgot SetHost must not end its process with the exit code the page
+// asked for: with code 0 the test would count as passed.
+TEST(PageWithoutHostDeathTest, EndingTheProgramAbortsWithAMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int exitCode : {0, 1}) {
+        EXPECT_DEATH(
+            {
+                zentrel_test::GuiApp();
+                CWorkPage page(ID_PAGE_FIELD, "Field");
+                page.Host().EndProgram(exitCode);
+            },
+            "without a host")
+            << exitCode;
+    }
+}
+
 TEST_F(ShellTest, MissingOrBrokenSystemTableEndsStartUpWithItsMessageAndExitCode)
 {
     struct Case {

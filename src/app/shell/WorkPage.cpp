@@ -2,7 +2,7 @@
 
 #include "shell/PageIds.h"
 
-#include <cstdlib>
+#include <QtGlobal>
 
 namespace {
 
@@ -21,7 +21,12 @@ public:
     void DisableDamsiteWaveStep() override {}
     bool IsOnline() const override { return false; }
     void RunCommand(int) override {}
-    void EndProgram(int exitCode) override { std::exit(exitCode); }
+    // Only a page without the program around it gets here (a page test that set no host):
+    // ending the process with the code would end such a test as if it had passed.
+    void EndProgram(int exitCode) override
+    {
+        qFatal("EndProgram(%d) on a page without a host: give the page one with SetHost", exitCode);
+    }
 };
 
 }  // namespace

@@ -27,7 +27,8 @@ public:
     void SetDocument(CTessvanDoc* document) { m_document = document; }
 
     // The application as the page sees it. Until a host is set (a page on its own in a
-    // test) it is a detached one: offline, no other pages, no flow pane, no commands.
+    // test) it is a detached one: offline, no other pages, no flow pane, no commands; asked
+    // to end the program, it aborts with a message.
     IPageHost& Host() const;
     void SetHost(IPageHost* host) { m_host = host; }
 
