@@ -7,10 +7,12 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
+#include "compute/ResponseSpectrum.h"
 #include "controls/CellHelpers.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
@@ -87,6 +89,35 @@ std::pair<double, double> PeakAndNextHalfCycle(const std::vector<double>& a)
     return {std::fabs(a[p]), next};
 }
 
+// Root mean square of (1 - target / response) over the response's periods whose frequency
+// lies within the target's, the target read on a straight line between its points over
+// frequency; `counted` gets the number of periods taken.
+double MisfitToTarget(const std::vector<double>& periods, const std::vector<double>& values,
+                      const std::vector<double>& targetPeriods, const std::vector<double>& targetValues,
+                      int& counted)
+{
+    std::vector<std::pair<double, double>> target;  // (frequency, value), frequencies ascending
+    for (std::size_t i = 0; i < targetPeriods.size() && i < targetValues.size(); ++i)
+        target.emplace_back(1.0 / targetPeriods[i], targetValues[i]);
+    std::sort(target.begin(), target.end());
+    double sum = 0.0;
+    counted = 0;
+    if (target.size() < 2) return std::nan("");
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        const double f = 1.0 / periods[i];
+        if (f < target.front().first || f > target.back().first) continue;
+        std::size_t j = 1;
+        while (j + 1 < target.size() && target[j].first < f) ++j;
+        const auto [f0, v0] = target[j - 1];
+        const auto [f1, v1] = target[j];
+        const double wanted = v0 + (v1 - v0) * (f - f0) / (f1 - f0);
+        const double miss = 1.0 - wanted / values[i];
+        sum += miss * miss;
+        ++counted;
+    }
+    return counted > 0 ? std::sqrt(sum / counted) : std::nan("");
+}
+
 }  // namespace
 
 TEST(SampleInputs, AreInTheProgramsFileFormats)
@@ -158,7 +189,14 @@ TEST(SampleInputs, SecondModeAdjustsThemAndExportsThreeFilesWithTheDefaultSettin
     EXPECT_EQ(doc.GetTargetSpectrumPeriods(kTargetName).size(), 60u);
 
     ASSERT_TRUE(result.CanEnterPage()) << (dialogs.Texts().empty() ? "" : dialogs.Texts().back().toStdString());
-    ASSERT_TRUE(doc.GetWaveAdjusted(kSeedName));
+    // The adjusted wave's own spectrum meets the target within the tolerance.
+    std::vector<double> periods, values;
+    ComputeAccelerationResponseSpectrum(doc.GetWaveAdjustedSamples(kSeedName), 0.01, periods, values);
+    int counted = 0;
+    const double misfit = MisfitToTarget(periods, values, doc.GetTargetSpectrumPeriods(kTargetName),
+                                         doc.GetTargetSpectrumValues(kTargetName), counted);
+    EXPECT_GT(counted, 100);
+    EXPECT_LT(misfit, doc.Tolerance);
     const std::size_t adjusted = doc.GetWaveAdjustedSamples(kSeedName).size();
     EXPECT_EQ(adjusted, 8192u) << "the fit works on the wave padded to a power of two";
 
@@ -229,6 +267,14 @@ TEST(SampleInputs, FirstModeAdjustsTheSeedToTheDefaultLowerLimitWithoutALoneSpik
     ClickCheck(*adjust.WaveGrid, 8, 1);  // 振幅調整
     ASSERT_TRUE(dialogs.Shown.empty()) << dialogs.Texts().front().toStdString();
     ASSERT_TRUE(doc.GetWaveAdjusted(kSeedName)) << "the fit converges";
+    // The adjusted wave's own spectrum meets the base within the tolerance.
+    std::vector<double> periods, values;
+    ComputeAccelerationResponseSpectrum(doc.GetWaveAdjustedSamples(kSeedName), 0.01, periods, values);
+    int counted = 0;
+    EXPECT_LT(MisfitToTarget(periods, values, doc.LowerLimitSpectra.GetSpectrumPeriods(kDefaultLowerLimitName),
+                             doc.LowerLimitSpectra.GetSpectrumValues(kDefaultLowerLimitName), counted),
+              doc.Tolerance);
+    EXPECT_GT(counted, 100);
 
     // A design-like wave, not one spike: its largest peak stays within 1.5 times the
     // largest peak of any other half-cycle.
