@@ -247,8 +247,15 @@ TEST_F(DefaultWindowTest, AdjustmentPageShowsTheBaseWholeAndTickingAdjustKeepsTh
     click(CFrmAdjustSeismicWave::ColAdopted, 2);
     ASSERT_EQ(GetCellText(grid, CFrmAdjustSeismicWave::ColAdopted, 2), "1");
     click(CFrmAdjustSeismicWave::ColAdjust, 2);
-    // The view brings a clicked cell into sight a little after the click.
-    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    // The view brings a clicked cell into sight a little after the click, by a coarse timer
+    // of the double-click interval and 100 ms (coarse: up to a twentieth late). A precise
+    // timer started now and due after the latest that one can fire has its turn only after
+    // it, however slow the machine: wait for that, not for a time.
+    bool pastTheViewScroll = false;
+    const int viewDelay = QApplication::doubleClickInterval() + 100;
+    QTimer::singleShot(viewDelay + viewDelay / 10 + 50, Qt::PreciseTimer,
+                       [&pastTheViewScroll] { pastTheViewScroll = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&pastTheViewScroll] { return pastTheViewScroll; }, 60000));
     EXPECT_EQ(GetCellText(grid, CFrmAdjustSeismicWave::ColAdjust, 2), "1");
     EXPECT_TRUE(Doc->Waves.GetAdjustEnabled("原種波形2"));
     EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);

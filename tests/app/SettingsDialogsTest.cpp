@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <climits>
 #include <memory>
@@ -50,6 +51,15 @@ void PressKey(QWidget* target, int key)
 {
     QTest::keyClick(target, static_cast<Qt::Key>(key));
     QApplication::processEvents();
+}
+
+// Handles the events and zero timers queued so far: one queued now comes after them. False
+// when that did not happen within the bound.
+bool HandleWhatIsQueued()
+{
+    bool reached = false;
+    QTimer::singleShot(0, qApp, [&reached] { reached = true; });
+    return QTest::qWaitFor([&reached] { return reached; }, 10000);
 }
 
 class SettingsDialogsTest : public zentrel_test::CGuiTest {};
@@ -211,7 +221,8 @@ TEST_F(SettingsDialogsTest, AdjustSettingsOkChecksBothValuesAndARefusedClickDoes
         if (c.emptyTolerance)
             TypeInto(dialog.ToleranceEdit(), QString());
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
-        QTest::qWait(1);
+        // Whatever the refused click left queued has run before the dialog is looked at.
+        ASSERT_TRUE(HandleWhatIsQueued()) << c.what;
 
         ASSERT_EQ(dialogs.Shown.size(), 1u) << c.what;
         EXPECT_EQ(dialogs.Last().Text, c.message) << c.what;
@@ -227,8 +238,7 @@ TEST_F(SettingsDialogsTest, AdjustSettingsOkChecksBothValuesAndARefusedClickDoes
         dialog.CountEdit()->setText(QStringLiteral("250"));
         dialog.ToleranceEdit()->setText(QStringLiteral("1.5"));
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
-        QTest::qWait(1);
-        EXPECT_FALSE(dialog.isVisible()) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 10000)) << c.what;
         EXPECT_EQ(dialog.result(), CDlgAdjustSetting::IDOK) << c.what;
         EXPECT_EQ(dialog.IterationCount, 250) << c.what;
         EXPECT_DOUBLE_EQ(dialog.Tolerance, 0.015) << c.what;
