@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -76,6 +77,39 @@ void SChartBlock::HandTo(QLabel*& title, CExpButton*& copyButton, CExpButton*& s
     copyButton = CopyButton;
     settingsButton = SettingsButton;
     frame = Frame;
+}
+
+void MakeListButtons(QWidget* page, CExpButton*& helpButton, QPushButton*& showAllButton,
+                     QPushButton*& hideAllButton)
+{
+    helpButton = MakeHelpButton(page);
+    showAllButton = new QPushButton(QString::fromUtf8("全表示"), page);
+    showAllButton->setObjectName("ShowAllButton");
+    hideAllButton = new QPushButton(QString::fromUtf8("全非表示"), page);
+    hideAllButton->setObjectName("HideAllButton");
+}
+
+QVBoxLayout* ListBesideChart(QWidget* page, CExpButton* helpButton, QPushButton* showAllButton,
+                             QPushButton* hideAllButton, int listWidth, QLayout* chart)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(helpButton);
+    buttons->addStretch(1);
+    buttons->addWidget(showAllButton);
+    buttons->addWidget(hideAllButton);
+    auto* list = new QVBoxLayout;
+    list->setContentsMargins(0, 0, 0, 0);
+    list->addLayout(buttons);
+    auto* listWidget = new QWidget(page);
+    listWidget->setLayout(list);
+    listWidget->setFixedWidth(listWidth);
+
+    auto* root = new QHBoxLayout(page);
+    root->setContentsMargins(12, 12, 12, 12);
+    root->setSpacing(14);
+    root->addWidget(listWidget);
+    root->addLayout(chart, 1);
+    return list;
 }
 
 QString GraphTypeText(int graphType)

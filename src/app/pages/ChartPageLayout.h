@@ -7,6 +7,8 @@
 class CExpButton;
 class CSpread7;
 class QLabel;
+class QLayout;
+class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 class QWidget;
@@ -29,6 +31,15 @@ struct SChartBlock {
     void HandTo(QLabel*& title, CExpButton*& copyButton, CExpButton*& settingsButton, QWidget*& frame) const;
 };
 SChartBlock MakeChartBlock(QWidget* page, const QString& title, bool radios);
+
+// The help button and the buttons "全表示" and "全非表示" that stand above a list of curves.
+void MakeListButtons(QWidget* page, CExpButton*& helpButton, QPushButton*& showAllButton,
+                     QPushButton*& hideAllButton);
+// The page of a list beside its chart: on the left a column of the given width that starts
+// with the list buttons in a row (the page adds the rest to the column returned), on the
+// right the chart column taking the rest.
+QVBoxLayout* ListBesideChart(QWidget* page, CExpButton* helpButton, QPushButton* showAllButton,
+                             QPushButton* hideAllButton, int listWidth, QLayout* chart);
 
 // The graph types of the wave charts (0 time history, 1 response spectrum, 2 Fourier
 // spectrum): the radio text ("時間－加速度", ...) and the graph title ("グラフ (時間－加速度)", ...).

@@ -29,11 +29,7 @@ constexpr COLORREF kRed = 255;
 CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(QWidget* parent)
     : CChartPage(ID_PAGE_ADJUST_SEISMIC_WAVE, "AdjustSeismicWave", parent)
 {
-    HelpButton = zlayout::MakeHelpButton(this);
-    ShowAllButton = new QPushButton(U("全表示"), this);
-    ShowAllButton->setObjectName("ShowAllButton");
-    HideAllButton = new QPushButton(U("全非表示"), this);
-    HideAllButton->setObjectName("HideAllButton");
+    zlayout::MakeListButtons(this, HelpButton, ShowAllButton, HideAllButton);
 
     BaseGrid = new CSpread7(this);
     BaseGrid->setObjectName("BaseGrid");
@@ -62,29 +58,12 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(QWidget* parent)
     const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度応答スペクトル）"), false);
     chart.HandTo(ChartTitle, CopyButton, SettingsButton, ChartFrame);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HelpButton);
-    buttons->addStretch(1);
-    buttons->addWidget(ShowAllButton);
-    buttons->addWidget(HideAllButton);
-
-    auto* left = new QVBoxLayout;
-    left->setContentsMargins(0, 0, 0, 0);
-    left->addLayout(buttons);
+    QVBoxLayout* left = zlayout::ListBesideChart(this, HelpButton, ShowAllButton, HideAllButton, 520, chart.Layout);
     left->addWidget(new QLabel(U("基準スペクトル"), this));
     left->addWidget(BaseGrid);
     left->addSpacing(8);
     left->addWidget(new QLabel(U("原種波形"), this));
     left->addWidget(WaveGrid, 1);
-    auto* leftWidget = new QWidget(this);
-    leftWidget->setLayout(left);
-    leftWidget->setFixedWidth(520);
-
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(12, 12, 12, 12);
-    root->setSpacing(14);
-    root->addWidget(leftWidget);
-    root->addLayout(chart.Layout, 1);
 
     connect(HelpButton, &QAbstractButton::clicked, this, [this] { OnHelp(); });
     connect(ShowAllButton, &QPushButton::clicked, this, [this] { SetAllCurvesShown(true); });

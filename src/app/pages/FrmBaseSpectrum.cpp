@@ -40,11 +40,7 @@ T At(const std::vector<T>& list, int index)
 CFrmBaseSpectrum::CFrmBaseSpectrum(QWidget* parent)
     : CChartPage(ID_PAGE_BASE_SPECTRUM, "BaseSpectrum", parent)
 {
-    HelpButton = zlayout::MakeHelpButton(this);
-    ShowAllButton = new QPushButton(U("全表示"), this);
-    ShowAllButton->setObjectName("ShowAllButton");
-    HideAllButton = new QPushButton(U("全非表示"), this);
-    HideAllButton->setObjectName("HideAllButton");
+    zlayout::MakeListButtons(this, HelpButton, ShowAllButton, HideAllButton);
 
     CandidateGrid = new CSpread7(this);
     CandidateGrid->setObjectName("CandidateGrid");
@@ -56,24 +52,8 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(QWidget* parent)
     const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（周期－加速度応答スペクトル）"), false);
     chart.HandTo(ChartTitle, CopyButton, SettingsButton, ChartFrame);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HelpButton);
-    buttons->addStretch(1);
-    buttons->addWidget(ShowAllButton);
-    buttons->addWidget(HideAllButton);
-    auto* left = new QVBoxLayout;
-    left->setContentsMargins(0, 0, 0, 0);
-    left->addLayout(buttons);
-    left->addWidget(CandidateGrid, 1);
-    auto* leftWidget = new QWidget(this);
-    leftWidget->setLayout(left);
-    leftWidget->setFixedWidth(540);
-
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(12, 12, 12, 12);
-    root->setSpacing(14);
-    root->addWidget(leftWidget);
-    root->addLayout(chart.Layout, 1);
+    zlayout::ListBesideChart(this, HelpButton, ShowAllButton, HideAllButton, 540, chart.Layout)
+        ->addWidget(CandidateGrid, 1);
 
     connect(HelpButton, &QAbstractButton::clicked, this, [this] { OnHelp(); });
     connect(ShowAllButton, &QPushButton::clicked, this, [this] { SetAllCurvesShown(true); });
