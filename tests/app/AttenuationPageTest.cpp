@@ -227,9 +227,16 @@ TEST(AttenuationPage, EarthquakeTypeChangeRecomputesEveryFault)
     page->OnFaultGridEditMode(3, 2, 1, false);
     EXPECT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(d.Doc.BaseSpectrumName, "(等価震源距離)(1)乙");
+    // Yes: the base goes only when the type is changed, not when the list is left as it was.
     dialogs.AnswerYes();
     page->OnFaultGridEditMode(3, 2, 1, false);
+    page->OnFaultGridEditMode(3, 2, 0, false);
+    EXPECT_EQ(d.Doc.BaseSpectrumName, "(等価震源距離)(1)乙");
+    dialogs.AnswerYes();
+    page->OnFaultGridEditMode(3, 2, 1, false);
+    page->OnFaultGridEditMode(3, 2, 0, true);
     EXPECT_EQ(d.Doc.BaseSpectrumName, "");
+    EXPECT_EQ(dialogs.Shown.size(), 3u);
 }
 
 TEST(AttenuationPage, UseFlagsAndColours)

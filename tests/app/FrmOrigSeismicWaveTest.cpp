@@ -577,6 +577,23 @@ TEST_F(OrigSeismicWavePage, GridEditsAndRowCommands)
         EXPECT_FALSE(doc.IsModified());
         EXPECT_TRUE(doc.GetWaveAdjusted("W"));
     }
+    // Yes opens it, but the adjustment goes only with a changed cell: an editor left as it
+    // was keeps it.
+    {
+        CScriptedDialogs dialogs;
+        dialogs.AnswerYes();
+        page.OnGridEditMode(2, 1, 1);
+        page.OnGridEditMode(2, 1, 0, false);
+        EXPECT_TRUE(doc.GetWaveAdjusted("W"));
+        EXPECT_FALSE(doc.IsModified());
+        dialogs.AnswerYes();
+        page.OnGridEditMode(2, 1, 1);
+        page.OnGridEditMode(2, 1, 0, true);
+        EXPECT_FALSE(doc.GetWaveAdjusted("W"));
+        EXPECT_EQ(dialogs.Shown.size(), 2u);
+    }
+    MakeAdjusted("W");
+    doc.SetModifiedFlag(false);
 
     // Entering and leaving a cell without typing leaves the project unmodified.
     doc.Waves.SetAdjusted("W", false);

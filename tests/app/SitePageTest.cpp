@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpontaneKeyEvent>
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -478,8 +479,19 @@ TEST_F(SitePageTest, ZoneCellEditorWithFaultsAsks)
     EXPECT_FALSE(page->ZoneGrid()->EditMode());
     EXPECT_EQ(m_doc->GetFaultCount(), 1);
     EXPECT_FALSE(m_doc->IsModified());
+    // Yes: the faults go only with a changed zone text, not when the editor is left as it was.
     m_dialogs.AnswerYes();
     QTest::keyClick(page->ZoneGrid(), Qt::Key_F2);
+    ASSERT_TRUE(page->ZoneGrid()->EditMode());
+    page->ZoneGrid()->SetEditMode(false);
+    EXPECT_EQ(m_doc->GetFaultCount(), 1);
+    m_dialogs.AnswerYes();
+    QTest::keyClick(page->ZoneGrid(), Qt::Key_F2);
+    ASSERT_TRUE(page->ZoneGrid()->EditMode());
+    auto* editor = qobject_cast<QComboBox*>(page->ZoneGrid()->indexWidget(page->ZoneGrid()->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setCurrentIndex(editor->currentIndex() == 1 ? 2 : 1);
+    page->ZoneGrid()->SetEditMode(false);
     EXPECT_EQ(m_doc->GetFaultCount(), 0);
     EXPECT_TRUE(m_doc->IsModified());
 }

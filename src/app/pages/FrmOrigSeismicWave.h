@@ -5,11 +5,13 @@
 // time history, response spectrum or Fourier spectrum. Every change of a wave's data is
 // guarded by the questions that may discard the base choice and the adjustments.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "charts/WavePanel.h"
 #include "controls/ProgressDialogs.h"
+#include "controls/Spread.h"
 #include "pages/ChartPage.h"
 #include "shell/PageIds.h"
 
@@ -38,7 +40,7 @@ public:
     void OnWaveNameKillFocus();
     void OnTimeStepKillFocus();
     void OnGraphType(int type);
-    void OnGridEditMode(int col, int row, int mode);
+    void OnGridEditMode(int col, int row, int mode, bool changed = false);
     void OnGridChange(int col, int row);
 
     // The data grid's row commands and the cut: the guard runs first, and nothing happens
@@ -52,6 +54,9 @@ public:
 
     // The guard before a change of the selected wave's time step or samples: false refuses it.
     bool ConfirmWaveEdit();
+    // Its questions alone: false when declined; `discard` receives what the change costs (the
+    // base spectrum or the adjustment results), for the caller to run once the change is made.
+    bool AskWaveEdit(std::function<void()>& discard);
     std::string GetSelectedWaveName();
 
     // Members bound to the controls.
@@ -105,6 +110,8 @@ private:
     std::string ShownWaveName() const;
     // The guard before a row command; true inside a cut that has passed it already.
     bool ConfirmRowCommand();
+    // What the open cell editor's change will cost, asked when it opened.
+    CSpreadEditCost m_CellEditCost;
     // A row command of the wave panel after the guard; the samples it leaves are stored.
     void RunRowCommand(void (CWavePanel::*command)(std::vector<double>&));
 

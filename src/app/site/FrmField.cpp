@@ -321,9 +321,13 @@ void CFrmField::OnZoneGridChange(int, int)
 
 void CFrmField::OnGridEditMode(int, int, int, bool) { GetDocument()->SetModifiedFlag(true); }
 
-void CFrmField::OnZoneGridEditMode(int, int, int mode, bool)
+void CFrmField::OnZoneGridEditMode(int, int, int mode, bool changed)
 {
-    if (mode != 1) return;
+    // The faults go only when the zone text is changed, not when its editor is left as it was.
+    if (mode != 1) {
+        m_zoneEditCost.Settle(changed);
+        return;
+    }
     if (!HasFaults()) {
         GetDocument()->SetModifiedFlag(true);
         return;
@@ -333,7 +337,7 @@ void CFrmField::OnZoneGridEditMode(int, int, int mode, bool)
         return;
     }
     GetDocument()->SetModifiedFlag(true);
-    DiscardFaults();
+    m_zoneEditCost.Arm([this] { DiscardFaults(); });
 }
 
 void CFrmField::OnPositionGridChange(int, int)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <array>
 
+#include "controls/Spread.h"
 #include "shell/CommandIds.h"
 #include "shell/PageIds.h"
 #include "shell/WorkPage.h"
@@ -82,6 +83,8 @@ private:
     void ShowContextMenu(CSpread7* grid, const QPoint& pos);
     CSpread7* FocusGrid() const;
 
+    // What the open zone editor's change will cost, asked when it opened.
+    CSpreadEditCost m_zoneEditCost;
     CSpread7* m_projectGrid;
     CSpread7* m_siteGrid;
     CSpread7* m_positionGrid;

@@ -360,9 +360,14 @@ void CFrmMakeSeismicWave2::OnFaultGridChange(int, int)
     RedrawChartNow();
 }
 
-void CFrmMakeSeismicWave2::OnFaultGridEditMode(int col, int row, int mode, bool)
+void CFrmMakeSeismicWave2::OnFaultGridEditMode(int col, int row, int mode, bool changed)
 {
-    if (col != 3 || mode != 1 || !IsFaultCurveBase()) return;
+    // The base spectrum goes only when the type is changed, not when its list is left as it was.
+    if (mode != 1) {
+        m_typeEditCost.Settle(changed);
+        return;
+    }
+    if (col != 3 || !IsFaultCurveBase()) return;
     CTessvanDoc* doc = GetDocument();
     const std::string label = RowLabel(row);
     if (doc->BaseSpectrumName != "(最短距離)" + label && doc->BaseSpectrumName != "(等価震源距離)" + label) return;
@@ -370,7 +375,7 @@ void CFrmMakeSeismicWave2::OnFaultGridEditMode(int col, int row, int mode, bool)
         FaultGrid->SetEditMode(false);
         return;
     }
-    doc->ResetBaseSpectrum();
+    m_typeEditCost.Arm([doc] { doc->ResetBaseSpectrum(); });
 }
 
 void CFrmMakeSeismicWave2::OnFaultGridButtonClicked(int col, int row, int state)

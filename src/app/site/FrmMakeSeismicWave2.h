@@ -8,6 +8,7 @@
 #include <string>
 
 #include "charts/ChartPanel.h"
+#include "controls/Spread.h"
 #include "pages/ChartPage.h"
 #include "shell/PageIds.h"
 
@@ -92,6 +93,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the open type list's change will cost, asked when it opened.
+    CSpreadEditCost m_typeEditCost;
     void RedrawChartNow();
     std::string RowLabel(int row) const;
 };

@@ -9,6 +9,7 @@
 // active cell, the clipboard methods); the program's own writes are silent.
 #include <QStringList>
 #include <QTableView>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +25,24 @@ struct SSpreadBlock {
     int Row = 0;
     int Col2 = 0;
     int Row2 = 0;
+};
+
+// What a cell edit costs (results it makes stale), asked when the cell editor opens but paid
+// only when the editor closes with the cell changed: an editor left with Escape, or with the
+// text it had, discards nothing.
+class CSpreadEditCost {
+public:
+    void Arm(std::function<void()> discard) { m_discard = std::move(discard); }
+    // From the editor-closed notification, before the grid reports the change.
+    void Settle(bool changed)
+    {
+        std::function<void()> discard = std::move(m_discard);
+        m_discard = nullptr;
+        if (changed && discard) discard();
+    }
+
+private:
+    std::function<void()> m_discard;
 };
 
 class CSpread7 : public QTableView {
