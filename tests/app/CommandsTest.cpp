@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QDir>
@@ -684,4 +686,18 @@ TEST_F(CommandsTest, AnOpenCellEditorIsCommittedBeforeSaveAndClose)
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Last().Buttons, zgui::MsgButtons::YesNoCancel);
     EXPECT_TRUE(m_app->MainFrame()->isVisible());
+}
+
+TEST_F(CommandsTest, ATypedWaveNameIsCommittedBeforeSave)
+{
+    AddWave("波形1", false);
+    CFrmOrigSeismicWave* page = ShowRegistrationPage(*m_app);
+    CScriptedDialogs dialogs;
+    page->WaveCombo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    page->WaveCombo->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Renamed"));
+    Trigger(ID_FILE_SAVE);
+    EXPECT_EQ(m_doc->GetWaveNames(), std::vector<std::string>{"Renamed"});
+    EXPECT_EQ(dialogs.FilesAsked.size(), 1u);
 }
