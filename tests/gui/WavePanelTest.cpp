@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -133,6 +135,54 @@ TEST_F(WavePanelTest, RowCommandsHandBackTheSamples)
     EXPECT_EQ(GetCellText(*grid, 1, 1), QStringLiteral("0.00000"));
     EXPECT_EQ(grid->ActiveCol(), 2);
     EXPECT_EQ(grid->ActiveRow(), 1);
+}
+
+TEST_F(WavePanelTest, ALongWaveIsShownWithoutStateForEveryRow)
+{
+    // A million samples: the grid keeps no text or object per row, so showing the wave costs
+    // little more than the panel's copy of the samples (8 bytes each).
+    constexpr int n = 1000000;
+    std::vector<double> wave(n);
+    for (int i = 0; i < n; ++i) wave[static_cast<std::size_t>(i)] = (i % 2001) * 0.5 - 500.0;
+    const std::size_t before = mallinfo2().uordblks;
+    panel.SetSamples(wave);
+    const std::size_t grown = mallinfo2().uordblks - before;
+    EXPECT_LT(grown, static_cast<std::size_t>(n) * 24) << grown / n << " bytes per row";
+    wave.clear();
+
+    ASSERT_EQ(grid->MaxRows(), n);
+    EXPECT_EQ(grid->DataRowCount(), n);
+    EXPECT_EQ(GetCellText(*grid, 1, n), QStringLiteral("9999.99000"));
+    EXPECT_EQ(GetCellText(*grid, 2, n), QStringLiteral("250.000000"));
+    EXPECT_EQ(grid->RowHeaderText(n), QStringLiteral("1000000"));
+
+    // The last row is shown and edited like any other: the typed value reaches the samples
+    // through the grid's own checks and the owner hears of the change.
+    int changedRow = 0;
+    QObject::connect(grid, &CSpread7::Change, [&](int, int row) { changedRow = row; });
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    grid->setFocus();
+    grid->Activate(2, n);
+    QTest::keyClicks(grid, QStringLiteral("1"));  // the first key opens the editor
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClicks(editor, QStringLiteral("2.5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(changedRow, n);
+    EXPECT_EQ(GetCellText(*grid, 2, n), QStringLiteral("12.500000"));
+    EXPECT_EQ(panel.GetSamples().back(), 12.5);
+    EXPECT_FALSE(grid->grab().isNull());
+
+    // A row command on the long wave: one empty row before the last.
+    std::vector<double> out;
+    grid->SetSelection(1, n, 2, n);
+    panel.InsertRows(out);
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(n) + 1);
+    EXPECT_TRUE(IsBlankSample(out[n - 1]));
+    EXPECT_EQ(out[n], 12.5);
+    EXPECT_EQ(GetCellText(*grid, 1, n + 1), QStringLiteral("10000.00000"));
 }
 
 TEST_F(WavePanelTest, PasteAddsAtMostOneHundredThousandRows)

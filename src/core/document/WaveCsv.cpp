@@ -26,6 +26,11 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
     bool first = true;
     std::string header;
     std::vector<double> read;
+    // One sample per line at most: room for them all at once, so that a long record is not
+    // copied again and again while it grows; but never more than the file's own size, however
+    // short its lines.
+    const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    read.reserve(std::min(lines, bytes.size() / sizeof(double) + 1));
     std::vector<double> numbers;
     std::size_t unread = 0;
     zplat::ForEachLine(bytes, [&](std::string_view line) {
@@ -38,6 +43,8 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
             ++unread;
         }
     });
+    bytes.clear();
+    bytes.shrink_to_fit();
     const std::size_t comma = header.find(',');
     double step = 0.0;
     if (comma == 0 || comma == std::string::npos ||
@@ -52,7 +59,10 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
     }
     name = header.substr(0, comma);
     timeStep = step;
-    samples.insert(samples.end(), read.begin(), read.end());
+    if (samples.empty())
+        samples = std::move(read);
+    else
+        samples.insert(samples.end(), read.begin(), read.end());
     if (skipped) *skipped = unread;
     return true;
 }

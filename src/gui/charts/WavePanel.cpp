@@ -36,6 +36,76 @@ private:
 
 }  // namespace
 
+// The data grid's rows, made from the samples when the grid asks for them: column 1 the time
+// of the row, column 2 the sample. Writes to column 2 store the number the grid's text holds;
+// the time column is the panel's to fill (FillTimeColumn).
+class CWaveRows final : public ISpreadRowSource {
+public:
+    std::vector<double> Samples;  // one per grid row; +Infinity for an empty cell
+    double Step = 0.0;
+    int TimedRows = 0;  // rows 0 .. TimedRows-1 show their time
+
+    QString Text(int row, int col) const override
+    {
+        if (row < 0 || static_cast<std::size_t>(row) >= Samples.size()) return QString();
+        if (col == 0)
+            return row < TimedRows ? QString::fromStdString(zplat::FormatFixed(row * Step + 0.0, 5)) : QString();
+        if (col != 1) return QString();
+        const double v = Samples[static_cast<std::size_t>(row)];
+        return IsBlankSample(v) ? QString() : QString::fromStdString(zplat::FormatFixed(v, 6));
+    }
+
+    void SetText(int row, int col, const QString& text) override
+    {
+        if (col != 1 || row < 0 || static_cast<std::size_t>(row) >= Samples.size()) return;
+        Samples[static_cast<std::size_t>(row)] = ValueOf(text);
+    }
+
+    void Resize(int rows) override
+    {
+        Samples.resize(static_cast<std::size_t>(std::max(0, rows)), kBlankSample);
+        TimedRows = std::min(TimedRows, rows);
+    }
+
+    void InsertRows(int row, int count) override
+    {
+        const auto at = Samples.begin() + row;
+        Samples.insert(at, static_cast<std::size_t>(count), kBlankSample);
+        Samples.resize(Samples.size() - static_cast<std::size_t>(count));
+    }
+
+    void DeleteRows(int row, int count) override
+    {
+        const auto at = Samples.begin() + row;
+        Samples.erase(at, at + count);
+        Samples.resize(Samples.size() + static_cast<std::size_t>(count), kBlankSample);
+        // The rows below move up with their times: the last timed rows become empty.
+        TimedRows -= std::max(0, std::min(TimedRows, row + count) - row);
+    }
+
+    int DataRows() const override
+    {
+        std::size_t last = Samples.size();
+        while (last > static_cast<std::size_t>(TimedRows) && IsBlankSample(Samples[last - 1])) --last;
+        return static_cast<int>(last);
+    }
+
+    // The number that the sample's cell text "%lf" reads as.
+    static double ShownValue(double v)
+    {
+        double value = 0.0;
+        return zplat::ParseDouble(zplat::FormatFixed(v, 6), value) ? value : 0.0;
+    }
+
+    // What a cell's text reads as: +Infinity when empty, its leading number, 0 when none.
+    static double ValueOf(const QString& text)
+    {
+        if (text.isEmpty()) return kBlankSample;
+        double value = 0.0;
+        return zplat::ParseDouble(text.toStdString(), value) ? value : 0.0;
+    }
+};
+
 bool ConfirmDeleteWave(const std::string& name, QWidget* parent)
 {
     const QString text = U("「") + QString::fromStdString(name) + U("」を削除しますがよろしいですか？");
@@ -52,6 +122,8 @@ void CWavePanel::SetDataGrid(CSpread7* grid)
     m_DataGrid = grid;
     if (!grid) return;
     grid->SetMaxCols(2);
+    m_Rows = std::make_shared<CWaveRows>();
+    grid->SetRowSource(m_Rows);
     grid->SetColHeaderText(1, U("時間(sec)"));
     grid->SetColHeaderText(2, U("加速度(gal)"));
     grid->SetCellType(SSpreadBlock{1, -1, 1, -1}, CSpread7::TypeText);
@@ -180,43 +252,33 @@ bool CWavePanel::IsPointInGrid(const QPoint& screenPoint) const
 
 void CWavePanel::FillTimeColumn()
 {
-    if (!m_DataGrid) return;
-    CSpread7& g = *m_DataGrid;
+    if (!m_DataGrid || !m_Rows) return;
     const double step = TimeEdit ? TimeEdit->GetDouble() : 0.0;
     // An empty (or unreadable) edit gives no step: the times stay blank until one is entered.
     const bool known = std::isfinite(step) && step != kBlankDouble;
-    CRedrawOff quiet(g);
-    const int rows = g.MaxRows();
-    for (int r = 1; r <= rows; ++r) {
-        if (known)
-            g.SetText(1, r, QString::fromStdString(zplat::FormatFixed((r - 1) * step + 0.0, 5)));
-        else
-            g.SetText(1, r, QString());
-    }
+    m_Rows->Step = step;
+    m_Rows->TimedRows = known ? m_DataGrid->MaxRows() : 0;
+    m_DataGrid->RowSourceChanged();
 }
 
 void CWavePanel::SetSamples(const std::vector<double>& samples)
 {
-    if (!m_DataGrid) return;
+    if (!m_DataGrid || !m_Rows) return;
     CSpread7& g = *m_DataGrid;
     CRedrawOff quiet(g);
     g.SetMaxRows(static_cast<int>(samples.size()));
+    m_Rows->Samples.assign(samples.begin(), samples.begin() + g.MaxRows());
     FillTimeColumn();
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double v = samples[i];
-        g.SetText(2, static_cast<int>(i) + 1,
-                  IsBlankSample(v) ? QString() : QString::fromStdString(zplat::FormatFixed(v, 6)));
-    }
 }
 
 std::vector<double> CWavePanel::GetSamples() const
 {
     std::vector<double> samples;
-    if (!m_DataGrid) return samples;
-    CSpread7& g = *m_DataGrid;
-    const int rows = g.MaxRows();
-    samples.reserve(static_cast<std::size_t>(std::max(0, rows)));
-    for (int r = 1; r <= rows; ++r) samples.push_back(GetCellDoubleOrDefault(g, 2, r, kBlankSample));
+    if (!m_DataGrid || !m_Rows) return samples;
+    // Each value as its cell's text reads: a row command keeps the samples as shown.
+    samples.reserve(m_Rows->Samples.size());
+    for (const double v : m_Rows->Samples)
+        samples.push_back(IsBlankSample(v) ? v : CWaveRows::ShownValue(v));
     return samples;
 }
 

@@ -6,6 +6,7 @@
 // the page, which stores them.
 #include <QPointer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class CWaveRows;
 class QRadioButton;
 
 // Asks "「name」を削除しますがよろしいですか？" (Yes/No, no icon) over the parent; true for Yes.
@@ -71,7 +73,11 @@ public:
     // Column 1 of every row: (row - 1) x the time edit's step, 5 decimals; blank while the
     // edit holds no step.
     void FillTimeColumn();
+    // The data grid shows one row per sample: "%lf" (6 decimals), blank for a blank sample.
+    // The grid reads its rows from the panel's copy of the samples when it shows them, so a
+    // long record costs no more to show than a short one.
     void SetSamples(const std::vector<double>& samples);
+    // The samples as the grid shows them (to its 6 decimals); +Infinity for a blank cell.
     std::vector<double> GetSamples() const;
 
     // Row commands on the selected block; each hands back the samples as they now stand.
@@ -88,6 +94,7 @@ private:
     void ColourGrids(bool enable);
 
     QPointer<CSpread7> m_DataGrid;
+    std::shared_ptr<CWaveRows> m_Rows;  // the data grid's texts
     QPointer<CSpread7> m_PeakGrid;
     // A child of the owner, made on first use; the panel deletes it unless the owner has.
     QPointer<CDlgSeismicWaveAdd> m_AddDialog;

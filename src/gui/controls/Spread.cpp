@@ -435,6 +435,17 @@ int CSpread7::DataRowCount() const
     return m_model->LastDataRow();
 }
 
+void CSpread7::SetRowSource(std::shared_ptr<ISpreadRowSource> source)
+{
+    m_model->SetSource(std::move(source));
+    EnsureActiveCell();
+}
+
+void CSpread7::RowSourceChanged()
+{
+    m_model->ChangedAll();
+}
+
 QString CSpread7::Text(int col, int row) const
 {
     if (IsHeader(row) && IsHeader(col)) return m_corner;

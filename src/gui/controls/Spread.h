@@ -19,6 +19,25 @@
 class CSpreadModel;
 class CSpreadHeader;
 
+// Cell texts that the grid's owner keeps instead of the grid: a grid of very many rows (a long
+// record) then asks for a row's texts only when it shows or reads that row, and costs no
+// memory per row. Rows and columns count from 0 here. Formats stay the grid's own.
+class ISpreadRowSource {
+public:
+    virtual ~ISpreadRowSource() = default;
+    virtual QString Text(int row, int col) const = 0;
+    // The text the grid stores after its own rules (a number cell's text with its decimals).
+    virtual void SetText(int row, int col, const QString& text) = 0;
+    // The row count became `rows`; rows added at the end are empty.
+    virtual void Resize(int rows) = 0;
+    // `count` empty rows before `row`; the row count stays, the last rows leave at the bottom.
+    virtual void InsertRows(int row, int count) = 0;
+    // `count` rows from `row` removed; the row count stays, empty rows come in at the bottom.
+    virtual void DeleteRows(int row, int count) = 0;
+    // The number of rows up to the last one that holds any text.
+    virtual int DataRows() const = 0;
+};
+
 // A rectangle of cells; -1 in both columns (or both rows) means whole rows (or columns).
 struct SSpreadBlock {
     int Col = 0;
@@ -66,6 +85,11 @@ public:
     int MaxCols() const;
     // Last row that holds any text (0 when none).
     int DataRowCount() const;
+    // Texts kept by the owner (null: by the grid, as by default); the grid's texts so far are
+    // dropped. The grid keeps the source as long as it uses it.
+    void SetRowSource(std::shared_ptr<ISpreadRowSource> source);
+    // The owner changed texts of its source behind the grid's back: shown rows are read again.
+    void RowSourceChanged();
 
     // The current cell of the property-style access: a cell access sets the row, then the column.
     void SetRow(int row) { m_row = row; }

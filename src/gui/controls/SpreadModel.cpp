@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <algorithm>
 #include <iterator>
 
 #include "controls/Spread.h"
@@ -31,7 +32,7 @@ int CSpreadModel::columnCount(const QModelIndex& parent) const
 
 const SCell* CSpreadModel::CellAt(int r, int c) const
 {
-    if (r < 0 || r >= m_rows || c < 0 || c >= m_cols) return nullptr;
+    if (r < 0 || r >= m_rows || c < 0 || c >= m_cols || r >= static_cast<int>(m_cells.size())) return nullptr;
     const auto& row = m_cells[static_cast<std::size_t>(r)];
     if (static_cast<int>(row.size()) <= c) return nullptr;
     return &row[static_cast<std::size_t>(c)];
@@ -40,25 +41,46 @@ const SCell* CSpreadModel::CellAt(int r, int c) const
 SCell* CSpreadModel::CellForWrite(int r, int c)
 {
     if (r < 0 || r >= m_rows || c < 0 || c >= m_cols) return nullptr;
+    if (r >= static_cast<int>(m_cells.size())) m_cells.resize(static_cast<std::size_t>(r) + 1);
     auto& row = m_cells[static_cast<std::size_t>(r)];
     if (static_cast<int>(row.size()) <= c) row.resize(static_cast<std::size_t>(m_cols));
     return &row[static_cast<std::size_t>(c)];
 }
 
-const QString& CSpreadModel::RawText(int r, int c) const
+QString CSpreadModel::RawText(int r, int c) const
 {
+    if (m_source != nullptr) {
+        if (r < 0 || r >= m_rows || c < 0 || c >= m_cols) return kEmpty;
+        return m_source->Text(r, c);
+    }
     const SCell* cell = CellAt(r, c);
     return cell != nullptr ? cell->Text : kEmpty;
 }
 
 void CSpreadModel::SetRawText(int r, int c, const QString& text)
 {
+    if (m_source != nullptr) {
+        if (r < 0 || r >= m_rows || c < 0 || c >= m_cols || m_source->Text(r, c) == text) return;
+        m_source->SetText(r, c, text);
+        Changed(r, c, r, c);
+        return;
+    }
     const SCell* existing = CellAt(r, c);
     if (existing == nullptr && text.isEmpty()) return;
     SCell* cell = CellForWrite(r, c);
     if (cell == nullptr || cell->Text == text) return;
     cell->Text = text;
     Changed(r, c, r, c);
+}
+
+void CSpreadModel::SetSource(std::shared_ptr<ISpreadRowSource> source)
+{
+    beginResetModel();
+    m_source = std::move(source);
+    for (auto& row : m_cells)
+        for (SCell& cell : row) cell.Text.clear();
+    if (m_source != nullptr) m_source->Resize(m_rows);
+    endResetModel();
 }
 
 SEffectiveFormat CSpreadModel::Format(int r, int c) const
@@ -128,13 +150,14 @@ void CSpreadModel::SetRows(int rows)
     if (rows == m_rows) return;
     if (rows > m_rows) {
         beginInsertRows(QModelIndex(), m_rows, rows - 1);
-        m_cells.resize(static_cast<std::size_t>(rows));
         m_rows = rows;
+        if (m_source != nullptr) m_source->Resize(rows);
         endInsertRows();
     } else {
         beginRemoveRows(QModelIndex(), rows, m_rows - 1);
-        m_cells.resize(static_cast<std::size_t>(rows));
+        if (static_cast<int>(m_cells.size()) > rows) m_cells.resize(static_cast<std::size_t>(rows));
         m_rows = rows;
+        if (m_source != nullptr) m_source->Resize(rows);
         endRemoveRows();
     }
 }
@@ -163,9 +186,12 @@ void CSpreadModel::InsertRows(int r, int count)
     if (r < 0 || r >= m_rows || count <= 0) return;
     count = std::min(count, m_rows - r);
     // The row count stays: the last rows leave at the bottom.
-    m_cells.erase(m_cells.end() - count, m_cells.end());
-    std::vector<std::vector<SCell>> fresh(static_cast<std::size_t>(count));
-    m_cells.insert(m_cells.begin() + r, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    if (r < static_cast<int>(m_cells.size())) {
+        std::vector<std::vector<SCell>> fresh(static_cast<std::size_t>(count));
+        m_cells.insert(m_cells.begin() + r, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        if (static_cast<int>(m_cells.size()) > m_rows) m_cells.resize(static_cast<std::size_t>(m_rows));
+    }
+    if (m_source != nullptr) m_source->InsertRows(r, count);
     ChangedAll();
 }
 
@@ -173,14 +199,18 @@ void CSpreadModel::DeleteRows(int r, int count)
 {
     if (r < 0 || r >= m_rows || count <= 0) return;
     count = std::min(count, m_rows - r);
-    m_cells.erase(m_cells.begin() + r, m_cells.begin() + r + count);
-    m_cells.resize(static_cast<std::size_t>(m_rows));
+    if (r < static_cast<int>(m_cells.size())) {
+        const int end = std::min(r + count, static_cast<int>(m_cells.size()));
+        m_cells.erase(m_cells.begin() + r, m_cells.begin() + end);
+    }
+    if (m_source != nullptr) m_source->DeleteRows(r, count);
     ChangedAll();
 }
 
 int CSpreadModel::LastDataRow() const
 {
-    for (int r = m_rows - 1; r >= 0; --r) {
+    if (m_source != nullptr) return std::clamp(m_source->DataRows(), 0, m_rows);
+    for (int r = static_cast<int>(m_cells.size()) - 1; r >= 0; --r) {
         for (const SCell& cell : m_cells[static_cast<std::size_t>(r)])
             if (!cell.Text.isEmpty()) return r + 1;
     }

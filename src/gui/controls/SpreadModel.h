@@ -10,6 +10,7 @@
 #include "platform/Values.h"
 
 class CSpread7;
+class ISpreadRowSource;
 
 struct SCellFormat {
     std::optional<int> Type;
@@ -57,7 +58,7 @@ public:
     int Cols() const { return m_cols; }
 
     // 0-based access.
-    const QString& RawText(int r, int c) const;
+    QString RawText(int r, int c) const;
     void SetRawText(int r, int c, const QString& text);
     SEffectiveFormat Format(int r, int c) const;
     // Applies `apply` to the format of every cell of the 0-based block; -1 bounds mean all.
@@ -69,6 +70,7 @@ public:
     int LastDataRow() const;
     void Changed(int r1, int c1, int r2, int c2);
     void ChangedAll();
+    void SetSource(std::shared_ptr<ISpreadRowSource> source);
 
     COLORREF LockBack = 0;
     bool HasLockBack = false;
@@ -79,9 +81,12 @@ private:
     const SCell* CellAt(int r, int c) const;
 
     CSpread7* m_grid;
+    std::shared_ptr<ISpreadRowSource> m_source;  // keeps the texts when set
     int m_rows = 0;
     int m_cols = 0;
-    std::vector<std::vector<SCell>> m_cells;   // per row, empty until written
+    // Per row up to the last row written (format or text); rows beyond it are empty, so a
+    // grid of many rows costs nothing for the rows nobody wrote.
+    std::vector<std::vector<SCell>> m_cells;
     std::vector<SCellFormat> m_colFormats;      // per column
 };
 
