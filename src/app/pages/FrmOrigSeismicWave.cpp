@@ -16,6 +16,7 @@
 #include "controls/CellHelpers.h"
 #include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
+#include "controls/WaitCursor.h"
 #include "controls/ExpButton.h"
 #include "controls/ExpEdit.h"
 #include "controls/Spread.h"
@@ -294,6 +295,7 @@ void CFrmOrigSeismicWave::OnReadWaveCsv()
     std::vector<double> samples;
     std::size_t skipped = 0;
     if (!ReadWaveCsv(this, name, timeStep, samples, &skipped)) return;
+    const zgui::CWaitCursor wait;  // a long wave takes a moment to store and draw
     Chart.EnableControls(true, WaveControlsEnabled);
     RegisterNewWave(GetDocument()->Waves.FreeName(name), timeStep, samples);
     TellSkippedCsvLines(skipped, this);

@@ -12,6 +12,7 @@
 #include "controls/CellHelpers.h"
 #include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
+#include "controls/WaitCursor.h"
 #include "document/TessvanDoc.h"
 #include "document/WaveCsv.h"
 #include "pages/ChartPageLayout.h"
@@ -157,7 +158,12 @@ void CFrmRespAdjustSpectrum::ReadTargetSpectrumCsv()
     std::string name, message;
     std::vector<double> periods, values;
     std::size_t skipped = 0;
-    if (!ReadTargetSpectrumFile(path->toStdString(), name, periods, values, message, &skipped)) {
+    bool read = false;
+    {
+        const zgui::CWaitCursorAfterDialog busy(this);
+        read = ReadTargetSpectrumFile(path->toStdString(), name, periods, values, message, &skipped);
+    }
+    if (!read) {
         zgui::ShowMessage(QString::fromStdString(message), zgui::MsgIcon::None, zgui::MsgButtons::Ok, this);
         return;
     }

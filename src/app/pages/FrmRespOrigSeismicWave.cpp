@@ -11,6 +11,7 @@
 #include "controls/CellHelpers.h"
 #include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
+#include "controls/WaitCursor.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
 #include "pages/SpectrumJob.h"
@@ -181,6 +182,7 @@ void CFrmRespOrigSeismicWave::OnReadWaveCsv()
     std::vector<double> samples;
     std::size_t skipped = 0;
     if (!::ReadWaveCsv(this, name, timeStep, samples, &skipped)) return;
+    const zgui::CWaitCursor wait;  // a long wave takes a moment to store and draw
     if (doc->Waves.Size() == 0) {
         doc->Waves.Add(name);
     }

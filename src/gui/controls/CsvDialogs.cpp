@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "controls/Dialogs.h"
+#include "controls/WaitCursor.h"
 #include "document/WaveCsv.h"
 #include "platform/TextFile.h"
 
@@ -35,7 +36,12 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
     const std::optional<QString> path = zgui::AskOpenPath(OpenRequest(), parent);
     if (!path) return false;
     std::string message;
-    if (!ReadWaveCsv(path->toStdString(), name, timeStep, samples, &message, skipped)) {
+    bool read = false;
+    {
+        const zgui::CWaitCursorAfterDialog busy(parent);
+        read = ReadWaveCsv(path->toStdString(), name, timeStep, samples, &message, skipped);
+    }
+    if (!read) {
         if (message.empty()) message = path->toStdString() + "を開けません。（読み取りオープン）";
         zgui::ShowMessage(QString::fromStdString(message), zgui::MsgIcon::None, zgui::MsgButtons::Ok, parent);
         return false;
