@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -473,4 +475,86 @@ TEST(TimeChart, ReducedDrawingOfLongWaveMatchesPointByPointDrawing)
         for (int x = 0; x < kW; ++x) diff += fast.pixel(x, y) != slow.pixel(x, y);
     EXPECT_EQ(diff, 0);
     EXPECT_GT(CountColour(fast, kCurveRgb), 1000);
+}
+
+namespace {
+
+// The x labels a chart of the given width drew (their tops lie 2 pixels below the plot), left
+// to right, each with its drawn extent.
+struct LabelSpan {
+    QString text;
+    int left, right;
+};
+template <class P>
+std::vector<LabelSpan> XLabels(const P& p)
+{
+    const QFontMetrics metrics(ChartFont(12));
+    std::vector<LabelSpan> labels;
+    for (const TextItem& t : p.Texts)
+        if (t.y == p.Bottom + 2) labels.push_back({t.text, t.x, t.x + metrics.horizontalAdvance(t.text)});
+    std::sort(labels.begin(), labels.end(), [](const LabelSpan& a, const LabelSpan& b) { return a.left < b.left; });
+    return labels;
+}
+
+}  // namespace
+
+TEST(TimeChart, AxisLabelsNeverRunTogether)
+{
+    // Waves of 1 s to over an hour on narrow and wide charts: the labels stand apart, at the
+    // settings' step of 5 s where they fit there and at a 1-2-5 step otherwise.
+    zentrel_test::GuiApp();
+    struct Case {
+        double seconds;
+        int width;
+        double step;  // expected label step
+    };
+    const Case cases[] = {
+        {1.0, 300, 5.0},      {20.0, 400, 5.0},    {20.0, 1200, 5.0},   {60.0, 1200, 5.0},
+        {95.0, 700, 5.0},     {200.0, 700, 10.0},  {200.0, 300, 50.0},  {200.0, 1200, 5.0},
+        {600.0, 700, 50.0},   {1000.0, 1200, 50.0}, {4000.0, 700, 500.0}, {4000.0, 300, 1000.0},
+        {4000.0, 1200, 200.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s on " + std::to_string(c.width) + " pixels");
+        CGraphSettings s;
+        Recording<CDrawTimeAccGal> p;
+        p.TimeStep = 0.01;
+        p.Samples = Sine(static_cast<std::size_t>(std::lround(c.seconds / p.TimeStep)), 80.0, p.TimeStep, 1.0);
+        QImage img(c.width, 300, QImage::Format_RGB32);
+        QPainter dc(&img);
+        p.Dc = &dc;
+        p.Settings = &s;
+        p.SetChartRect(QRect(0, 0, c.width, 300));
+        p.FitRangeToData();
+        p.DrawAxes();
+        dc.end();
+
+        const std::vector<LabelSpan> labels = XLabels(p);
+        ASSERT_GE(labels.size(), 2u);
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            EXPECT_GT(labels[i].left, labels[i - 1].right)
+                << '"' << labels[i - 1].text.toStdString() << "\" runs into \"" << labels[i].text.toStdString() << '"';
+        EXPECT_EQ(labels.front().text, QStringLiteral("0"));
+        EXPECT_DOUBLE_EQ(labels[1].text.toDouble() - labels[0].text.toDouble(), c.step);
+        EXPECT_DOUBLE_EQ(p.XStep, c.step) << "the grid follows the labels";
+    }
+}
+
+TEST(SpectrumChart, LinearPeriodLabelsNeverRunTogether)
+{
+    // A fine period step over a long linear axis: the labels thin out to a readable step.
+    CGraphSettings s;
+    s.SpectrumLogPeriod = 0;
+    s.SpectrumPeriodMin = 0;
+    s.SpectrumPeriodMax = 10;
+    s.SpectrumPeriodStep = 0.1;
+    Recording<CDrawFreqAccSpec> p;
+    p.Periods = {10.0, 1.0, 0.1};
+    p.Values = {100.0, 400.0, 200.0};
+    Render(p, s, [&] { p.DrawSpectrumAxes(false); });
+    const std::vector<LabelSpan> labels = XLabels(p);
+    ASSERT_GE(labels.size(), 2u);
+    for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_GT(labels[i].left, labels[i - 1].right);
+    EXPECT_EQ(labels.front().text, QStringLiteral("0.0"));
+    EXPECT_EQ(labels.back().text, QStringLiteral("10.0"));
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "document/Helpers.h"
 #include "platform/Numbers.h"
@@ -379,6 +380,36 @@ void CDrawTimeAccGal::DrawXLabels(int decimals)
     }
 }
 
+double CDrawTimeAccGal::ReadableXStep(double step, int decimals) const
+{
+    if (!XRangeUsable(false)) return step;
+    const int gap = TextWidth(QStringLiteral("0"), XLabelFactor);
+    const double plot = static_cast<double>(Right - Left);
+    auto fits = [&](double s) {
+        // Each label is wider than a digit: more ticks than that leaves room for cannot fit.
+        if ((XMax - XMin) / s > plot / (2.0 * gap) + 1.0) return false;
+        int lastRight = std::numeric_limits<int>::min();
+        for (double v : AxisTicks(XMin, XMax, s)) {
+            const QString text = QString::fromStdString(zplat::FormatFixed(v, decimals));
+            const int width = TextWidth(text, XLabelFactor);
+            const int left = LinearXPixel(v) - width / 2;
+            if (lastRight != std::numeric_limits<int>::min() && left - lastRight < gap) return false;
+            lastRight = left + width;
+        }
+        return true;
+    };
+    const double given = step > 0.0 ? step : 1.0;  // the ticks' own reading of the step
+    if (fits(given)) return step;
+    double decade = std::pow(10.0, std::floor(std::log10(given)));
+    for (int k = 0; k < 40 && std::isfinite(decade); ++k, decade *= 10.0) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            const double candidate = m * decade;
+            if (candidate > given * (1.0 + 1e-9) && fits(candidate)) return candidate;
+        }
+    }
+    return step;
+}
+
 void CDrawTimeAccGal::DrawYLabels()
 {
     const int h = zplat::ClampToInt(std::round(12.0 * YLabelFactor));
@@ -414,7 +445,7 @@ void CDrawTimeAccGal::DrawAxes()
     const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
     m_LogX = false;
     DrawZeroLines();
-    XStep = s.TimeAxisStep;
+    XStep = ReadableXStep(s.TimeAxisStep, 0);
     YStep = s.AccAxisStep;
     const bool xOk = XRangeUsable(false);
     const bool yOk = YRangeUsable();
@@ -526,7 +557,7 @@ void CDrawTimeAccGal::DrawPeriodAxes(bool logarithmic, double logMin, double log
     } else {
         XMin = linMin;
         XMax = linMax;
-        XStep = linStep;
+        XStep = ReadableXStep(linStep, 1);
         const bool xOk = XRangeUsable(false);
         if (xOk) DrawVerticalGrid();
         if (yOk) DrawHorizontalGrid();

@@ -103,6 +103,10 @@ protected:
     void DrawVerticalGrid();
     void DrawHorizontalGrid();
     void DrawXLabels(int decimals);
+    // The step of a linear x axis whose labels have `decimals` decimals: `step` while its
+    // labels stand apart on the plot's width, otherwise the smallest 1-2-5 step above it at
+    // which they do (at least one digit's width between two labels).
+    double ReadableXStep(double step, int decimals) const;
     void DrawYLabels();
     void DrawXTitle(const QString& text);
     void DrawYTitle(const QString& text);
