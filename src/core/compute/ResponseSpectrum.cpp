@@ -75,18 +75,18 @@ double PlainPeak(const double* a, std::size_t n, double dt, const COscillator& o
 
 // The fast loop: kBlock oscillators advanced side by side, laid out so that the compiler
 // keeps the lanes in vector registers. Each lane carries, instead of (x, v), the state
-//   p = C2 y + C1 w,  q = w,  where y = x - B12 a[k] and w = v - B22 a[k]
-// (the state less the share of the current sample), so that a step needs one input term
-// per row and the absolute acceleration is |p + H a[k]|:
-//   p' = P1 p + P2 q + Pa a[k-1]
+//   p = C2 y + C1 w,  q = P2 w,  where y = x - B12 a[k] and w = v - B22 a[k]
+// (the state less the share of the current sample, q scaled so that it enters p' with the
+// factor 1), so that a step needs one input term per row and the absolute acceleration is
+// |p + H a[k]|:
+//   p' = P1 p + q + Pa a[k-1]
 //   q' = Q1 p + Q2 q + Qa a[k-1]
-// The same numbers as PlainPeak to rounding, with seven multiplications per step where
-// the direct form needs ten.
+// The same numbers as PlainPeak to rounding, with six multiplications per step where the
+// direct form needs ten.
 constexpr int kBlock = 32;
 
 struct CBlock {
     alignas(64) double P1[kBlock];
-    alignas(64) double P2[kBlock];
     alignas(64) double Pa[kBlock];
     alignas(64) double Q1[kBlock];
     alignas(64) double Q2[kBlock];
@@ -111,7 +111,7 @@ struct CBlock {
         const double a0 = a[k - 1];
         const double a1 = a[k];
         for (int j = 0; j < kBlock; ++j) {
-            const double pn = b.P1[j] * p[j] + b.P2[j] * q[j] + b.Pa[j] * a0;
+            const double pn = b.P1[j] * p[j] + (q[j] + b.Pa[j] * a0);
             const double qn = b.Q1[j] * p[j] + b.Q2[j] * q[j] + b.Qa[j] * a0;
             p[j] = pn;
             q[j] = qn;
@@ -143,19 +143,21 @@ void SetLane(CBlock& b, int j, const COscillator& o, double dt)
     // In (y, w): y' = A11 y + A12 w + G1 a[k-1], w' = A21 y + A22 w + G2 a[k-1].
     const double G1 = o.A11 * o.B12 + o.A12 * o.B22 + o.B11;
     const double G2 = o.A21 * o.B12 + o.A22 * o.B22 + o.B21;
-    // The matrix in (p, q), simplified with the closed forms of A11 ... A22:
+    // The matrix in (p, w), simplified with the closed forms of A11 ... A22:
     // (C2 A11 + C1 A21) / C2 = A22, C2 A12 + C1 A22 - (C2 A11 + C1 A21) C1 / C2 = -A21,
     // A22 - A21 C1 / C2 = A11; written so, it suffers no cancellation at low frequencies.
+    // Then q = S w with S = -A21, the factor of w in p'.
+    const double scale = -o.A21;
     b.P1[j] = o.A22;
-    b.P2[j] = -o.A21;
     b.Pa[j] = o.C2 * G1 + o.C1 * G2;
-    b.Q1[j] = o.A21 / o.C2;
+    b.Q1[j] = scale * (o.A21 / o.C2);
     b.Q2[j] = o.A11;
-    b.Qa[j] = G2;
+    b.Qa[j] = scale * G2;
     b.H[j] = o.C1 * o.B22 + o.C2 * o.B12;
     // Start: x = 0, v = -a[0] dt, so y = -B12 a[0], w = -(dt + B22) a[0].
-    b.Q0[j] = -(dt + o.B22);
-    b.P0[j] = -o.C2 * o.B12 + o.C1 * b.Q0[j];
+    const double w0 = -(dt + o.B22);
+    b.P0[j] = -o.C2 * o.B12 + o.C1 * w0;
+    b.Q0[j] = scale * w0;
 }
 
 // Below this many oscillator steps the helper threads cost more than they save.
