@@ -157,6 +157,7 @@ TEST_F(LongWaveRead, EveryPageShowsTheBusyStateAndRepaintsBeforeItReads)
         for (const auto& paint : paints) paintedBusyBeforeTheRead = paintedBusyBeforeTheRead || (paint.Busy && !paint.State);
         EXPECT_TRUE(paintedBusyBeforeTheRead) << paints.size() << " paints, none busy before the file was read";
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        page->hide();  // the focus leaves the page's edits while the page is whole
     }
 }
 
@@ -189,5 +190,8 @@ TEST_F(LongWaveRead, AMillionSamplesAreReadAndShownWithinTenTimesTheFileSize)
 
     ASSERT_EQ(Doc.Waves.GetSamples("million").size(), 1000000u);
     EXPECT_EQ(page.Wave().GetDataGrid()->MaxRows(), 1000000);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own bookkeeping is resident too
     EXPECT_LE(peak, 10 * fileKb) << "file " << fileKb << " kB, peak " << peak << " kB";
+#endif
+    page.hide();  // the focus leaves the page's edits while the page is whole
 }
