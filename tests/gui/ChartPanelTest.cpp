@@ -175,50 +175,81 @@ TEST_F(ChartPanelTest, ResultTimeHistoriesShareOneRangeAndLaterSeriesLieOnTop)
     EXPECT_EQ(img.pixel(t.LinearXPixel(20.0), y150), qRgb(255, 0, 0));
 }
 
-TEST_F(ChartPanelTest, FourierChartOfAWaveWithBlanks)
+// The Fourier spectrum of a wave as the pages compute it for the chart: blank samples as 0.
+CFourierCache::SSpectrum FourierOf(const std::vector<double>& wave, double dt)
+{
+    CFourierCache::SSpectrum f;
+    ComputeFourierSpectrum(SamplesForComputing(wave), dt, f.Periods, f.Amplitudes);
+    return f;
+}
+
+TEST_F(ChartPanelTest, FourierChartDrawsTheStoredSpectrumAndComputesNothing)
 {
     CTestPage page;
-    page.Panel.WaveSamples = QuakeRecord(2000, 0.01, 200.0, 3);
-    page.Panel.WaveSamples[100] = kBlankSample;
+    std::vector<double> wave = QuakeRecord(2000, 0.01, 200.0, 3);
+    wave[100] = kBlankSample;
+    page.Panel.WaveSamples = wave;
     page.Panel.WaveTimeStep = 0.01;
     page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(true, dc); };
-    const QImage img = page.Render();
     const CDrawFourier& f = page.Panel.FourierPainter;
+    const QRect chart(0, 0, 600, 400);
+    const QRgb blue = qRgb(50, 50, 255);
+
+    // Nothing stored: the paint draws an empty spectrum (axes 0 to 600, no line).
+    QImage img = page.Render();
+    EXPECT_EQ(f.FourierPeriods, std::vector<double>{0.0});
+    EXPECT_EQ(f.Amplitudes, std::vector<double>{500.0});
+    EXPECT_EQ(Count(img, blue, chart), 0);
+
+    page.Panel.Fourier.Store(wave, 0.01, FourierOf(wave, 0.01));
+    img = page.Render();
     ASSERT_EQ(f.FourierPeriods.size(), 1024u);
     EXPECT_NEAR(f.FourierPeriods.front(), 20.48, 1e-9);
     for (double a : f.Amplitudes) ASSERT_TRUE(std::isfinite(a));
     EXPECT_GT(f.ShownYMax, 0.0);
-    EXPECT_GT(Count(img, qRgb(50, 50, 255), QRect(0, 0, 600, 400)), 100);
+    EXPECT_GT(Count(img, blue, chart), 100);
 
-    // The same wave again: the spectrum is not computed again, and a change is seen.
-    page.Panel.FourierPainter.Amplitudes.clear();
-    page.Render();
-    EXPECT_EQ(f.Amplitudes.size(), 1024u);
-    page.Panel.WaveSamples.resize(500);
-    page.Render();
-    EXPECT_EQ(f.FourierPeriods.size(), 256u);
+    // A changed wave or time step is another wave: empty again until its spectrum is stored.
+    for (const auto& [samples, dt] : {std::pair{std::vector<double>(wave.begin(), wave.begin() + 500), 0.01},
+                                      std::pair{wave, 0.02}}) {
+        page.Panel.WaveSamples = samples;
+        page.Panel.WaveTimeStep = dt;
+        EXPECT_EQ(Count(page.Render(), blue, chart), 0);
+        EXPECT_EQ(f.Amplitudes, std::vector<double>{500.0});
+    }
 }
 
-TEST_F(ChartPanelTest, FourierChartCountsEveryNonFiniteSampleAsZero)
+TEST_F(ChartPanelTest, FourierCacheKnowsAWaveByItsSamplesWithEveryNonFiniteSampleAsZero)
 {
     // The chart follows the rule of the computed spectra: not only the blank (+Infinity) but
     // any value that is not a number counts as 0.
-    CTestPage page;
-    page.Panel.WaveTimeStep = 0.01;
-    page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(true, dc); };
+    CFourierCache cache;
     std::vector<double> wave = QuakeRecord(600, 0.01, 200.0, 4);
     wave[50] = 0.0;
-    page.Panel.WaveSamples = wave;
-    page.Render();
-    const std::vector<double> expected = page.Panel.FourierPainter.Amplitudes;
-    ASSERT_EQ(expected.size(), 512u);
+    cache.Store(wave, 0.01, FourierOf(wave, 0.01));
+    const CFourierCache::SSpectrum* stored = cache.Find(wave, 0.01);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Amplitudes.size(), 512u);
     for (double odd : {kBlankSample, -kBlankSample, std::nan("")}) {
         SCOPED_TRACE(odd);
         wave[50] = odd;
-        page.Panel.WaveSamples = wave;
-        page.Render();
-        EXPECT_EQ(page.Panel.FourierPainter.Amplitudes, expected);
+        EXPECT_EQ(cache.Find(wave, 0.01), stored);
+        EXPECT_EQ(FourierOf(wave, 0.01).Amplitudes, stored->Amplitudes);
     }
+    wave[50] = 1e-12;
+    EXPECT_EQ(cache.Find(wave, 0.01), nullptr);
+
+    // Bounded: the oldest spectrum makes room for a new one; storing one again renews it.
+    std::vector<std::vector<double>> waves;
+    for (unsigned i = 0; i < CFourierCache::kMaxEntries; ++i) waves.push_back(QuakeRecord(64, 0.01, 100.0, 20 + i));
+    for (const auto& w : waves) cache.Store(w, 0.01, FourierOf(w, 0.01));
+    EXPECT_EQ(cache.Find(wave, 0.01), nullptr);
+    cache.Store(waves[0], 0.01, FourierOf(waves[0], 0.01));
+    const std::vector<double> extra = QuakeRecord(64, 0.01, 100.0, 99);
+    cache.Store(extra, 0.01, FourierOf(extra, 0.01));
+    EXPECT_NE(cache.Find(waves[0], 0.01), nullptr);
+    EXPECT_EQ(cache.Find(waves[1], 0.01), nullptr);
+    EXPECT_NE(cache.Find(extra, 0.01), nullptr);
 }
 
 TEST_F(ChartPanelTest, CopyChartPutsTheChartLessItsEdgesOnTheClipboard)
@@ -333,6 +364,7 @@ TEST_F(ChartPanelTest, PicturesOfEveryChartKind)
     page.Panel.WaveTimeStep = dt;
     page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(false, dc); };
     SaveShot(page.Render(), chart, "time-history.png");
+    page.Panel.Fourier.Store(wave, dt, FourierOf(wave, dt));
     page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(true, dc); };
     SaveShot(page.Render(), chart, "fourier-linear.png");
     page.Panel.Settings.FourierLogPeriod = 1;
@@ -373,6 +405,7 @@ TEST_F(ChartPanelTest, PicturesOfEveryChartKind)
     w2.Color = MakeRgb(255, 0, 0);
     page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(0, dc, {w1, w2}); };
     SaveShot(page.Render(), chart, "result-time-histories.png");
+    page.Panel.Fourier.Store(wave2, dt, FourierOf(wave2, dt));
     page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(2, dc, {w1, w2}); };
     const QImage last = page.Render();
     SaveShot(last, chart, "result-fourier.png");

@@ -13,8 +13,10 @@
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
 #include "controls/ExpButton.h"
+#include "controls/ProgressDialogs.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
+#include "pages/SpectrumJob.h"
 #include "shell/CommandIds.h"
 
 namespace {
@@ -196,6 +198,13 @@ void CChartPage::RedrawChart()
 {
     ComputeShownSpectrum();
     if (m_Chart != nullptr) m_Chart->RedrawChart();
+}
+
+bool CChartPage::ComputeShownFourier(const std::vector<CChartSeries>& series)
+{
+    if (m_Chart == nullptr) return false;
+    if (m_FourierProgress == nullptr) m_FourierProgress = new CDlgNowCalcFourier(this);
+    return RunFourierJob(*m_FourierProgress, *m_Chart, series);
 }
 
 void CChartPage::ComputeShownSpectrumLater()

@@ -19,6 +19,7 @@
 #include "shell/WorkPage.h"
 
 class CChartPanel;
+class CDlgProgress;
 class CTessvanDoc;
 class CExpButton;
 class CWaveRecord;
@@ -149,6 +150,10 @@ protected:
     // worker behind its progress dialog, never in a paint; true when one was stored. Pages
     // whose charts show computed spectra override it.
     virtual bool ComputeShownSpectrum() { return false; }
+    // The Fourier spectra of the series the chart is about to draw as Fourier spectra, where its
+    // cache lacks them (RunFourierJob, behind "フーリエスペクトルの計算中です。" for long waves).
+    // For ComputeShownSpectrum; returns whether one was computed.
+    bool ComputeShownFourier(const std::vector<CChartSeries>& series);
     // ComputeShownSpectrum, then the chart drawn again.
     void RedrawChart();
     // After the events in hand, while the page is shown: ComputeShownSpectrum, and the chart
@@ -172,6 +177,7 @@ private:
     CKeyFilter* m_KeyFilter = nullptr;
 
     CChartPanel* m_Chart = nullptr;
+    CDlgProgress* m_FourierProgress = nullptr;
     QPointer<CSpread7> m_DataGrid;
     EGraphDialog m_Dialog = EGraphDialog::BaseSpec;
     bool m_GridUpdating = false;

@@ -507,8 +507,9 @@ bool CFrmOrigSeismicWave::ComputeShownSpectrum()
 {
     CTessvanDoc* doc = GetDocument();
     const std::string name = GetSelectedWaveName();  // reads the graph type too
-    if (doc == nullptr || !WaveControlsEnabled || GraphType != 1 || name.empty()) return false;
-    return RunSpectrumJobFor(*m_SpectrumProgress, *doc, name, WorkerSettings);
+    if (doc == nullptr || !WaveControlsEnabled || name.empty()) return false;
+    if (GraphType == 2) return ComputeShownFourier(RegisteredWaveSeries(*doc, name));
+    return GraphType == 1 && RunSpectrumJobFor(*m_SpectrumProgress, *doc, name, WorkerSettings);
 }
 
 bool CFrmOrigSeismicWave::eventFilter(QObject* watched, QEvent* event)

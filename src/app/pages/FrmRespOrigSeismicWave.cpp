@@ -275,6 +275,7 @@ bool CFrmRespOrigSeismicWave::ComputeShownSpectrum()
     CTessvanDoc* doc = GetDocument();
     if (doc == nullptr || doc->Waves.Size() == 0) return false;
     m_Wave.TakeValuesFromControls();
+    if (GraphType == 2) return ComputeShownFourier(RegisteredWaveSeries(*doc, WaveName()));
     return GraphType == 1 && RunSpectrumJobFor(*m_SpectrumProgress, *doc, WaveName(), WorkerSettings);
 }
 

@@ -157,6 +157,7 @@ bool CFrmRespVisualization::ComputeShownSpectrum()
     const CTessvanDoc* doc = GetDocument();
     if (doc == nullptr) return false;
     TakeResultControls();
+    if (GraphType == 2) return ComputeShownFourier(ChartSeries());
     return doc->ShowSeedWave == 1 && GraphType == 1 && ComputeSeedSpectrum();
 }
 
@@ -170,27 +171,28 @@ CWaveRecord* CFrmRespVisualization::ChartRecord() const
     return doc != nullptr ? &doc->ResultChartRecord : nullptr;
 }
 
+std::vector<CChartSeries> CFrmRespVisualization::ChartSeries() const
+{
+    const CTessvanDoc* doc = GetDocument();
+    const std::string& name = Job.Name;
+    const CWaveRecord* seed = doc != nullptr ? doc->Waves.Find(name) : nullptr;
+    if (seed == nullptr || name.empty()) return {EmptyChartSeries(ID_PAGE_DAMSITE_WAVE)};
+    // The seed wave's spectrum is drawn only once the spectrum job has stored it.
+    SResultCurve seedCurve{Job.Samples, {}, {}};
+    if (!NeedsSpectrum(*seed)) {
+        seedCurve.Periods = seed->SpectrumPeriods;
+        seedCurve.Values = seed->SpectrumValues;
+    }
+    return ResultSeries(name, Job.TimeStep, std::move(seedCurve),
+                        {seed->AdjustedSamples, seed->AdjustedSpectrumPeriods, seed->AdjustedSpectrumValues});
+}
+
 void CFrmRespVisualization::paintEvent(QPaintEvent* event)
 {
     CChartPage::paintEvent(event);
-    CTessvanDoc* doc = GetDocument();
-    if (doc == nullptr || m_ChartFrame == nullptr) return;
+    if (GetDocument() == nullptr || m_ChartFrame == nullptr) return;
     QPainter dc(this);
-    std::vector<CChartSeries> series;
-    const std::string& name = Job.Name;
-    const CWaveRecord* seed = doc->Waves.Find(name);
-    if (seed == nullptr || name.empty()) {
-        series.push_back(EmptyChartSeries(ID_PAGE_DAMSITE_WAVE));
-    } else {
-        // The seed wave's spectrum is drawn only once the spectrum job has stored it.
-        SResultCurve seedCurve{Job.Samples, {}, {}};
-        if (!NeedsSpectrum(*seed)) {
-            seedCurve.Periods = seed->SpectrumPeriods;
-            seedCurve.Values = seed->SpectrumValues;
-        }
-        series = ResultSeries(name, Job.TimeStep, std::move(seedCurve),
-                              {seed->AdjustedSamples, seed->AdjustedSpectrumPeriods, seed->AdjustedSpectrumValues});
-    }
+    const std::vector<CChartSeries> series = ChartSeries();
     TakeStoredSettings();
     TakeResultControls();
     m_Wave.DrawVisualization(GraphType, dc, series);

@@ -3,7 +3,8 @@
 // spectrum (on a worker, behind the progress dialog) unless the wave already holds a result;
 // the page charts the seed and adjusted waves and exports either as three CSV files. The seed
 // wave's response spectrum, when missing, is computed by the spectrum job as soon as the chart
-// shows it (on entry, when its box is ticked or the graph type chosen) or it is exported.
+// shows it (on entry, when its box is ticked or the graph type chosen) or it is exported; the
+// Fourier spectra of the waves shown are computed at the same moments, for the chart alone.
 #include <string>
 #include <vector>
 
@@ -50,8 +51,11 @@ private:
     void Export(bool adjusted);
     // The spectrum job for the seed wave when it has no response spectrum yet.
     bool ComputeSeedSpectrum();
-    // The seed wave's spectrum while the chart shows it (its box ticked, the spectrum graph).
+    // The seed wave's spectrum while the chart shows it (its box ticked, the spectrum graph);
+    // the Fourier spectra of the waves shown on the Fourier graph.
     bool ComputeShownSpectrum() override;
+    // The series the chart draws now.
+    std::vector<CChartSeries> ChartSeries() const;
 
     CWavePanel m_Wave;
     CDlgNowCalc* m_Progress = nullptr;

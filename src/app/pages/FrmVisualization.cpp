@@ -171,6 +171,12 @@ std::vector<CChartSeries> CFrmVisualization::BuildSeries() const
                         {adopted->AdjustedSamples, adopted->AdjustedSpectrumPeriods, adopted->AdjustedSpectrumValues});
 }
 
+bool CFrmVisualization::ComputeShownSpectrum()
+{
+    TakeResultControls();
+    return GraphType == 2 && ComputeShownFourier(BuildSeries());
+}
+
 void CFrmVisualization::paintEvent(QPaintEvent*)
 {
     QPainter dc(this);

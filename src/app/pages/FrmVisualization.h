@@ -56,6 +56,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The Fourier spectra of the waves the Fourier graph shows (on entry, when a box is ticked
+    // or the graph type chosen), for the chart alone.
+    bool ComputeShownSpectrum() override;
     // The first adopted record of the document's waves, or nullptr.
     const CWaveRecord* AdoptedRecord() const;
     void WriteValuesToControls();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/ChartPanel.h"
 #include "compute/ResponseSpectrum.h"
 #include "compute/SpectrumFit.h"
 #include "controls/Dialogs.h"
@@ -70,6 +71,41 @@ bool RunSpectrumJobFor(CDlgProgress& dialog, CTessvanDoc& doc, const std::string
     // Only the first record of the name: the one its setters and the pages address.
     const CWaveRecord* wave = doc.Waves.Find(name);
     return RunSpectrumJob(dialog, doc, [wave](const CWaveRecord& r) { return &r == wave; }, settings);
+}
+
+bool RunFourierJob(CDlgProgress& dialog, CChartPanel& chart, const std::vector<CChartSeries>& series)
+{
+    struct SWave {
+        std::vector<double> Samples;
+        double TimeStep = 0.0;
+        CFourierCache::SSpectrum Spectrum;
+    };
+    std::vector<SWave> waves;
+    std::size_t total = 0;
+    for (const CChartSeries& s : series) {
+        if (chart.Fourier.Find(s.Samples, s.TimeStep) != nullptr) continue;
+        waves.push_back({s.Samples, s.TimeStep, {}});
+        total += s.Samples.size();
+    }
+    if (waves.empty()) return false;
+
+    const auto compute = [&waves] {
+        for (SWave& w : waves)
+            ComputeWaveFourierSpectrum(w.Samples, w.TimeStep, w.Spectrum.Periods, w.Spectrum.Amplitudes);
+        return true;
+    };
+    if (total < kFourierWorkerSamples) {
+        compute();  // a few milliseconds
+    } else {
+        SWorkerSettings settings;
+        settings.PauseMs = 0;  // the chart waits for it: no pause after the computation
+        if (!RunWorkerWithProgress(dialog, compute, settings).Success) {
+            zgui::ShowWarning(QString::fromUtf8("フーリエスペクトルの計算に失敗しました。"), dialog.parentWidget());
+            return false;
+        }
+    }
+    for (SWave& w : waves) chart.Fourier.Store(w.Samples, w.TimeStep, std::move(w.Spectrum));
+    return true;
 }
 
 SAdjustmentJob MakeAdjustmentJob(const CTessvanDoc& doc, const std::string& name)

@@ -14,7 +14,9 @@
 #include "controls/ProgressDialogs.h"
 #include "document/WaveRecord.h"
 
+class CChartPanel;
 class CTessvanDoc;
+struct CChartSeries;
 class QWidget;
 
 // The acceleration response spectrum and the Fourier spectrum of a wave's samples, blank
@@ -58,6 +60,14 @@ bool RunSpectrumJob(CDlgProgress& dialog, CTessvanDoc& doc,
 // The same for the registered wave of that name only.
 bool RunSpectrumJobFor(CDlgProgress& dialog, CTessvanDoc& doc, const std::string& name,
                        const SWorkerSettings& settings);
+
+// The Fourier spectra of a chart's series (their samples and time steps) that its cache does not
+// hold yet: computed at once for short waves, for long ones on a worker behind `dialog`, and
+// stored in the chart's cache, not in the document. When the worker fails nothing is stored and
+// a warning says so. Returns whether a spectrum was computed.
+bool RunFourierJob(CDlgProgress& dialog, CChartPanel& chart, const std::vector<CChartSeries>& series);
+// From this many samples in all, the Fourier job runs on a worker.
+inline constexpr std::size_t kFourierWorkerSamples = 131072;
 
 // The job of an amplitude adjustment, for both work modes: copies of one wave and of the
 // target spectrum, the document's iteration count and tolerance, and the outputs.

@@ -4,6 +4,16 @@
 #include "document/TessvanDoc.h"
 #include "pages/SpectrumJob.h"
 
+std::vector<CChartSeries> RegisteredWaveSeries(const CTessvanDoc& doc, const std::string& name)
+{
+    const CWaveRecord* wave = doc.Waves.Find(name);
+    if (wave == nullptr) return {};
+    CChartSeries s;
+    s.Samples = wave->Samples;
+    s.TimeStep = wave->TimeStep;
+    return {std::move(s)};
+}
+
 void DrawRegisteredWave(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name, int graphType,
                         QPainter& dc)
 {

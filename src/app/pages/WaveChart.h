@@ -1,10 +1,17 @@
 #pragma once
 // The chart of one registered wave, as the two seed-wave pages draw it.
 #include <string>
+#include <vector>
+
+#include "charts/ChartPainters.h"
 
 class CTessvanDoc;
 class CWavePanel;
 class QPainter;
+
+// The wave of that name as the chart's one series (its samples and time step), for the Fourier
+// spectrum the chart draws of it; none for a name that is not registered.
+std::vector<CChartSeries> RegisteredWaveSeries(const CTessvanDoc& doc, const std::string& name);
 
 // Draws the wave of that name with its settings block: its time history (graph type 0), its
 // stored response spectrum (1) or its Fourier spectrum (2); blank samples are drawn as 0.

@@ -12,16 +12,20 @@
 #include <cmath>
 #include <cstring>
 
-#include "compute/ResponseSpectrum.h"
 #include "controls/ExpButton.h"
 #include "platform/Numbers.h"
 
 namespace {
 
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+// Whether `samples`, with blank ones as 0, are bit for bit `stored`.
+bool SameSamples(const std::vector<double>& samples, const std::vector<double>& stored)
 {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    if (samples.size() != stored.size()) return false;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double v = std::isfinite(samples[i]) ? samples[i] : 0.0;
+        if (std::memcmp(&v, &stored[i], sizeof v) != 0) return false;
+    }
+    return true;
 }
 
 void SetupToolButton(CExpButton* button, int normalId, int pushedId, const char* tip)
@@ -36,18 +40,25 @@ void SetupToolButton(CExpButton* button, int normalId, int pushedId, const char*
 
 }  // namespace
 
-void CFourierCache::Get(const std::vector<double>& samples, double timeStep,
-                        std::vector<double>& periods, std::vector<double>& amplitudes)
+const CFourierCache::SSpectrum* CFourierCache::Find(const std::vector<double>& samples,
+                                                   double timeStep) const
 {
-    if (!m_Valid || std::memcmp(&m_TimeStep, &timeStep, sizeof timeStep) != 0 ||
-        !SameBits(m_Samples, samples)) {
-        ComputeFourierSpectrum(SamplesForComputing(samples), timeStep, m_Periods, m_Amplitudes);
-        m_Samples = samples;
-        m_TimeStep = timeStep;
-        m_Valid = true;
-    }
-    periods = m_Periods;
-    amplitudes = m_Amplitudes;
+    for (const SEntry& e : m_Entries)
+        if (std::memcmp(&e.TimeStep, &timeStep, sizeof timeStep) == 0 && SameSamples(samples, e.Samples))
+            return &e.Spectrum;
+    return nullptr;
+}
+
+void CFourierCache::Store(const std::vector<double>& samples, double timeStep, SSpectrum spectrum)
+{
+    std::vector<double> key = SamplesForComputing(samples);
+    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it)
+        if (std::memcmp(&it->TimeStep, &timeStep, sizeof timeStep) == 0 && SameSamples(key, it->Samples)) {
+            m_Entries.erase(it);
+            break;
+        }
+    if (m_Entries.size() >= kMaxEntries) m_Entries.erase(m_Entries.begin());
+    m_Entries.push_back({std::move(key), timeStep, std::move(spectrum)});
 }
 
 void CChartPanel::SetupCopyButton(CExpButton* button)
@@ -128,8 +139,12 @@ void CChartPanel::DrawWave(bool fourier, QPainter& dc)
         TimePainter.DrawFrame();
     } else {
         SetUpPainter(FourierPainter, dc);
-        m_WaveFourier.Get(WaveSamples, WaveTimeStep, FourierPainter.FourierPeriods,
-                          FourierPainter.Amplitudes);
+        FourierPainter.FourierPeriods.clear();
+        FourierPainter.Amplitudes.clear();
+        if (const CFourierCache::SSpectrum* stored = Fourier.Find(WaveSamples, WaveTimeStep)) {
+            FourierPainter.FourierPeriods = stored->Periods;
+            FourierPainter.Amplitudes = stored->Amplitudes;
+        }
         FourierPainter.EnsureData();
         FourierPainter.FitRangeToData();
         FourierPainter.DrawAxes();
@@ -212,12 +227,13 @@ void CChartPanel::DrawVisualization(int type, QPainter& dc, const std::vector<CC
         }
         SpectrumPainter.DrawFrame();
     } else if (type == 2) {
-        m_SeriesFourier.resize(series.size());
         std::vector<std::vector<double>> periods(series.size()), amplitudes(series.size());
         double yMax = 0.0, yMin = 0.0;
         for (std::size_t i = 0; i < series.size(); ++i) {
-            m_SeriesFourier[i].Get(series[i].Samples, series[i].TimeStep, periods[i],
-                                   amplitudes[i]);
+            if (const CFourierCache::SSpectrum* stored = Fourier.Find(series[i].Samples, series[i].TimeStep)) {
+                periods[i] = stored->Periods;
+                amplitudes[i] = stored->Amplitudes;
+            }
             if (periods[i].empty()) periods[i].push_back(0.0);
             if (amplitudes[i].empty()) amplitudes[i].push_back(500.0);
             for (double v : amplitudes[i]) {

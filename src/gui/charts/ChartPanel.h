@@ -23,19 +23,30 @@ class QPainter;
 class QPixmap;
 class QWidget;
 
-// Fourier spectrum of a wave, computed again only when the wave changes. Blank samples count
-// as 0 (SamplesForComputing), as they are drawn.
+// Fourier spectra of the waves a chart shows, kept while the waves stay the same: the page
+// computes them before the chart is drawn (never a paint) and a paint looks them up. A wave is
+// known by its samples (blank ones as 0, SamplesForComputing) and its time step. The cache keeps
+// the few latest spectra only.
 class CFourierCache {
 public:
-    void Get(const std::vector<double>& samples, double timeStep, std::vector<double>& periods,
-             std::vector<double>& amplitudes);
+    struct SSpectrum {
+        std::vector<double> Periods;
+        std::vector<double> Amplitudes;
+    };
+    // The stored spectrum of the wave, or null.
+    const SSpectrum* Find(const std::vector<double>& samples, double timeStep) const;
+    // Stores the spectrum of the wave, replacing the oldest one when the cache is full.
+    void Store(const std::vector<double>& samples, double timeStep, SSpectrum spectrum);
+
+    static constexpr std::size_t kMaxEntries = 4;
 
 private:
-    bool m_Valid = false;
-    std::vector<double> m_Samples;
-    double m_TimeStep = 0.0;
-    std::vector<double> m_Periods;
-    std::vector<double> m_Amplitudes;
+    struct SEntry {
+        std::vector<double> Samples;  // blank samples as 0
+        double TimeStep = 0.0;
+        SSpectrum Spectrum;
+    };
+    std::vector<SEntry> m_Entries;  // oldest first
 };
 
 class CChartPanel {
@@ -70,13 +81,15 @@ public:
     // the painter to it and fills it with the colour, outlined with the painter's pen.
     void FillChartBackground(QPainter& dc, const QColor& colour);
 
-    // The panel's wave as a time history, or as its Fourier spectrum.
+    // The panel's wave as a time history, or as its Fourier spectrum as stored in Fourier
+    // (drawn as an empty spectrum while it is not stored).
     void DrawWave(bool fourier, QPainter& dc);
     // The response spectrum held by the spectrum painter (Periods, Values).
     void DrawSpectrum(QPainter& dc);
     // Several response spectra on common axes, each with its width, colour and pen style.
     void DrawSpectra(QPainter& dc, const std::vector<CChartSeries>& series);
-    // The result charts: 0 time histories, 1 response spectra, 2 Fourier spectra.
+    // The result charts: 0 time histories, 1 response spectra, 2 Fourier spectra (each series'
+    // as stored in Fourier; one not stored is drawn as an empty spectrum).
     void DrawVisualization(int type, QPainter& dc, const std::vector<CChartSeries>& series);
 
     // The chart frame's rectangle in owner coordinates (the stored one when there is none).
@@ -92,6 +105,9 @@ public:
     std::vector<double> WaveSamples;
     double WaveTimeStep = 0.0;
 
+    // The Fourier spectra the chart draws; the pages fill it (ComputeShownFourier).
+    CFourierCache Fourier;
+
     // Chart rectangle in owner coordinates, refreshed by FillChartBackground.
     QRect ChartRect;
     int MarginTop = 28, MarginBottom = 32, MarginLeft = 44, MarginRight = 16;
@@ -106,8 +122,6 @@ private:
     QPointer<QWidget> m_ChartWindow;
     QPointer<CExpButton> m_CopyButton;
     QPointer<CExpButton> m_SettingsButton;
-    CFourierCache m_WaveFourier;
-    std::vector<CFourierCache> m_SeriesFourier;
 };
 
 // Draws the picture stretched over the whole of `window` (the painter paints on it).

@@ -76,6 +76,11 @@ CDlgNowCalcAccSpec::CDlgNowCalcAccSpec(QWidget* parent)
 {
 }
 
+CDlgNowCalcFourier::CDlgNowCalcFourier(QWidget* parent)
+    : CDlgProgress(QStringLiteral("計算中"), QStringLiteral("フーリエスペクトルの計算中です。"), parent)
+{
+}
+
 CDlgNowGetFault::CDlgNowGetFault(QWidget* parent)
     : CDlgProgress(QStringLiteral("断層データの取得中"), QStringLiteral("J-SHISから断層データの取得中です。"), parent)
 {

@@ -55,6 +55,13 @@ public:
     explicit CDlgNowCalcAccSpec(QWidget* parent = nullptr);
 };
 
+// "フーリエスペクトルの計算中です。"
+class CDlgNowCalcFourier final : public CDlgProgress {
+    Q_OBJECT
+public:
+    explicit CDlgNowCalcFourier(QWidget* parent = nullptr);
+};
+
 // "J-SHISから断層データの取得中です。"
 class CDlgNowGetFault final : public CDlgProgress {
     Q_OBJECT
