@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -496,6 +497,34 @@ std::vector<LabelSpan> XLabels(const P& p)
     return labels;
 }
 
+// The time history drawn through every sample, one polyline per run between unmappable
+// samples: the picture the reduced drawing must give. A point repeating the one before adds
+// no segment; it is left out, as the raster engine would otherwise end the line with an empty
+// segment and leave its last pixel out.
+void DrawEverySample(CDrawTimeAccGal& p, int width)
+{
+    QPen pen(ColorFromRef(kCurve));
+    pen.setWidth(width);
+    p.Dc->setPen(pen);
+    std::vector<QPoint> pts;
+    const auto flush = [&] {
+        if (pts.size() >= 2) p.Dc->drawPolyline(pts.data(), static_cast<int>(pts.size()));
+        pts.clear();
+    };
+    for (std::size_t i = 0; i < p.Samples.size(); ++i) {
+        const double t = static_cast<double>(i) * p.TimeStep;
+        if (t < p.XMin || t > p.XMax) continue;
+        const double v = IsBlankSample(p.Samples[i]) ? 0.0 : p.Samples[i];
+        if (std::isnan(v)) {
+            flush();
+            continue;
+        }
+        const QPoint point(p.LinearXPixel(t), p.HeldYPixel(v));
+        if (pts.empty() || pts.back() != point) pts.push_back(point);
+    }
+    flush();
+}
+
 }  // namespace
 
 TEST(TimeChart, AxisLabelsNeverRunTogether)
@@ -557,4 +586,64 @@ TEST(SpectrumChart, LinearPeriodLabelsNeverRunTogether)
     for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_GT(labels[i].left, labels[i - 1].right);
     EXPECT_EQ(labels.front().text, QStringLiteral("0.0"));
     EXPECT_EQ(labels.back().text, QStringLiteral("10.0"));
+}
+
+TEST(TimeChart, ReducedDrawingGivesThePictureOfEverySampleForEveryKindOfSeries)
+{
+    std::mt19937 rng(11);
+    std::normal_distribution<double> noise(0.0, 60.0);
+    struct SCase {
+        const char* Name;
+        std::size_t Count;
+        double TimeStep;
+        std::function<double(std::size_t)> Sample;
+        int Width;
+        bool Manual;  // 0-90 s, -50 to 50 gal: samples beyond both held or left out
+    };
+    const SCase cases[] = {
+        {"60 000 samples of noise", 60000, 0.01, [&](std::size_t) { return noise(rng); }, 1, false},
+        {"slow tone: long monotone runs in a column", 60000, 0.01,
+         [](std::size_t i) { return 300.0 * std::sin(static_cast<double>(i) * 7e-4); }, 1, false},
+        {"steps: flat runs and jumps", 60000, 0.01,
+         [](std::size_t i) { return (i / 277) % 3 == 0 ? 120.0 : -40.0; }, 1, false},
+        {"blanks and not-a-number runs", 60000, 0.01,
+         [&](std::size_t i) {
+             if (i % 5003 < 400) return std::numeric_limits<double>::quiet_NaN();
+             if (i % 7919 == 0) return kBlankSample;
+             return noise(rng);
+         },
+         1, false},
+        {"fewer samples than columns", 150, 0.2, [&](std::size_t) { return noise(rng); }, 1, false},
+        {"manual range clips time and holds values", 60000, 0.002, [&](std::size_t) { return 2.0 * noise(rng); }, 1,
+         true},
+        {"2-pixel pen", 20000, 0.01, [&](std::size_t) { return noise(rng); }, 2, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CGraphSettings s;
+        if (c.Manual) {
+            s.AutoRange = 0;
+            s.TimeAxisMin = 0.0;
+            s.TimeAxisMax = 90.0;
+            s.AccAxisMin = -50.0;
+            s.AccAxisMax = 50.0;
+        }
+        CDrawTimeAccGal p;
+        p.TimeStep = c.TimeStep;
+        p.Samples.resize(c.Count);
+        for (std::size_t i = 0; i < c.Count; ++i) p.Samples[i] = c.Sample(i);
+        const QImage reduced = Render(p, s, [&] {
+            p.FitRangeToData();
+            p.DrawSeries(c.Width, kCurve);
+        });
+        const QImage full = Render(p, s, [&] {
+            p.FitRangeToData();
+            DrawEverySample(p, c.Width);
+        });
+        int diff = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) diff += reduced.pixel(x, y) != full.pixel(x, y);
+        EXPECT_EQ(diff, 0);
+        EXPECT_GT(CountColour(reduced, kCurveRgb), 200);
+    }
 }
