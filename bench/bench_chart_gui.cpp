@@ -1,6 +1,6 @@
 // Repaint time of the charts: a 40 000-sample time history, a 20 000-point response spectrum
-// (logarithmic and linear period axes), the Fourier chart of the 40 000-sample wave (first
-// paint with the transform, then repaints) and four result time histories, each drawn into
+// (logarithmic and linear period axes), the Fourier chart of the 40 000-sample wave (the
+// transform the page runs before the chart is drawn, then repaints) and four result time histories, each drawn into
 // an 800 x 500 image as the page's paint handler does; and the wave grid filled with the
 // 40 000 samples and read back.
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "charts/WavePanel.h"
+#include "compute/ResponseSpectrum.h"
 
 namespace {
 
@@ -64,7 +65,14 @@ int main(int argc, char** argv)
     panel.WaveTimeStep = 0.005;
     const double time = Milliseconds(paint([&](QPainter& dc) { panel.DrawWave(false, dc); }), repeats);
 
-    const double firstFourier = Milliseconds(paint([&](QPainter& dc) { panel.DrawWave(true, dc); }), 1);
+    // The page computes the spectrum for the chart before it is drawn.
+    const double firstFourier = Milliseconds(
+        [&] {
+            CFourierCache::SSpectrum f;
+            ComputeFourierSpectrum(panel.WaveSamples, panel.WaveTimeStep, f.Periods, f.Amplitudes);
+            panel.Fourier.Store(panel.WaveSamples, panel.WaveTimeStep, std::move(f));
+        },
+        1);
     const double fourier = Milliseconds(paint([&](QPainter& dc) { panel.DrawWave(true, dc); }), repeats);
 
     std::vector<double> periods(20000), values(20000);
@@ -102,7 +110,7 @@ int main(int argc, char** argv)
 
     std::printf("chart repaint, 800 x 500, mean of %d paints\n", repeats);
     std::printf("  time history, 40000 samples            %8.2f ms\n", time);
-    std::printf("  Fourier chart, first paint (with FFT)   %8.2f ms\n", firstFourier);
+    std::printf("  Fourier spectrum for the chart (FFT)    %8.2f ms\n", firstFourier);
     std::printf("  Fourier chart, repaint                  %8.2f ms\n", fourier);
     std::printf("  response spectrum, 20000 points, log    %8.2f ms\n", spectrumLog);
     std::printf("  response spectrum, 20000 points, linear %8.2f ms\n", spectrumLin);
