@@ -647,3 +647,65 @@ TEST(TimeChart, ReducedDrawingGivesThePictureOfEverySampleForEveryKindOfSeries)
         EXPECT_GT(CountColour(reduced, kCurveRgb), 200);
     }
 }
+
+TEST(ChartAxes, YLabelsNeverRunTogether)
+{
+    // Each kind of chart, 300 pixels high (a plot of 240), with the settings' default y steps:
+    // a range whose labels fit keeps the step, a larger one gets the smallest 1-2-5 step at
+    // which the labels stand apart, and the horizontal grid follows.
+    zentrel_test::GuiApp();
+    enum Kind { Time, Spectrum, Fourier };
+    struct Case {
+        const char* name;
+        Kind kind;
+        double largest;  // peak of the wave, spectrum or Fourier amplitudes
+        double step;     // expected y step
+    };
+    const Case cases[] = {
+        {"80 gal wave: 100 gal step kept", Time, 80.0, 100.0},
+        {"5000 gal wave", Time, 5000.0, 1000.0},
+        {"1000 gal spectrum: 200 gal step kept", Spectrum, 1000.0, 200.0},
+        {"20000 gal spectrum", Spectrum, 20000.0, 2000.0},
+        {"400 gal s Fourier amplitudes: 50 step kept", Fourier, 400.0, 50.0},
+        {"Fourier amplitudes of a 200 000-sample wave", Fourier, 60000.0, 5000.0},
+    };
+    const int h = 12;  // label height at the default factor
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGraphSettings s;
+        Recording<CDrawTimeAccGal> time;
+        Recording<CDrawFourier> fourier;  // the spectrum chart's axes too
+        CDrawTimeAccGal& p = c.kind == Time ? static_cast<CDrawTimeAccGal&>(time) : fourier;
+        const std::vector<TextItem>& texts = c.kind == Time ? time.Texts : fourier.Texts;
+        QImage img(400, 300, QImage::Format_RGB32);
+        QPainter dc(&img);
+        p.Dc = &dc;
+        p.Settings = &s;
+        p.SetChartRect(QRect(0, 0, 400, 300));
+        if (c.kind == Time) {
+            time.Samples = Sine(1000, c.largest, 0.01, 1.0);
+            time.TimeStep = 0.01;
+            time.FitRangeToData();
+            time.DrawAxes();
+        } else if (c.kind == Spectrum) {
+            fourier.Periods = {2.0, 1.0, 0.5};
+            fourier.Values = {c.largest / 2, c.largest, c.largest / 3};
+            fourier.DrawSpectrumAxes(false);
+        } else {
+            fourier.FourierPeriods = {2.0, 1.0, 0.5};
+            fourier.Amplitudes = {c.largest / 2, c.largest, c.largest / 3};
+            fourier.FitRangeToData();
+            fourier.DrawAxes();
+        }
+        dc.end();
+
+        const QFontMetrics metrics(ChartFont(12));
+        std::vector<int> tops;
+        for (const TextItem& t : texts)
+            if (t.x + metrics.horizontalAdvance(t.text) == p.Left - 2) tops.push_back(t.y);
+        ASSERT_GE(tops.size(), 2u);
+        std::sort(tops.begin(), tops.end());
+        for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_GE(tops[i] - tops[i - 1], h) << "labels run together";
+        EXPECT_DOUBLE_EQ(p.YStep, c.step) << "the grid follows the labels";
+    }
+}

@@ -78,6 +78,23 @@ QPen BlackPen()
     return pen;
 }
 
+// `step` when its labels fit, otherwise the smallest 1-2-5 step above it whose labels fit;
+// `step` again when none up to 40 decades does.
+template <class Fits>
+double ReadableStep(double step, const Fits& fits)
+{
+    const double given = step > 0.0 ? step : 1.0;  // the ticks' own reading of the step
+    if (fits(given)) return step;
+    double decade = std::pow(10.0, std::floor(std::log10(given)));
+    for (int k = 0; k < 40 && std::isfinite(decade); ++k, decade *= 10.0) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            const double candidate = m * decade;
+            if (candidate > given * (1.0 + 1e-9) && fits(candidate)) return candidate;
+        }
+    }
+    return step;
+}
+
 // A polyline fed point by point in drawing order. Consecutive points in one pixel column are
 // reduced to the first, the lowest, the highest and the last: the segments between them all
 // lie in that column, so the drawn pixels are the same while a long wave costs only a few
@@ -398,16 +415,15 @@ double CDrawTimeAccGal::ReadableXStep(double step, int decimals) const
         }
         return true;
     };
-    const double given = step > 0.0 ? step : 1.0;  // the ticks' own reading of the step
-    if (fits(given)) return step;
-    double decade = std::pow(10.0, std::floor(std::log10(given)));
-    for (int k = 0; k < 40 && std::isfinite(decade); ++k, decade *= 10.0) {
-        for (const double m : {1.0, 2.0, 5.0}) {
-            const double candidate = m * decade;
-            if (candidate > given * (1.0 + 1e-9) && fits(candidate)) return candidate;
-        }
-    }
-    return step;
+    return ReadableStep(step, fits);
+}
+
+double CDrawTimeAccGal::ReadableYStep(double step) const
+{
+    if (!YRangeUsable()) return step;
+    const double pixelsPerUnit = static_cast<double>(Bottom - Top) / (ShownYMax - ShownYMin);
+    const double needed = std::round(12.0 * YLabelFactor) + 2.0;
+    return ReadableStep(step, [&](double s) { return s * pixelsPerUnit >= needed; });
 }
 
 void CDrawTimeAccGal::DrawYLabels()
@@ -446,7 +462,7 @@ void CDrawTimeAccGal::DrawAxes()
     m_LogX = false;
     DrawZeroLines();
     XStep = ReadableXStep(s.TimeAxisStep, 0);
-    YStep = s.AccAxisStep;
+    YStep = ReadableYStep(s.AccAxisStep);
     const bool xOk = XRangeUsable(false);
     const bool yOk = YRangeUsable();
     if (xOk) DrawVerticalGrid();
@@ -623,7 +639,7 @@ void CDrawTimeAccGal::DrawPeriodLine(const std::vector<double>& x, const std::ve
 void CDrawFreqAccSpec::DrawSpectrumXAxisAndTitles()
 {
     const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
-    YStep = s.SpectrumAxisStep;
+    YStep = ReadableYStep(s.SpectrumAxisStep);
     DrawPeriodAxes(s.SpectrumLogPeriod != 0, s.SpectrumLogPeriodMin, s.SpectrumLogPeriodMax,
                    s.SpectrumPeriodMin, s.SpectrumPeriodMax, s.SpectrumPeriodStep,
                    kSpectrumTitle, kSpectrumNote);
@@ -683,7 +699,7 @@ void CDrawFourier::FitRangeToData()
 void CDrawFourier::DrawAxes()
 {
     const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
-    YStep = s.FourierAxisStep;
+    YStep = ReadableYStep(s.FourierAxisStep);
     DrawPeriodAxes(s.FourierLogPeriod != 0, s.FourierLogPeriodMin, s.FourierLogPeriodMax,
                    s.FourierPeriodMin, s.FourierPeriodMax, s.FourierPeriodStep, kFourierTitle,
                    kFourierNote);

@@ -107,6 +107,9 @@ protected:
     // labels stand apart on the plot's width, otherwise the smallest 1-2-5 step above it at
     // which they do (at least one digit's width between two labels).
     double ReadableXStep(double step, int decimals) const;
+    // The step of the y axis: `step` while its labels stand apart on the plot's height,
+    // otherwise the smallest 1-2-5 step above it at which they do (two pixels between labels).
+    double ReadableYStep(double step) const;
     void DrawYLabels();
     void DrawXTitle(const QString& text);
     void DrawYTitle(const QString& text);
