@@ -1,5 +1,6 @@
 #include "shell/DlgAdjustSetting.h"
 
+#include "controls/ScreenFit.h"
 #include "controls/Dialogs.h"
 #include "controls/ExpEdit.h"
 #include "platform/Values.h"
@@ -82,6 +83,7 @@ CDlgAdjustSetting::CDlgAdjustSetting(QWidget* parent) : QDialog(parent)
     connect(m_tolerance, &QLineEdit::textEdited, this, [this] { m_toleranceTyped = true; });
     connect(m_ok, &QPushButton::clicked, this, &CDlgAdjustSetting::OnOK);
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
+    zgui::KeepDialogOnScreen(this);
 }
 
 CDlgAdjustSetting::~CDlgAdjustSetting()

@@ -61,15 +61,6 @@ void OpenWebPage(const char* key)
 
 }  // namespace
 
-QRect FitFrameToArea(const QRect& available, const QSize& size, const QSize& decoration)
-{
-    const int width = std::max(1, std::min(size.width(), available.width() - decoration.width()));
-    const int height = std::max(1, std::min(size.height(), available.height() - decoration.height()));
-    const int x = available.x() + std::max(0, (available.width() - width - decoration.width()) / 2);
-    const int y = available.y() + std::max(0, (available.height() - height - decoration.height()) / 2);
-    return {x, y, width, height};
-}
-
 // ------------------------------------------------------------------------ page area
 
 CPageArea::CPageArea(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("PageArea")); }

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "controls/ScreenFit.h"
+
 class CPaneFlow;
 class CTessvanApp;
 class CWorkPage;
@@ -16,11 +18,8 @@ class QMenu;
 class QScrollArea;
 class QToolBar;
 
-// Where the frame goes on a screen whose free area is `available`, `decoration` being the
-// border the desktop draws around the frame: the frame's own `size`, centred in the area;
-// on a smaller area only as much as the area holds, never off it. Returns the border's
-// top-left corner and the frame's size.
-QRect FitFrameToArea(const QRect& available, const QSize& size, const QSize& decoration);
+// Where the frame goes on a screen whose free area is `available` (see zgui::FitFrameToArea).
+using zgui::FitFrameToArea;
 
 // Client area of the frame: the work pages are its children; the active one fills it.
 class CPageArea : public QWidget {

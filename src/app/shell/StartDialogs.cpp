@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "shell/Artwork.h"
+#include "controls/ScreenFit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -37,6 +38,52 @@ QString CellText(const char* utf8)
 
 const QColor kUnchosenFrame(212, 208, 200);
 
+// The two pictures side by side, centred over the description table, in a band `width` wide.
+std::pair<QRect, QRect> ModePicturesRects(int width)
+{
+    const int w = Dx(214);
+    const int gap = 4;
+    const QRect left((width - 2 * w - gap) / 2, Dy(10), w, Dy(136));
+    return {left, QRect(left.right() + 1 + gap, left.top(), w, left.height())};
+}
+
+// The band of the start dialog that shows the two work modes, the chosen one framed in red.
+// A click on it goes on to the dialog, which chooses the mode.
+class CModePictures : public QWidget {
+public:
+    CModePictures(const int* selectedMode, QWidget* parent) : QWidget(parent), m_selected(selectedMode)
+    {
+        setObjectName(QStringLiteral("ModePictures"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const auto [left, right] = ModePicturesRects(width());
+        const int mode = *m_selected;
+        const QColor leftFrame = mode == 1 ? QColor(255, 0, 0) : kUnchosenFrame;
+        const QColor rightFrame = mode == 1 ? kUnchosenFrame : QColor(255, 0, 0);
+        auto frame = [&p](const QRect& r, const QColor& c) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            const QRect outer = r.adjusted(-2, -2, 2, 2);
+            p.drawRect(QRect(outer.left(), outer.top(), outer.width(), 2));
+            p.drawRect(QRect(outer.left(), outer.bottom() - 1, outer.width(), 2));
+            p.drawRect(QRect(outer.left(), outer.top(), 2, outer.height()));
+            p.drawRect(QRect(outer.right() - 1, outer.top(), 2, outer.height()));
+        };
+        frame(left, leftFrame);
+        frame(right, rightFrame);
+        p.drawPixmap(left, artwork::ModePicture(1, mode == 1, left.size()));
+        p.drawPixmap(right, artwork::ModePicture(0, mode == 0, right.size()));
+    }
+
+private:
+    const int* m_selected;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------- splash
@@ -46,6 +93,8 @@ CDlgSplash::CDlgSplash(int milliseconds, QWidget* parent)
 {
     setObjectName(QStringLiteral("DlgSplash"));
     setFixedSize(500, 400);
+    // The picture is drawn to the splash's size: on a small screen it only becomes smaller.
+    zgui::KeepDialogOnScreen(this, zgui::FitMode::Shrink);
     setModal(true);
     m_timer.setSingleShot(true);
     m_timer.setInterval(std::max(0, milliseconds));
@@ -105,6 +154,9 @@ CDlgTop::CDlgTop(QWidget* parent) : QDialog(parent)
     setWindowIcon(artwork::ProgramIcon());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
+    m_pictures = new CModePictures(&SelectedMode, this);
+    m_pictures->setGeometry(0, 0, Dx(487), Dy(150));
+
     m_grid = new QTableWidget(2, 3, this);
     m_grid->setObjectName(QStringLiteral("DescriptionGrid"));
     m_grid->horizontalHeader()->hide();
@@ -162,6 +214,7 @@ CDlgTop::CDlgTop(QWidget* parent) : QDialog(parent)
     m_ok->installEventFilter(this);
 
     setFixedSize(Dx(487), okTop + Dy(20) + Dy(5));
+    zgui::KeepDialogOnScreen(this);
 }
 
 int CDlgTop::DoModal()
@@ -170,41 +223,16 @@ int CDlgTop::DoModal()
     return result == QDialog::Rejected ? 2 : 0;
 }
 
-// The two pictures side by side, centred over the description table.
 QRect CDlgTop::LeftPictureRect() const
 {
-    const int w = Dx(214);
-    const int gap = 4;
-    return {(width() - 2 * w - gap) / 2, Dy(10), w, Dy(136)};
+    const QRect r = ModePicturesRects(m_pictures->width()).first;
+    return {m_pictures->mapTo(this, r.topLeft()), r.size()};
 }
 
 QRect CDlgTop::RightPictureRect() const
 {
-    const QRect left = LeftPictureRect();
-    return {left.right() + 1 + 4, left.top(), left.width(), left.height()};
-}
-
-void CDlgTop::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    const QRect left = LeftPictureRect();
-    const QRect right = RightPictureRect();
-    const QColor leftFrame = SelectedMode == 1 ? QColor(255, 0, 0) : kUnchosenFrame;
-    const QColor rightFrame = SelectedMode == 1 ? kUnchosenFrame : QColor(255, 0, 0);
-    auto frame = [&p](const QRect& r, const QColor& c) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        const QRect outer = r.adjusted(-2, -2, 2, 2);
-        p.drawRect(QRect(outer.left(), outer.top(), outer.width(), 2));
-        p.drawRect(QRect(outer.left(), outer.bottom() - 1, outer.width(), 2));
-        p.drawRect(QRect(outer.left(), outer.top(), 2, outer.height()));
-        p.drawRect(QRect(outer.right() - 1, outer.top(), 2, outer.height()));
-    };
-    frame(left, leftFrame);
-    frame(right, rightFrame);
-    p.drawPixmap(left, artwork::ModePicture(1, SelectedMode == 1, left.size()));
-    p.drawPixmap(right, artwork::ModePicture(0, SelectedMode == 0, right.size()));
+    const QRect r = ModePicturesRects(m_pictures->width()).second;
+    return {m_pictures->mapTo(this, r.topLeft()), r.size()};
 }
 
 void CDlgTop::mousePressEvent(QMouseEvent* event)
@@ -212,10 +240,10 @@ void CDlgTop::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (LeftPictureRect().contains(pos)) {
         SelectedMode = 1;
-        update();
+        m_pictures->update();
     } else if (RightPictureRect().contains(pos)) {
         SelectedMode = 0;
-        update();
+        m_pictures->update();
     }
     QDialog::mousePressEvent(event);
 }
@@ -226,7 +254,7 @@ bool CDlgTop::ChooseModeByKey(QKeyEvent* event)
     if (key != Qt::Key_Left && key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Down) return false;
     if (event->modifiers() & ~Qt::KeypadModifier) return false;
     SelectedMode = (key == Qt::Key_Left || key == Qt::Key_Up) ? 1 : 0;
-    update();
+    m_pictures->update();
     event->accept();
     return true;
 }
@@ -324,6 +352,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     const int w = Dx(283);
     setFixedSize(w, layout->hasHeightForWidth() ? layout->heightForWidth(w) : sizeHint().height());
+    zgui::KeepDialogOnScreen(this);
 }
 
 void CAboutDlg::keyPressEvent(QKeyEvent* event)

@@ -46,14 +46,13 @@ public:
     // The chosen work mode: 1 "解析波形作成" (left), 0 "加速度応答スペクトルへの調整" (right).
     int SelectedMode = 1;
 
-    // Client rectangles of the two pictures (a click there chooses the mode).
+    // The two pictures in the dialog's client coordinates (a click there chooses the mode).
     QRect LeftPictureRect() const;
     QRect RightPictureRect() const;
     QPushButton* OkButton() const { return m_ok; }
     QTableWidget* DescriptionGrid() const { return m_grid; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +61,7 @@ private:
     // An arrow key chooses the mode (left/up the left picture); false for any other key.
     bool ChooseModeByKey(QKeyEvent* event);
 
+    QWidget* m_pictures = nullptr;
     QPushButton* m_ok = nullptr;
     QTableWidget* m_grid = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "site/DlgFaultExploration.h"
 
+#include "controls/ScreenFit.h"
 #include "controls/Dialogs.h"
 #include "controls/ExpEdit.h"
 #include "document/TessvanDoc.h"
@@ -151,6 +152,7 @@ CDlgFaultExploration::CDlgFaultExploration(QWidget* parent) : QDialog(parent)
     connect(m_reset, &QPushButton::clicked, this, &CDlgFaultExploration::OnResetDefaults);
     connect(m_ok, &QPushButton::clicked, this, &CDlgFaultExploration::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CDlgFaultExploration::reject);
+    zgui::KeepDialogOnScreen(this);
 }
 
 CDlgFaultExploration::~CDlgFaultExploration()

@@ -1,5 +1,7 @@
 #include "site/DlgSelectRectangularPlane.h"
 
+#include "controls/ScreenFit.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -114,6 +116,7 @@ CDlgSelectRectangularPlane::CDlgSelectRectangularPlane(QWidget* parent) : QDialo
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addWidget(buttons);
+    zgui::KeepDialogOnScreen(this);
 }
 
 int CDlgSelectRectangularPlane::exec()
@@ -214,6 +217,7 @@ CDlgHelpFieldRect::CDlgHelpFieldRect(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picture);
     layout->addWidget(buttons);
+    zgui::KeepDialogOnScreen(this);
 }
 
 QPixmap CDlgHelpFieldRect::Picture()

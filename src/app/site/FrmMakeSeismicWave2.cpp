@@ -1,5 +1,7 @@
 #include "site/FrmMakeSeismicWave2.h"
 
+#include "controls/ScreenFit.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +49,7 @@ CFrmMakeSeismicWave2Refer::CFrmMakeSeismicWave2Refer(QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(close, 0, Qt::AlignRight);
+    zgui::KeepDialogOnScreen(this);
 }
 
 CFrmMakeSeismicWave2::CFrmMakeSeismicWave2(QWidget* parent)

@@ -1,6 +1,7 @@
 #include "workflow/PropertyQa.h"
 
 #include "controls/Dialogs.h"
+#include "controls/ScreenFit.h"
 #include "platform/Numbers.h"
 #include "shell/StepButton.h"
 #include "workflow/FlowchartDrawing.h"
@@ -142,8 +143,14 @@ CPropertyQa::CPropertyQa(const SDefinition& definition, QWidget* parent)
             done(0);
         });
     }
-    m_pictureRect = DluRect(25, 120, 60, 50);
-    m_picture = QuestionPicture(m_pictureRect.size());
+    // The picture lies under the buttons, as a child so that it moves with the content.
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("QuestionPicture"));
+    picture->setGeometry(DluRect(25, 120, 60, 50));
+    picture->setScaledContents(true);
+    picture->setPixmap(QuestionPicture(picture->size()));
+    picture->lower();
+    zgui::KeepDialogOnScreen(this);
 }
 
 int CPropertyQa::DoModal()
@@ -189,14 +196,6 @@ bool CPropertyQa::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void CPropertyQa::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(m_pictureRect, m_picture);
 }
 
 CDlgPhaseProperty1::CDlgPhaseProperty1(QWidget* parent) : CPropertyQa(kPhase1, parent) { m_placeAtRequest = false; }

@@ -70,7 +70,6 @@ protected:
     void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     SDefinition m_def;
@@ -81,8 +80,6 @@ private:
     QAbstractButton* m_yes = nullptr;
     QAbstractButton* m_no = nullptr;
     QAbstractButton* m_back = nullptr;
-    QRect m_pictureRect;
-    QPixmap m_picture;
 };
 
 // Phase characteristics, question 1 (no "戻る"; placed by the window system).

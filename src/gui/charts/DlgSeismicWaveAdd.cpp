@@ -1,5 +1,7 @@
 #include "charts/DlgSeismicWaveAdd.h"
 
+#include "controls/ScreenFit.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +35,7 @@ CDlgSeismicWaveAdd::CDlgSeismicWaveAdd(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(m_Ok, &QPushButton::clicked, this, &CDlgSeismicWaveAdd::accept);
     connect(m_Cancel, &QPushButton::clicked, this, &CDlgSeismicWaveAdd::reject);
+    zgui::KeepDialogOnScreen(this);
 }
 
 void CDlgSeismicWaveAdd::showEvent(QShowEvent* event)

@@ -1,5 +1,7 @@
 #include "charts/GraphSettingsDialogs.h"
 
+#include "controls/ScreenFit.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -141,6 +143,7 @@ CDlgGraphEditBase::CDlgGraphEditBase(IGraphSettingsOwner* owner, CGraphSettings*
     m_Backup = *m_Block;
     LoadSettings();
     LockAutoCells();
+    zgui::KeepDialogOnScreen(this);
 }
 
 CSpread7* CDlgGraphEditBase::MakeRangeGrid(const char* objectName)

@@ -1,5 +1,7 @@
 #include "controls/ProgressDialogs.h"
 
+#include "controls/ScreenFit.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +22,7 @@ CDlgProgress::CDlgProgress(const QString& caption, const QString& text, QWidget*
     setMinimumSize(200, 60);
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &CDlgProgress::OnTick);
+    zgui::KeepDialogOnScreen(this);
 }
 
 QString CDlgProgress::Text() const

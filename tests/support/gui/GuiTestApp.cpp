@@ -21,7 +21,16 @@ void UseDesktopSizedOffscreenScreen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return;
     }
-    file.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+    // The desktop comes first and is the primary screen; to its right, the free areas of a
+    // 1366x768 laptop as they are at desktop scales 1, 1.5 and 2 (for windows sent there).
+    file.write(R"({"screens": [)"
+               R"({"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+               R"({"name": "Laptop", "x": 1920, "y": 0, "width": 1366, "height": 728,)"
+               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+               R"({"name": "LaptopScale1.5", "x": 3286, "y": 0, "width": 911, "height": 485,)"
+               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+               R"({"name": "LaptopScale2", "x": 4197, "y": 0, "width": 683, "height": 357,)"
                R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());

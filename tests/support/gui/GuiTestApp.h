@@ -18,8 +18,9 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace zentrel_test {
 
 QApplication& GuiApp();
-// Before the QApplication is made: the offscreen platform with a desktop-sized screen, unless
-// the environment names another platform (or offscreen options of its own).
+// Before the QApplication is made: the offscreen platform with a desktop-sized primary screen
+// and, beside it, small ones named "Laptop", "LaptopScale1.5" and "LaptopScale2", unless the
+// environment names another platform (or offscreen options of its own).
 void UseDesktopSizedOffscreenScreen();
 
 class CGuiTest : public ::testing::Test {

@@ -1,0 +1,38 @@
+#pragma once
+// Windows on small or scaled screens: a window larger than the screen's free area takes that
+// area, lies within it, and its content scrolls, so that every control stays within reach.
+// On a screen that holds the window it keeps its own size and place.
+
+#include <QRect>
+#include <QSize>
+
+class QDialog;
+class QScrollArea;
+
+namespace zgui {
+
+// Where a window goes on a screen whose free area is `available`, `decoration` being the
+// border the desktop draws around it: the window's own `size`, centred in the area; on a
+// smaller area only as much as the area holds, never off it. Returns the border's top-left
+// corner and the window's size.
+QRect FitFrameToArea(const QRect& available, const QSize& size, const QSize& decoration);
+
+enum class FitMode {
+    Scroll,  // the content keeps its size and scrolls inside the smaller dialog
+    Shrink,  // the dialog only becomes smaller: it draws its picture to its own size
+};
+
+// Keeps `dialog` within reach: each time it is shown it is fitted to the free area of the
+// screen it opens on (FitDialogToArea). Called once, in the dialog's constructor.
+void KeepDialogOnScreen(QDialog* dialog, FitMode mode = FitMode::Scroll);
+
+// Fits `dialog` to the free area `available`: when the dialog with its border is larger, it
+// takes the area and is placed within it, its content scrolling (FitMode::Scroll); otherwise
+// it keeps its size and place (a dialog fitted before gets its full size back).
+void FitDialogToArea(QDialog* dialog, const QRect& available, FitMode mode = FitMode::Scroll);
+
+// The scroll area that holds the content of a dialog fitted to a smaller area; null while the
+// dialog has never needed one.
+QScrollArea* DialogScrollArea(const QDialog* dialog);
+
+}  // namespace zgui
