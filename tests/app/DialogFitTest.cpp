@@ -15,7 +15,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
+#include <QScrollBar>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +45,7 @@ QScreen* ScreenNamed(const QString& name)
     return nullptr;
 }
 
-// The button's rectangle in its dialog's client area, after the dialog's scroll area (if it
+// The button's rectangle in its dialog's client area (empty when it stays out of view), after the dialog's scroll area (if it
 // has one) has brought it into view.
 QRect ShownRect(QDialog& dialog, QWidget* button)
 {
@@ -119,8 +122,52 @@ TEST_F(DialogFitTest, EveryDialogLiesWithinTheScreenAndItsButtonsCanBeReached)
                 const QRect shown = ShownRect(*dialog, button);
                 EXPECT_FALSE(shown.isEmpty());
                 EXPECT_TRUE(dialog->rect().contains(shown));
+                EXPECT_TRUE(area.contains(QRect(dialog->mapToGlobal(shown.topLeft()), shown.size())))
+                    << "on the screen";
             }
         }
+    }
+}
+
+// The start dialog scrolled on a scaled laptop still chooses its mode by a click on a picture
+// or the arrows, and answers Enter and Escape.
+TEST_F(DialogFitTest, TheScrolledStartDialogKeepsItsMouseAndKeys)
+{
+    QScreen* screen = ScreenNamed(QStringLiteral("LaptopScale2"));
+    ASSERT_NE(screen, nullptr);
+    QWidget owner;
+    owner.setScreen(screen);
+    owner.setGeometry(screen->availableGeometry());
+    owner.show();
+    const struct {
+        Qt::Key Key;
+        int Result;
+    } answers[] = {{Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Escape, QDialog::Rejected}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.Key);
+        CDlgTop top(&owner);
+        top.show();
+        QApplication::processEvents();
+        auto* scroll = top.findChild<QScrollArea*>(QStringLiteral("DialogScroll"));
+        auto* pictures = top.findChild<QWidget*>(QStringLiteral("ModePictures"));
+        ASSERT_NE(scroll, nullptr);
+        ASSERT_NE(pictures, nullptr);
+
+        // Half-way down, a click on the right picture where it now is.
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+        QApplication::processEvents();
+        const QPoint right = pictures->mapFrom(&top, top.RightPictureRect().center());
+        QTest::mouseClick(pictures, Qt::LeftButton, {}, right);
+        EXPECT_EQ(top.SelectedMode, 0);
+        QTest::mouseClick(pictures, Qt::LeftButton, {}, pictures->mapFrom(&top, top.LeftPictureRect().center()));
+        EXPECT_EQ(top.SelectedMode, 1);
+
+        top.OkButton()->setFocus();
+        QTest::keyClick(top.OkButton(), Qt::Key_Right);
+        EXPECT_EQ(top.SelectedMode, 0);
+        QTest::keyClick(top.OkButton(), answer.Key);
+        EXPECT_FALSE(top.isVisible());
+        EXPECT_EQ(top.result(), answer.Result);
     }
 }
 
