@@ -125,7 +125,15 @@ void FitDialogToArea(QDialog* dialog, const QRect& available, FitMode mode)
         const bool frameless = dialog->windowFlags().testFlag(Qt::FramelessWindowHint);
         decoration.setHeight(frameless ? 0 : dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog));
     }
-    const QRect placed = FitFrameToArea(available, state->Full, decoration);
+    QRect placed = FitFrameToArea(available, state->Full, decoration);
+    if (mode == FitMode::Scroll && placed.size() != state->Full) {
+        // Room for the scroll bar that a cut side brings, where the other side has it.
+        const int bar = dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dialog);
+        QSize wanted = state->Full;
+        if (placed.height() < wanted.height()) wanted.rwidth() += bar;
+        if (placed.width() < wanted.width()) wanted.rheight() += bar;
+        placed = FitFrameToArea(available, wanted, decoration);
+    }
     const bool fixed = state->Minimum == state->Maximum;
     if (placed.size() == state->Full) {
         // The area holds the dialog: its own size, and its place unless it was fitted before.
