@@ -1,6 +1,7 @@
 // Every dialog of the program on a small or scaled screen: it lies within the screen's free
 // area and each of its buttons can be brought into view; on a large screen it keeps its size.
 
+#include "charts/ColorChooser.h"
 #include "charts/DlgSeismicWaveAdd.h"
 #include "charts/GraphSettingsDialogs.h"
 #include "controls/ProgressDialogs.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,19 @@ QRect ShownRect(QDialog& dialog, QWidget* button)
         if (!scroll->viewport()->rect().contains(inView)) return {};
     }
     return {button->mapTo(&dialog, QPoint(0, 0)), button->size()};
+}
+
+// Each button of the dialog can be brought into view, on the free area `area`.
+void ExpectButtonsWithinReach(QDialog& dialog, const QRect& area)
+{
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&dialog) || button->text().isEmpty()) continue;
+        SCOPED_TRACE(button->text().toStdString());
+        const QRect shown = ShownRect(dialog, button);
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(dialog.rect().contains(shown));
+        EXPECT_TRUE(area.contains(QRect(dialog.mapToGlobal(shown.topLeft()), shown.size()))) << "on the screen";
+    }
 }
 
 class DialogFitTest : public zentrel_test::CGuiTest {};
@@ -116,17 +131,32 @@ TEST_F(DialogFitTest, EveryDialogLiesWithinTheScreenAndItsButtonsCanBeReached)
             const QSize border = dialog->frameGeometry().size() - dialog->size();
             if (full.width() + border.width() <= area.width() && full.height() + border.height() <= area.height())
                 EXPECT_EQ(dialog->size(), full) << "a dialog the screen holds keeps its size";
-            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-                if (!button->isVisibleTo(dialog.get()) || button->text().isEmpty()) continue;
-                SCOPED_TRACE(button->text().toStdString());
-                const QRect shown = ShownRect(*dialog, button);
-                EXPECT_FALSE(shown.isEmpty());
-                EXPECT_TRUE(dialog->rect().contains(shown));
-                EXPECT_TRUE(area.contains(QRect(dialog->mapToGlobal(shown.topLeft()), shown.size())))
-                    << "on the screen";
-            }
+            ExpectButtonsWithinReach(*dialog, area);
         }
     }
+}
+
+// The colour chooser of the drawing settings and the charts is one of Qt's, fitted as ours are.
+TEST_F(DialogFitTest, TheColourChooserFitsAScaledLaptop)
+{
+    QScreen* screen = ScreenNamed(QStringLiteral("LaptopScale2"));
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    QWidget owner;
+    owner.setScreen(screen);
+    owner.setGeometry(area);
+    owner.show();
+    bool seen = false;
+    QTimer::singleShot(0, &owner, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_TRUE(area.contains(dialog->frameGeometry()));
+        ExpectButtonsWithinReach(*dialog, area);
+        dialog->reject();
+    });
+    EXPECT_EQ(ChooseColor(&owner, 0x0000ff), std::nullopt);
+    EXPECT_TRUE(seen);
 }
 
 // The start dialog scrolled on a scaled laptop still chooses its mode by a click on a picture

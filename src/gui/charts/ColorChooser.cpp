@@ -3,6 +3,7 @@
 #include <QColorDialog>
 
 #include "charts/ChartPainters.h"
+#include "controls/ScreenFit.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ ColorChooserFn& Chooser()
 std::optional<COLORREF> ChooseColor(QWidget* parent, COLORREF initial)
 {
     if (Chooser()) return Chooser()(parent, initial);
-    const QColor chosen = QColorDialog::getColor(ColorFromRef(initial), parent);
+    QColorDialog dialog(ColorFromRef(initial), parent);
+    zgui::KeepDialogOnScreen(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid()) return std::nullopt;
     return RefFromColor(chosen);
 }
