@@ -119,18 +119,19 @@ TEST_F(DialogFitTest, EveryDialogLiesWithinTheScreenAndItsButtonsCanBeReached)
             ASSERT_NE(screen, nullptr);
             const QRect area = screen->availableGeometry();
             // Opened over a window on that screen, as over the program's frame.
-            QWidget owner;
-            owner.setScreen(screen);
-            owner.setGeometry(area.adjusted(0, 30, 0, 0));
-            owner.show();
-            auto dialog = d.Make(&owner);
+            QWidget frame;
+            frame.setScreen(screen);
+            frame.setGeometry(area.adjusted(0, 30, 0, 0));
+            frame.show();
+            auto dialog = d.Make(&frame);
             dialog->show();
             QApplication::processEvents();
 
             EXPECT_TRUE(area.contains(dialog->frameGeometry()));
             const QSize border = dialog->frameGeometry().size() - dialog->size();
-            if (full.width() + border.width() <= area.width() && full.height() + border.height() <= area.height())
+            if (full.width() + border.width() <= area.width() && full.height() + border.height() <= area.height()) {
                 EXPECT_EQ(dialog->size(), full) << "a dialog the screen holds keeps its size";
+            }
             ExpectButtonsWithinReach(*dialog, area);
         }
     }

@@ -574,3 +574,30 @@ TEST_F(Mode2EditsTest, LinesThatDoNotScanAreCountedAfterTheLoad)
 }
 
 }  // namespace
+
+TEST_F(Mode2PagesTest, AGraphChosenAsThePageIsShownComputesItsSpectrumOnceBehindOneDialog)
+{
+    // The page's own compute on showing is still queued when the user chooses the spectrum
+    // graph: it waits until that job's dialog has gone, then finds nothing missing.
+    QStringList warnings;
+    static QStringList* sink = nullptr;
+    sink = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { *sink << text; });
+
+    Seed.RefreshPage();
+    Doc.SetWaveSamples("地震波形", SeedSamples());
+    Seed.WorkerSettings.PauseMs = 0;
+    Seed.RefreshPage();
+    CProgressWatch watch;
+    Seed.show();
+    Seed.Wave().ChartRadios[1]->setChecked(true);
+    Seed.OnGraphType();
+    QTest::qWait(300);
+    Seed.hide();
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(Doc.Waves.GetSpectrumComputed("地震波形"));
+    EXPECT_EQ(watch.Shown, QStringList{QString::fromUtf8("加速度応答スペクトルの計算中です。")});
+    for (const QString& text : warnings) EXPECT_FALSE(text.contains(QStringLiteral("Recursive"))) << text.toStdString();
+}

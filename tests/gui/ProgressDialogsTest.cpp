@@ -49,6 +49,51 @@ TEST_F(ProgressDialogsTest, WorkerFinishedBeforeTheDialogShowsStillEndsIt)
     EXPECT_FALSE(again.Success);
 }
 
+TEST_F(ProgressDialogsTest, AJobStartedWhileTheDialogWaitsGetsADialogOfItsOwn)
+{
+    // A timer of the page fires inside the dialog's event loop and starts a second job on the
+    // same dialog: both jobs run behind a shown dialog, neither blocks the window.
+    QStringList warnings;
+    static QStringList* sink = nullptr;
+    sink = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { *sink << text; });
+
+    CDlgNowCalcAccSpec dialog;
+    std::atomic<bool> release{false};
+    int nestedVisibleDialogs = 0;
+    SWorkerOutcome nested;
+    QElapsedTimer nestedWait;
+    qint64 nestedMs = -1;
+    QTimer::singleShot(100, &dialog, [&] {
+        QTimer::singleShot(100, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<CDlgProgress*>(w) != nullptr && w->isVisible()) ++nestedVisibleDialogs;
+        });
+        nestedWait.start();
+        nested = RunWorkerWithProgress(
+            dialog, [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); return true; },
+            SWorkerSettings{0});
+        nestedMs = nestedWait.elapsed();
+        release = true;
+    });
+    const SWorkerOutcome outer = RunWorkerWithProgress(
+        dialog,
+        [&release] {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return true;
+        },
+        SWorkerSettings{0});
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(outer.Success);
+    EXPECT_TRUE(nested.Success);
+    EXPECT_GE(nestedMs, 300) << "the nested job waited behind its dialog";
+    EXPECT_EQ(nestedVisibleDialogs, 2) << "the waiting dialog and the nested job's own";
+    EXPECT_FALSE(dialog.isVisible());
+    for (const QString& text : warnings) EXPECT_FALSE(text.contains(QStringLiteral("Recursive"))) << text.toStdString();
+}
+
 TEST_F(ProgressDialogsTest, ThrowingWorkerIsAFailureAndEndsTheDialog)
 {
     CDlgNowGetFault dialog;

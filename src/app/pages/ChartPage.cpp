@@ -210,9 +210,18 @@ bool CChartPage::ComputeShownFourier(const std::vector<CChartSeries>& series)
 void CChartPage::ComputeShownSpectrumLater()
 {
     // Not inside a show or a refresh: the job's dialog comes up once the page stands.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && ComputeShownSpectrum() && m_Chart != nullptr) m_Chart->RedrawChart();
-    });
+    QTimer::singleShot(0, this, [this] { ComputeShownSpectrumWhenFree(); });
+}
+
+void CChartPage::ComputeShownSpectrumWhenFree()
+{
+    // Not under a modal window either (another job's progress, a message): a job started from
+    // its event loop would run inside that one. It waits until the window has closed.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(50, this, [this] { ComputeShownSpectrumWhenFree(); });
+        return;
+    }
+    if (isVisible() && ComputeShownSpectrum() && m_Chart != nullptr) m_Chart->RedrawChart();
 }
 
 void CChartPage::showEvent(QShowEvent* event)

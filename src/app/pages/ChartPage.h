@@ -165,6 +165,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // ComputeShownSpectrumLater's step, once no modal window is up.
+    void ComputeShownSpectrumWhenFree();
     // The ChartBlock of ChartRecord; null while there is no record.
     CGraphSettings* RecordBlock() const;
     bool HasGraphSettings() const;

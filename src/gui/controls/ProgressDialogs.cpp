@@ -92,6 +92,12 @@ CDlgNowGetFault::CDlgNowGetFault(QWidget* parent)
 SWorkerOutcome RunWorkerWithProgress(CDlgProgress& dialog, const std::function<bool()>& work,
                                      const SWorkerSettings& settings)
 {
+    // A dialog already waiting on a worker cannot wait on a second one (a nested exec returns at
+    // once and the join would block the window): the nested job gets a dialog of its own.
+    if (dialog.isVisible()) {
+        CDlgProgress nested(dialog.windowTitle(), dialog.Text(), dialog.parentWidget());
+        return RunWorkerWithProgress(nested, work, settings);
+    }
     SWorkerOutcome outcome;
     dialog.ResetDone();
     std::thread worker([&outcome, &dialog, &work, pause = settings.PauseMs] {
