@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -183,6 +185,34 @@ TEST_F(WavePanelTest, ALongWaveIsShownWithoutStateForEveryRow)
     EXPECT_TRUE(IsBlankSample(out[n - 1]));
     EXPECT_EQ(out[n], 12.5);
     EXPECT_EQ(GetCellText(*grid, 1, n + 1), QStringLiteral("10000.00000"));
+}
+
+TEST_F(WavePanelTest, RowNumbersOnScreenFollowTheRowsWhenALongerWaveReplacesTheShownEnd)
+{
+    // The user looks at the end of a long wave and reads a longer one: the row numbers drawn
+    // on the screen are those of the rows beside them, as a fresh drawing of the header shows.
+    // Run it on an X display too (QT_QPA_PLATFORM=xcb): there the view lays the new rows out
+    // after the window painted, which is where old numbers were left beside new rows.
+    QWidget* header = grid->verticalHeader()->viewport();
+    const auto onScreen = [&] {
+        const QPoint at = header->mapTo(page.get(), QPoint(0, 0));
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(page->winId()).toImage();
+        return shot.copy(QRect(at, header->size())).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawn = [&] { return header->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    panel.SetSamples(std::vector<double>(200000, 1.0));
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QTest::qWait(50);
+    ASSERT_EQ(onScreen(), drawn());
+    for (int n : {400000, 300000, 300001}) {
+        SCOPED_TRACE(n);
+        panel.SetSamples(std::vector<double>(static_cast<std::size_t>(n), 2.0));
+        QTest::qWait(50);
+        EXPECT_TRUE(onScreen() == drawn());
+    }
 }
 
 TEST_F(WavePanelTest, PasteAddsAtMostOneHundredThousandRows)

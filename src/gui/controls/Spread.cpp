@@ -744,6 +744,15 @@ void CSpread7::AddCellSpan(int col, int row, int cols, int rows)
     setSpan(row - 1, col - 1, std::max(1, rows), std::max(1, cols));
 }
 
+void CSpread7::updateGeometries()
+{
+    // A new row count can move the row header's offset after the window last painted it (the
+    // end of a longer wave stays in view): the header's old picture, shifted, would then put
+    // numbers beside the wrong rows. Its visible numbers are few: draw them again.
+    QTableView::updateGeometries();
+    verticalHeader()->viewport()->update();
+}
+
 void CSpread7::SetRedraw(bool redraw)
 {
     if (redraw == m_redraw) return;

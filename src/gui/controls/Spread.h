@@ -230,6 +230,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     friend class CSpreadModel;
