@@ -69,6 +69,7 @@ TEST(WaveCsv, ReaderTakesLfOrCrLfAndCountsLinesThatDoNotScan)
         {"0,1\n\n \t\r\n0.02,3\n", {1, 3}, 0},         // empty lines hold nothing to skip
         {"0,1\ntext\n5\n0.03 ,4\n0.04,5\n", {1, 5}, 3}, // text, one number, blank before the comma
         {"0,1\r\n0.01,inf\r\n", {1, INFINITY}, 0},      // a blank sample
+        {"0,nan\n0.01,-inf\n0.02,2\n", {INFINITY, INFINITY, 2}, 0},  // no other non-finite value
     };
     for (const auto& c : cases) {
         CTempDir tmp;

@@ -5,6 +5,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
+#include "platform/Values.h"
 
 bool IsBlankCsvLine(std::string_view line)
 {
@@ -38,7 +39,9 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
             header = zplat::Cp932ToUtf8Lossy(line);
             first = false;
         } else if (zplat::ScanCommaNumbers(line, 2, numbers) == 2) {
-            read.push_back(numbers[1]);
+            // "inf" marks a blank sample; "nan" or "-inf" can mean nothing else, and kept as
+            // they are they would be shown and searched for peaks as numbers.
+            read.push_back(std::isfinite(numbers[1]) ? numbers[1] : kBlankSample);
         } else if (!IsBlankCsvLine(line)) {
             ++unread;
         }

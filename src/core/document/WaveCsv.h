@@ -13,7 +13,8 @@
 
 // Reads the file at `path`: the name (all text before the first comma of line 1), the time
 // step (second field of line 1) and the second number of every further line, appended to
-// `samples`. A data line without two numbers separated by a comma is skipped; `skipped` gets
+// `samples`; a sample that is not a finite number ("inf", "-inf", "nan") is read as a blank
+// sample. A data line without two numbers separated by a comma is skipped; `skipped` gets
 // how many such lines held something (blank lines are not counted). Returns false with the
 // message for the user in `message` when the file cannot be opened, line 1 holds no name and
 // positive time step, or no line holds a sample; the outputs are then unchanged.
