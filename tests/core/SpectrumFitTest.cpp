@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -354,4 +355,22 @@ TEST(SpectrumFit, TargetReachingTwiceTheTimeStepIsOutOfReach)
         target(c.shortest, periods, values);
         EXPECT_EQ(FitWaveToTargetSpectrum(100, seed, periods, values, out, 0.05, c.dt), c.converges);
     }
+
+    // The sample target itself: out of reach of the seed at 0.02 s as it is, within reach
+    // once its points below 2*dt are left out (it then starts at 0.04228 s).
+    std::string targetName, message;
+    std::vector<double> samplePeriods, sampleValues;
+    ASSERT_TRUE(ReadTargetSpectrumFile((zentrel_test::ExamplesDir() / "target-spectrum.csv").string(), targetName,
+                                       samplePeriods, sampleValues, message))
+        << message;
+    std::vector<double> out;
+    EXPECT_FALSE(FitWaveToTargetSpectrum(100, seed, samplePeriods, sampleValues, out, 0.05, 0.02));
+    std::vector<double> cutPeriods, cutValues;
+    for (std::size_t i = 0; i < samplePeriods.size(); ++i)
+        if (samplePeriods[i] >= 0.04) {
+            cutPeriods.push_back(samplePeriods[i]);
+            cutValues.push_back(sampleValues[i]);
+        }
+    ASSERT_NEAR(*std::min_element(cutPeriods.begin(), cutPeriods.end()), 0.04228, 1e-9);
+    EXPECT_TRUE(FitWaveToTargetSpectrum(100, seed, cutPeriods, cutValues, out, 0.05, 0.02));
 }
