@@ -151,10 +151,4 @@ void FitDialogToArea(QDialog* dialog, const QRect& available, FitMode mode)
     dialog->move(placed.topLeft());
 }
 
-QScrollArea* DialogScrollArea(const QDialog* dialog)
-{
-    const CDialogFit* state = FitState(dialog);
-    return state != nullptr ? state->Scroll : nullptr;
-}
-
 }  // namespace zgui

@@ -7,7 +7,6 @@
 #include <QSize>
 
 class QDialog;
-class QScrollArea;
 
 namespace zgui {
 
@@ -30,9 +29,5 @@ void KeepDialogOnScreen(QDialog* dialog, FitMode mode = FitMode::Scroll);
 // takes the area and is placed within it, its content scrolling (FitMode::Scroll); otherwise
 // it keeps its size and place (a dialog fitted before gets its full size back).
 void FitDialogToArea(QDialog* dialog, const QRect& available, FitMode mode = FitMode::Scroll);
-
-// The scroll area that holds the content of a dialog fitted to a smaller area; null while the
-// dialog has never needed one.
-QScrollArea* DialogScrollArea(const QDialog* dialog);
 
 }  // namespace zgui
