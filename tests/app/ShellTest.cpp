@@ -26,6 +26,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "core/LoopbackHttpServer.h"
 #include "TestPaths.h"
@@ -39,6 +40,7 @@
 #include "platform/Text.h"
 #include "site/OnlineProbe.h"
 #include "controls/ExpButton.h"
+#include "controls/ExpEdit.h"
 #include "controls/Spread.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
@@ -307,6 +309,47 @@ TEST(PageWithoutHostDeathTest, EndingTheProgramAbortsWithAMessage)
             "without a host")
             << exitCode;
     }
+}
+
+namespace {
+
+// A page with a focused box, noting whether the box reaches the page after the page's own
+// destructor has run.
+bool g_pageGone = false;
+int g_callsAfterPageGone = 0;
+
+class CFocusedBoxPage final : public CWorkPage {
+public:
+    CFocusedBoxPage() : CWorkPage(ID_PAGE_RESP_ORIG_SEISMIC_WAVE, "RespOrigSeismicWave")
+    {
+        Box = new CExpEdit(this);
+        connect(Box, &CExpEdit::focusLost, this, &CFocusedBoxPage::OnBoxLeft);
+    }
+    ~CFocusedBoxPage() override { g_pageGone = true; }
+    void OnBoxLeft()
+    {
+        if (g_pageGone) ++g_callsAfterPageGone;
+    }
+    CExpEdit* Box;
+};
+
+}  // namespace
+
+// Destroying a shown page whose box has the focus: QWidget's destructor takes the focus out of
+// the box after the page's own part is gone, and the box's signal must not reach the page.
+TEST(WorkPageTest, ABoxLosingTheFocusAsItsPageIsDestroyedNoLongerReachesThePage)
+{
+    zentrel_test::GuiApp();
+    g_pageGone = false;
+    g_callsAfterPageGone = 0;
+    auto page = std::make_unique<CFocusedBoxPage>();
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    page->Box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->Box->hasFocus(); }, 2000));
+    page.reset();
+    EXPECT_TRUE(g_pageGone);
+    EXPECT_EQ(g_callsAfterPageGone, 0);
 }
 
 TEST_F(ShellTest, MissingOrBrokenSystemTableEndsStartUpWithItsMessageAndExitCode)

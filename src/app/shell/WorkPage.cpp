@@ -31,6 +31,14 @@ public:
 
 }  // namespace
 
+CWorkPage::~CWorkPage()
+{
+    // The page's own part is gone by now, but QWidget's destructor has yet to hide the page and
+    // take the focus out of its boxes: what their signals would still deliver to the page's
+    // slots must not arrive.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 CWorkPage::CWorkPage(int pageId, const char* windowName, QWidget* parent)
     : QFrame(parent), m_pageId(pageId), m_windowId(pageId)
 {

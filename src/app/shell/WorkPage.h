@@ -15,6 +15,7 @@ class CWorkPage : public QFrame {
     Q_OBJECT
 public:
     CWorkPage(int pageId, const char* windowName, QWidget* parent = nullptr);
+    ~CWorkPage() override;
 
     // The page's constant id (ID_PAGE_...).
     int PageId() const { return m_pageId; }
