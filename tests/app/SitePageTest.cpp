@@ -916,3 +916,42 @@ TEST_F(SitePageTest, TheKeyboardGetsFromTheProjectTableToTheSiteName)
     EXPECT_NE(QApplication::focusWidget(), page->SiteGrid());
     EXPECT_EQ(page->SiteGrid()->ActiveRow(), 1);
 }
+
+// 地図画像キャッシュのクリア empties the tile folder and says the tiles are fetched again: the
+// maps forget the tiles they have decoded too, draw again, and fetch what they show.
+TEST_F(SitePageTest, ClearingTheTileCacheMakesTheMapsFetchTheirTilesAgain)
+{
+    m_server.SetFallback(CannedAnswer{200, "", {{"Content-Type", "image/png"}}, PngBytes(QColor(0, 200, 0)), {}, 0});
+    CTileMapView view;
+    view.Zoom = 6;
+    view.CenterLongitude = 137.5;
+    view.CenterLatitude = 35.5;
+    QImage target(600, 400, QImage::Format_RGB32);
+    const auto paint = [&view, &target] {
+        QPainter p(&target);
+        view.Paint(p, QRect(0, 0, 600, 400), false);
+    };
+    paint();
+    ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
+    paint();
+    int px = 0, py = 0;
+    LonLatToClient(view.Viewport(), 141.0, 35.5, px, py);
+    py += 20;  // clear of the place mark
+    ASSERT_EQ(QColor(target.pixel(px, py)), QColor(0, 200, 0));
+
+    // The tile service now draws its map in another colour; the cache folder is emptied.
+    m_server.SetFallback(CannedAnswer{200, "", {{"Content-Type", "image/png"}}, PngBytes(QColor(0, 0, 200)), {}, 0});
+    fs::remove_all(MakeTileCachePath(view.CacheFolder, 6, 57, 25).parent_path().parent_path().parent_path());
+    ASSERT_FALSE(fs::exists(MakeTileCachePath(view.CacheFolder, 6, 57, 25)));
+    m_server.ClearTargets();
+    int redraws = 0;
+    QObject::connect(&view, &CTileMapView::TileArrived, [&redraws] { ++redraws; });
+    CTileMapView::ForgetAllTiles();
+    EXPECT_GE(redraws, 1) << "the map's owner is asked to draw again";
+    paint();
+    ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
+    paint();
+    EXPECT_GE(m_server.Targets().size(), 6u);
+    EXPECT_EQ(QColor(target.pixel(px, py)), QColor(0, 0, 200));
+    EXPECT_TRUE(fs::exists(MakeTileCachePath(view.CacheFolder, 6, 57, 25)));
+}

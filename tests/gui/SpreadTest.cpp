@@ -575,7 +575,9 @@ TEST_F(SpreadTest, TabWalksTheOpenCellsAndLeavesAtTheEndCtrlTabAlwaysLeaves)
         EXPECT_EQ(grid->ActiveCol(), c.ToCol);
         EXPECT_EQ(grid->ActiveRow(), c.ToRow);
         // What was typed is kept whichever way the cell was left.
-        if (c.Editing) EXPECT_EQ(grid->Text(c.Col, c.Row).toDouble(), 7.0);
+        if (c.Editing) {
+            EXPECT_EQ(grid->Text(c.Col, c.Row).toDouble(), 7.0);
+        }
         grid->SetEditMode(false);
         grid->SetText(c.Col, c.Row, QString());
     }

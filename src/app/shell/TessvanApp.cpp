@@ -1,4 +1,5 @@
 #include "shell/TessvanApp.h"
+#include "site/TileMapView.h"
 
 #include "document/Helpers.h"
 #include "document/SystemTables.h"
@@ -681,6 +682,8 @@ void CTessvanApp::OnClearMapCache()
     DeleteSpecifiedDir((folder / "_cache").string(), &messages);
     for (const std::string& text : messages)
         zgui::ShowMessage(Q(text), zgui::MsgIcon::None, zgui::MsgButtons::Ok, m_frame.get());
+    // As the question says: the maps fetch their tiles again, also those already drawn.
+    CTileMapView::ForgetAllTiles();
 }
 
 // ------------------------------------------------------------------ settings menu

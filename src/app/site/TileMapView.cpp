@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "platform/Http.h"
@@ -35,9 +36,30 @@ QImage LoadTileImage(const std::filesystem::path& file, int size)
     return image;
 }
 
+namespace {
+
+// The map views alive now (the site page's and the fault page's), all on the UI thread.
+std::set<CTileMapView*>& LiveViews()
+{
+    static std::set<CTileMapView*> views;
+    return views;
+}
+
+}  // namespace
+
+void CTileMapView::ForgetAllTiles()
+{
+    for (CTileMapView* view : LiveViews()) {
+        view->TileCache.Clear();
+        view->m_failed.clear();
+        emit view->TileArrived();  // the owner draws again and asks for what it shows
+    }
+}
+
 CTileMapView::CTileMapView(QObject* parent)
     : QObject(parent), AppFolder(ProgramFolderOrEmpty()), CacheFolder(zplat::WorkFolder())
 {
+    LiveViews().insert(this);
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] {
@@ -58,6 +80,7 @@ CTileMapView::CTileMapView(QObject* parent)
 
 CTileMapView::~CTileMapView()
 {
+    LiveViews().erase(this);
     // Aborts the tiles in transfer (a tenth of a second or so); their answers are dropped
     // with this object.
     m_downloader.reset();

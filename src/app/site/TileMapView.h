@@ -46,6 +46,10 @@ public:
     explicit CTileMapView(QObject* parent = nullptr);
     ~CTileMapView() override;
 
+    // After the tile cache folder was emptied: every map view forgets its decoded tiles and the
+    // waits of its failed ones, so the next paint fetches every tile it shows again.
+    static void ForgetAllTiles();
+
     // Decoded tiles by MakeTileKey, at most kDecodedTiles (or twice the tiles of one paint,
     // on a screen that shows more); a tile dropped from it is read again from disk.
     static constexpr std::size_t kDecodedTiles = 300;
