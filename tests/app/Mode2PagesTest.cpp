@@ -19,6 +19,7 @@
 #include "document/TessvanDoc.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ProgressWatch.h"
+#include "gui/QtMessageLog.h"
 #include "platform/TextFile.h"
 #include "gui/ScriptedDialogs.h"
 #include "pages/FrmRespAdjustSpectrum.h"
@@ -579,11 +580,7 @@ TEST_F(Mode2PagesTest, AGraphChosenAsThePageIsShownComputesItsSpectrumOnceBehind
 {
     // The page's own compute on showing is still queued when the user chooses the spectrum
     // graph: it waits until that job's dialog has gone, then finds nothing missing.
-    QStringList warnings;
-    static QStringList* sink = nullptr;
-    sink = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { *sink << text; });
+    zentrel_test::CQtMessageLog log;
 
     Seed.RefreshPage();
     Doc.SetWaveSamples("地震波形", SeedSamples());
@@ -595,9 +592,8 @@ TEST_F(Mode2PagesTest, AGraphChosenAsThePageIsShownComputesItsSpectrumOnceBehind
     Seed.OnGraphType();
     QTest::qWait(300);
     Seed.hide();
-    qInstallMessageHandler(previous);
 
     EXPECT_TRUE(Doc.Waves.GetSpectrumComputed("地震波形"));
     EXPECT_EQ(watch.Shown, QStringList{QString::fromUtf8("加速度応答スペクトルの計算中です。")});
-    for (const QString& text : warnings) EXPECT_FALSE(text.contains(QStringLiteral("Recursive"))) << text.toStdString();
+    EXPECT_FALSE(log.Contains(QStringLiteral("Recursive"))) << log.Messages.join(u'\n').toStdString();
 }

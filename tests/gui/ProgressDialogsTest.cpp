@@ -11,6 +11,7 @@
 
 #include "controls/ProgressDialogs.h"
 #include "gui/GuiTestApp.h"
+#include "gui/QtMessageLog.h"
 
 namespace {
 
@@ -53,11 +54,7 @@ TEST_F(ProgressDialogsTest, AJobStartedWhileTheDialogWaitsGetsADialogOfItsOwn)
 {
     // A timer of the page fires inside the dialog's event loop and starts a second job on the
     // same dialog: both jobs run behind a shown dialog, neither blocks the window.
-    QStringList warnings;
-    static QStringList* sink = nullptr;
-    sink = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { *sink << text; });
+    zentrel_test::CQtMessageLog log;
 
     CDlgNowCalcAccSpec dialog;
     std::atomic<bool> release{false};
@@ -84,14 +81,13 @@ TEST_F(ProgressDialogsTest, AJobStartedWhileTheDialogWaitsGetsADialogOfItsOwn)
             return true;
         },
         SWorkerSettings{0});
-    qInstallMessageHandler(previous);
 
     EXPECT_TRUE(outer.Success);
     EXPECT_TRUE(nested.Success);
     EXPECT_GE(nestedMs, 300) << "the nested job waited behind its dialog";
     EXPECT_EQ(nestedVisibleDialogs, 2) << "the waiting dialog and the nested job's own";
     EXPECT_FALSE(dialog.isVisible());
-    for (const QString& text : warnings) EXPECT_FALSE(text.contains(QStringLiteral("Recursive"))) << text.toStdString();
+    EXPECT_FALSE(log.Contains(QStringLiteral("Recursive"))) << log.Messages.join(u'\n').toStdString();
 }
 
 TEST_F(ProgressDialogsTest, ThrowingWorkerIsAFailureAndEndsTheDialog)
