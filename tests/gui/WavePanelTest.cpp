@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
@@ -191,8 +192,11 @@ TEST_F(WavePanelTest, RowNumbersOnScreenFollowTheRowsWhenALongerWaveReplacesTheS
 {
     // The user looks at the end of a long wave and reads a longer one: the row numbers drawn
     // on the screen are those of the rows beside them, as a fresh drawing of the header shows.
-    // Run it on an X display too (QT_QPA_PLATFORM=xcb): there the view lays the new rows out
-    // after the window painted, which is where old numbers were left beside new rows.
+    // Only a window system that keeps the painted picture shows the fault: there the view lays
+    // the new rows out after the window painted, and old numbers were left beside new rows.
+    // The offscreen platform draws afresh, so ctest runs this test on an X server (xvfb-run).
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        GTEST_SKIP() << "needs an X display: QT_QPA_PLATFORM=xcb (ctest runs it under xvfb-run)";
     QWidget* header = grid->verticalHeader()->viewport();
     const auto onScreen = [&] {
         const QPoint at = header->mapTo(page.get(), QPoint(0, 0));
