@@ -28,8 +28,6 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include <algorithm>
-
 namespace {
 
 // Addresses of the two Help web pages and the name of the information service; settings

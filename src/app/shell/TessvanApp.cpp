@@ -586,9 +586,7 @@ void CTessvanApp::OnOpenRecentFile(int commandId)
 
 bool CTessvanApp::OpenDocumentFile(const QString& path, bool askToSave)
 {
-    if (!askToSave)
-        return OpenProject(path, [] { return true; }) == EOpenResult::Opened;
-    return OpenProject(path, [this] { return SaveModified(); }) == EOpenResult::Opened;
+    return OpenProject(path, [this, askToSave] { return !askToSave || SaveModified(); }) == EOpenResult::Opened;
 }
 
 CTessvanApp::EOpenResult CTessvanApp::OpenProject(const QString& path, const std::function<bool()>& leave)
