@@ -568,28 +568,37 @@ TEST_F(SitePageTest, RightClickOffersEachGridItsMenuAndRunsTheChoice)
     SetGridMenuRunner(nullptr);
 }
 
+// Puts the map over central Honshu at zoom 6, where the tests' tiles lie.
+void CentreOnHonshu(CTileMapView& view)
+{
+    view.Zoom = 6;
+    view.CenterLongitude = 137.5;
+    view.CenterLatitude = 35.5;
+}
+
+// Draws the map into the whole of a 600 x 400 picture.
+void PaintMap(CTileMapView& view, QImage& target, bool overlays = false)
+{
+    QPainter p(&target);
+    view.Paint(p, QRect(0, 0, 600, 400), overlays);
+}
+
 TEST_F(SitePageTest, MapDownloadsTilesInTheBackgroundAndCachesThem)
 {
     const std::string green = PngBytes(QColor(0, 200, 0));
     m_server.SetFallback(CannedAnswer{200, "", {{"Content-Type", "image/png"}}, green, {}, 0});
     m_server.Serve("/xyz/std/6/56/25.png", CannedAnswer::Html("<html>busy</html>", 503));
     CTileMapView view;
-    view.Zoom = 6;
-    view.CenterLongitude = 137.5;
-    view.CenterLatitude = 35.5;
+    CentreOnHonshu(view);
     view.FirstRetryMs = 600;
     QImage target(600, 400, QImage::Format_RGB32);
-    const auto paint = [&view, &target](bool overlays) {
-        QPainter p(&target);
-        view.Paint(p, QRect(0, 0, 600, 400), overlays);
-    };
-    paint(false);  // returns at once; the tiles come in the background
+    PaintMap(view, target);  // returns at once; the tiles come in the background
     EXPECT_GT(view.PendingDownloads(), 0);
     ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
     const int requests = static_cast<int>(m_server.Targets().size());
     EXPECT_GE(requests, 6);
-    paint(false);
-    paint(false);
+    PaintMap(view, target);
+    PaintMap(view, target);
     // Neither a stored tile nor, within its back-off, the failed one is asked for again.
     EXPECT_EQ(static_cast<int>(m_server.Targets().size()), requests);
     EXPECT_EQ(view.FailedTiles(), 1);
@@ -609,20 +618,20 @@ TEST_F(SitePageTest, MapDownloadsTilesInTheBackgroundAndCachesThem)
 
     // Overlays: a translucent red fill over the map, drawn only when asked for.
     view.AddOverlayPolygon({{{140.8, 35.3}, {141.4, 35.3}, {141.4, 35.9}, {140.8, 35.9}, {140.8, 35.3}}});
-    paint(true);
+    PaintMap(view, target, true);
     LonLatToClient(view.Viewport(), 141.1, 35.6, px, py);
     const QColor filled(target.pixel(px, py));
     EXPECT_GT(filled.red(), 60);
     EXPECT_LT(filled.red(), 200);
     EXPECT_GT(filled.green(), 60);
     view.ClearOverlays();
-    paint(true);
+    PaintMap(view, target, true);
     EXPECT_EQ(QColor(target.pixel(px, py)), QColor(0, 200, 0));
 
     // After its back-off the failed tile, and only it, is asked for again by a later paint.
     std::this_thread::sleep_for(std::chrono::milliseconds(650));
     m_server.ClearTargets();
-    paint(false);
+    PaintMap(view, target);
     ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
     EXPECT_EQ(m_server.Targets(), std::vector<std::string>{"/xyz/std/6/56/25.png"});
 
@@ -653,50 +662,44 @@ TEST_F(SitePageTest, FailedTileIsAskedAgainAfterAGrowingBackOffAndAtOnceWhenOnli
     m_server.SetFallback(CannedAnswer{200, "", {{"Content-Type", "image/png"}}, green, {}, 0});
     m_server.Serve(failing, CannedAnswer::Html("<html>busy</html>", 503));
     CTileMapView view;
-    view.Zoom = 6;
-    view.CenterLongitude = 137.5;
-    view.CenterLatitude = 35.5;
+    CentreOnHonshu(view);
     view.FirstRetryMs = 400;
     view.LongestRetryMs = 1600;
     int repaintsAsked = 0;
     QObject::connect(&view, &CTileMapView::TileArrived, [&repaintsAsked] { ++repaintsAsked; });
     QImage target(600, 400, QImage::Format_RGB32);
-    const auto paint = [&view, &target] {
-        QPainter p(&target);
-        view.Paint(p, QRect(0, 0, 600, 400), false);
-    };
     const auto asked = [this, &failing] {
         const auto targets = m_server.Targets();
         return std::count(targets.begin(), targets.end(), failing);
     };
     const auto settle = [&view] { return WaitFor([&view] { return view.PendingDownloads() == 0; }); };
 
-    paint();
+    PaintMap(view, target);
     ASSERT_TRUE(settle());
     ASSERT_EQ(asked(), 1);
     // The end of the back-off asks the page for a paint; that paint asks for the tile again.
     repaintsAsked = 0;
     ASSERT_TRUE(WaitFor([&repaintsAsked] { return repaintsAsked > 0; }));
-    paint();
+    PaintMap(view, target);
     ASSERT_TRUE(settle());
     EXPECT_EQ(asked(), 2);
     // The second failure waits twice as long: not yet after the first back-off.
     std::this_thread::sleep_for(std::chrono::milliseconds(450));
-    paint();
+    PaintMap(view, target);
     ASSERT_TRUE(settle());
     EXPECT_EQ(asked(), 2);
 
     // Going online again asks at once, and a tile that comes is drawn.
     m_server.Serve(failing, CannedAnswer{200, "", {{"Content-Type", "image/png"}}, green, {}, 0});
     view.SetOnline(false);
-    paint();
+    PaintMap(view, target);
     EXPECT_EQ(asked(), 2);
     view.SetOnline(true);
-    paint();
+    PaintMap(view, target);
     ASSERT_TRUE(settle());
     EXPECT_EQ(asked(), 3);
     EXPECT_EQ(view.FailedTiles(), 0);
-    paint();
+    PaintMap(view, target);
     int px = 0, py = 0;
     LonLatToClient(view.Viewport(), 136.0, 35.5, px, py);
     EXPECT_EQ(QColor(target.pixel(px, py + 20)), QColor(0, 200, 0));
@@ -717,9 +720,7 @@ TEST_F(SitePageTest, TilesOfAnotherSizeAreRefusedAndDecodedTilesStayBounded)
     m_server.SetFallback(CannedAnswer{200, "", {{"Content-Type", "image/png"}}, green, {}, 0});
     m_server.Serve("/xyz/std/6/55/25.png", CannedAnswer{200, "", {{"Content-Type", "image/png"}}, png(4096, 4096), {}, 0});
     CTileMapView view;
-    view.Zoom = 6;
-    view.CenterLongitude = 137.5;
-    view.CenterLatitude = 35.5;
+    CentreOnHonshu(view);
     // Cached files of the wrong size: a large picture and one a pixel short.
     const auto writeTile = [&view](int zoom, int x, int y, const std::string& bytes) {
         ASSERT_TRUE(CreateTileCacheFolder(view.CacheFolder, zoom, x));
@@ -728,11 +729,7 @@ TEST_F(SitePageTest, TilesOfAnotherSizeAreRefusedAndDecodedTilesStayBounded)
     writeTile(6, 56, 25, png(512, 512));
     writeTile(6, 57, 25, png(256, 255));
     QImage target(600, 400, QImage::Format_RGB32);
-    const auto paint = [&view, &target] {
-        QPainter p(&target);
-        view.Paint(p, QRect(0, 0, 600, 400), false);
-    };
-    paint();
+    PaintMap(view, target);
     ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
     // Both files were dropped and came again from the service; the large download was
     // refused like a broken one.
@@ -740,7 +737,7 @@ TEST_F(SitePageTest, TilesOfAnotherSizeAreRefusedAndDecodedTilesStayBounded)
         std::ifstream in(MakeTileCachePath(view.CacheFolder, 6, x, 25), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), green) << x;
     }
-    paint();
+    PaintMap(view, target);
     int px = 0, py = 0;
     for (double lon : {136.0, 141.0}) {
         LonLatToClient(view.Viewport(), lon, 35.5, px, py);
@@ -761,7 +758,7 @@ TEST_F(SitePageTest, TilesOfAnotherSizeAreRefusedAndDecodedTilesStayBounded)
                 ++drawn;
             }
         }
-        paint();
+        PaintMap(view, target);
         EXPECT_LE(view.TileCache.Size(), CTileMapView::kDecodedTiles);
     }
     EXPECT_GT(drawn, 2 * CTileMapView::kDecodedTiles);
@@ -802,17 +799,13 @@ TEST_F(SitePageTest, MapDropsTilesLeftBehindAndClosesWithoutWaitingForTransfers)
     view->CenterLongitude = 137.5;
     view->CenterLatitude = 35.5;
     QImage target(600, 400, QImage::Format_RGB32);
-    const auto paint = [&view, &target] {
-        QPainter p(&target);
-        view->Paint(p, QRect(0, 0, 600, 400), false);
-    };
-    paint();
+    PaintMap(*view, target);
     const int first = view->PendingDownloads();
     ASSERT_TRUE(WaitFor([this] { return !m_server.Targets().empty(); }));
 
     // Far away: only the tiles already in transfer (four workers) stay besides the new ones.
     view->CenterLongitude = 140.5;
-    paint();
+    PaintMap(*view, target);
     const int second = static_cast<int>(VisibleTiles(view->Viewport()).size());
     EXPECT_GT(first, 4);
     EXPECT_LE(view->PendingDownloads(), second + 4);
@@ -829,10 +822,7 @@ TEST_F(SitePageTest, OfflineAndUnusableCentresRequestNothing)
     QImage target(600, 400, QImage::Format_RGB32);
     target.fill(Qt::white);
     view.Online = false;
-    {
-        QPainter p(&target);
-        view.Paint(p, QRect(0, 0, 600, 400), true);
-    }
+    PaintMap(view, target, true);
     // The offline picture over the whole area, without cross-hair.
     QImage picture(QString::fromStdString((m_folder.Path() / "SystemData" / "OffLine.bmp").string()));
     ASSERT_FALSE(picture.isNull());
@@ -840,10 +830,7 @@ TEST_F(SitePageTest, OfflineAndUnusableCentresRequestNothing)
     EXPECT_EQ(QColor(target.pixel(5, 200)), QColor(target.pixel(6, 201)));
     view.Online = true;
     view.CenterLatitude = -9e32;
-    {
-        QPainter p(&target);
-        view.Paint(p, QRect(0, 0, 600, 400), true);
-    }
+    PaintMap(view, target, true);
     EXPECT_EQ(view.PendingDownloads(), 0);
     EXPECT_TRUE(m_server.Targets().empty());
 }
@@ -923,17 +910,11 @@ TEST_F(SitePageTest, ClearingTheTileCacheMakesTheMapsFetchTheirTilesAgain)
 {
     m_server.SetFallback(CannedAnswer{200, "", {{"Content-Type", "image/png"}}, PngBytes(QColor(0, 200, 0)), {}, 0});
     CTileMapView view;
-    view.Zoom = 6;
-    view.CenterLongitude = 137.5;
-    view.CenterLatitude = 35.5;
+    CentreOnHonshu(view);
     QImage target(600, 400, QImage::Format_RGB32);
-    const auto paint = [&view, &target] {
-        QPainter p(&target);
-        view.Paint(p, QRect(0, 0, 600, 400), false);
-    };
-    paint();
+    PaintMap(view, target);
     ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
-    paint();
+    PaintMap(view, target);
     int px = 0, py = 0;
     LonLatToClient(view.Viewport(), 141.0, 35.5, px, py);
     py += 20;  // clear of the place mark
@@ -948,9 +929,9 @@ TEST_F(SitePageTest, ClearingTheTileCacheMakesTheMapsFetchTheirTilesAgain)
     QObject::connect(&view, &CTileMapView::TileArrived, [&redraws] { ++redraws; });
     CTileMapView::ForgetAllTiles();
     EXPECT_GE(redraws, 1) << "the map's owner is asked to draw again";
-    paint();
+    PaintMap(view, target);
     ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
-    paint();
+    PaintMap(view, target);
     EXPECT_GE(m_server.Targets().size(), 6u);
     EXPECT_EQ(QColor(target.pixel(px, py)), QColor(0, 0, 200));
     EXPECT_TRUE(fs::exists(MakeTileCachePath(view.CacheFolder, 6, 57, 25)));
