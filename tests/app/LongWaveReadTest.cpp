@@ -85,6 +85,18 @@ private:
 class LongWaveRead : public CGuiTest {
 protected:
     void SetUp() override { CGuiTest::SetUp(); }
+
+    // A wave page on the document, set up and filled as the frame does when it shows it.
+    template <class Page>
+    QWidget* NewWavePage()
+    {
+        auto* p = new Page;
+        p->SetDocument(&Doc);
+        p->InitPage();
+        p->RefreshPage();
+        return p;
+    }
+
     CTempDir Dir;
     CTessvanDoc Doc;
 };
@@ -104,23 +116,11 @@ TEST_F(LongWaveRead, EveryPageShowsTheBusyStateAndRepaintsBeforeItReads)
     };
     const SCase cases[] = {
         {"registration",
-         [&] {
-             auto* p = new CFrmOrigSeismicWave;
-             p->SetDocument(&Doc);
-             p->InitPage();
-             p->RefreshPage();
-             return static_cast<QWidget*>(p);
-         },
+         [this] { return NewWavePage<CFrmOrigSeismicWave>(); },
          [](QWidget* p) { static_cast<CFrmOrigSeismicWave*>(p)->OnReadWaveCsv(); },
          [&] { return Doc.Waves.Size() > 0; }, wave},
         {"seed wave",
-         [&] {
-             auto* p = new CFrmRespOrigSeismicWave;
-             p->SetDocument(&Doc);
-             p->InitPage();
-             p->RefreshPage();
-             return static_cast<QWidget*>(p);
-         },
+         [this] { return NewWavePage<CFrmRespOrigSeismicWave>(); },
          [](QWidget* p) { static_cast<CFrmRespOrigSeismicWave*>(p)->OnReadWaveCsv(); },
          [&] { return Doc.GetWaveNameAt(0) == "long"; }, wave},
         {"target spectrum",
