@@ -28,6 +28,14 @@ bool SameSamples(const std::vector<double>& samples, const std::vector<double>& 
     return true;
 }
 
+// Whether a stored wave (its samples and time step) is the wave `samples` at `timeStep`.
+bool SameWave(const std::vector<double>& storedSamples, double storedStep,
+              const std::vector<double>& samples, double timeStep)
+{
+    return std::memcmp(&storedStep, &timeStep, sizeof timeStep) == 0 &&
+           SameSamples(samples, storedSamples);
+}
+
 void SetupToolButton(CExpButton* button, int normalId, int pushedId, const char* tip)
 {
     if (!button) return;
@@ -44,8 +52,7 @@ const CFourierCache::SSpectrum* CFourierCache::Find(const std::vector<double>& s
                                                    double timeStep) const
 {
     for (const SEntry& e : m_Entries)
-        if (std::memcmp(&e.TimeStep, &timeStep, sizeof timeStep) == 0 && SameSamples(samples, e.Samples))
-            return &e.Spectrum;
+        if (SameWave(e.Samples, e.TimeStep, samples, timeStep)) return &e.Spectrum;
     return nullptr;
 }
 
@@ -53,7 +60,7 @@ void CFourierCache::Store(const std::vector<double>& samples, double timeStep, S
 {
     std::vector<double> key = SamplesForComputing(samples);
     for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it)
-        if (std::memcmp(&it->TimeStep, &timeStep, sizeof timeStep) == 0 && SameSamples(key, it->Samples)) {
+        if (SameWave(it->Samples, it->TimeStep, key, timeStep)) {
             m_Entries.erase(it);
             break;
         }
