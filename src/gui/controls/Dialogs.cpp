@@ -258,8 +258,6 @@ std::optional<QString> AskSavePath(const SFileRequest& request, QWidget* parent)
     return std::nullopt;
 }
 
-QString OverwriteQuestion(const QString& path) { return OverwriteQuestion(QStringList{path}); }
-
 QString OverwriteQuestion(const QStringList& paths)
 {
     QStringList names;

@@ -85,8 +85,7 @@ SFileRequest WithInitialFolder(const SFileRequest& request);
 // Remembers the folder of `chosenPath` for `folderKey` (nothing for an empty key).
 void RememberFolder(const QString& folderKey, const QString& chosenPath);
 
-// The text of the replace question for `path`, and for several files in one question.
-QString OverwriteQuestion(const QString& path);
+// The text of the replace question for the files `paths`, all named in one question.
 QString OverwriteQuestion(const QStringList& paths);
 // "CSVファイル (*.csv)|*.csv|All Files (*.*)|*.*||" -> Qt name filters
 // {"CSVファイル (*.csv)", "All Files (*)"} with the patterns of each pair.
