@@ -272,7 +272,6 @@ void CFrmAdjustSeismicWave::RunAdjustment(int row, const std::string& name)
         zgui::ShowWarning(U("調整する「") + Q(name) + U("」の波形データがありません。"), this);
         return;
     }
-    job.TargetName = BaseSeries.Name;
     job.TargetPeriods = BaseSeries.XValues;
     job.TargetValues = BaseSeries.YValues;
     CDlgNowCalc dialog(this);

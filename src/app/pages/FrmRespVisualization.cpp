@@ -95,7 +95,6 @@ bool CFrmRespVisualization::CanEnterPage()
         zgui::ShowWarning(U("調整用スペクトルのデータがありません。"), this);
         return false;
     }
-    Job.TargetName = target;
     Job.TargetPeriods = doc->GetTargetSpectrumPeriods(target);
     Job.TargetValues = doc->GetTargetSpectrumValues(target);
     if (Job.TargetPeriods.back() > Job.TargetPeriods.front()) {

@@ -75,7 +75,6 @@ struct SAdjustmentJob {
     std::string Name;
     double TimeStep = 0.0;
     std::vector<double> Samples;  // blank samples already counted as 0
-    std::string TargetName;
     std::vector<double> TargetPeriods;  // descending, as the fit takes them
     std::vector<double> TargetValues;
     int Iterations = 0;
