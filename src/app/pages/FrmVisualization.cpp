@@ -113,16 +113,12 @@ bool CFrmVisualization::CanEnterPage()
 {
     CTessvanDoc* doc = GetDocument();
     SeedTimeStep = 0.0;
-    SeedSamples.clear();
-    AdjustedSamplesCopy.clear();
     if (doc != nullptr) {
         for (const CWaveRecord& r : doc->Waves.Records) {
             SeedName = r.Name;
             if (!r.SeedChosen) continue;
             SeedTimeStep = r.TimeStep;
-            SeedSamples = r.Samples;
-            AdjustedSamplesCopy = r.AdjustedSamples;
-            const bool hasAdjusted = !AdjustedSamplesCopy.empty();
+            const bool hasAdjusted = !r.AdjustedSamples.empty();
             TakeResultControls();
             // The boxes show what the chart shows: the document's flags.
             ShowSeedChecked = doc->ShowSeedWave == 1 ? 1 : 0;

@@ -32,8 +32,6 @@ public:
 
     std::string SeedName;
     double SeedTimeStep = 0.0;
-    std::vector<double> SeedSamples;
-    std::vector<double> AdjustedSamplesCopy;
     // How the export's worker runs (tests drop the pause).
     SWorkerSettings WorkerSettings;
 
