@@ -1,6 +1,5 @@
 #include "controls/Spread.h"
 
-#include <utility>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -32,6 +31,16 @@ COLORREF ToRef(const QColor& c)
 {
     return MakeRgb(static_cast<unsigned>(c.red()), static_cast<unsigned>(c.green()),
                    static_cast<unsigned>(c.blue()));
+}
+
+// Ctrl+Tab (Ctrl+Shift+Tab), which leaves the grid: true forward, false backward; none for
+// any other key.
+std::optional<bool> LeavingTab(const QKeyEvent* key)
+{
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+        !(key->modifiers() & Qt::ControlModifier))
+        return std::nullopt;
+    return key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
 }
 
 std::string Utf8(const QString& s)
@@ -213,12 +222,10 @@ public:
     {
         auto* editor = qobject_cast<QWidget*>(object);
         if (editor != nullptr && event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-                (key->modifiers() & Qt::ControlModifier)) {
+            if (const std::optional<bool> forward = LeavingTab(static_cast<QKeyEvent*>(event))) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                m_grid->LeaveByTab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                m_grid->LeaveByTab(*forward);
                 return true;
             }
         }
@@ -1084,9 +1091,8 @@ void CSpread7::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Ctrl+Tab leaves the grid, as it leaves every control that takes Tab for itself.
-    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
-        (event->modifiers() & Qt::ControlModifier)) {
-        LeaveByTab(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+    if (const std::optional<bool> forward = LeavingTab(event)) {
+        LeaveByTab(*forward);
         event->accept();
         return;
     }
