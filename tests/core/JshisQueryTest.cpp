@@ -451,7 +451,8 @@ TEST(JshisQuery, WorkingFileHoldsTheLastAnswerAndItsFailuresAreReported)
     JobMessages messages;
     std::string text;
     const std::string url = env.Server().BaseUrl() + "/x";
-    ASSERT_TRUE(FetchJshisAnswer(url, text, messages));
+    ASSERT_TRUE(DownloadJshisAnswer(url, messages));
+    ASSERT_TRUE(ReadJshisAnswer(url, text, messages));
     EXPECT_EQ(text, "{\"answer\":1}");
     EXPECT_TRUE(std::filesystem::exists(env.Folder() / "j-shis.json"));
 

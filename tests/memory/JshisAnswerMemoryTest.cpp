@@ -61,8 +61,9 @@ TEST(JshisAnswerMemory, ReadingAnAnswerStaysWithinFiveTimesItsSize)
         EXPECT_LE(peak, limit);
         EXPECT_EQ(read, c.accepted && !c.model);
         ASSERT_EQ(messages.size(), c.accepted ? 0u : 1u);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(messages[0].Text, c.model ? "Jsonファイルの文法エラーです。(地震活動モデル情報, u)"
                                                 : "Jsonファイルの文法エラーです。(メッシュ別被害地震)");
+        }
     }
 }

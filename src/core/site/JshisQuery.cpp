@@ -361,11 +361,6 @@ bool ReadJshisAnswer(const std::string& url, std::string& text, JobMessages& mes
     return true;
 }
 
-bool FetchJshisAnswer(const std::string& url, std::string& text, JobMessages& messages, JshisDownloadFailure* failure)
-{
-    return DownloadJshisAnswer(url, messages, failure) && ReadJshisAnswer(url, text, messages);
-}
-
 bool CJshisQuery::Download(const std::string& url, JobMessages& messages, JshisDownloadFailure& failure) const
 {
     zplat::HttpOptions options = zplat::GetDefaultHttpOptions();

@@ -119,9 +119,6 @@ bool DownloadJshisAnswer(const std::string& url, JobMessages& messages, JshisDow
 // Reads the whole working file into `text`; false with a message when it cannot be opened.
 // The URL serves only the message.
 bool ReadJshisAnswer(const std::string& url, std::string& text, JobMessages& messages);
-// Download, then (only when that succeeded) read.
-bool FetchJshisAnswer(const std::string& url, std::string& text, JobMessages& messages,
-                      JshisDownloadFailure* failure = nullptr);
 
 // UTF-8 text to the Japanese code page (CP932 bytes): a character CP932 lacks, or a byte
 // that is not UTF-8, becomes "?".
