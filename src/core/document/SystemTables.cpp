@@ -52,12 +52,6 @@ CTableResult FindFiles(const fs::path& programFolder, const CRequiredFolder& req
 
 CTableResult CannotOpen(const std::string& path) { return CTableResult::Broken(path + "を開けません。（読み取りオープン）"); }
 
-// The rows of a table may take this many bytes of memory per byte of its file, beyond a
-// fixed allowance for small tables. Real tables take one to four; a file of lines too short
-// to be rows (a table that is no table) would otherwise take many times its size.
-constexpr std::size_t kTableMemoryPerByte = 6;
-constexpr std::size_t kTableMemoryAllowance = std::size_t{1} << 20;
-
 // The data lines of a table: every line from `firstLine` (counting from 0) on that is not
 // blank. A blank line is no row, wherever it stands.
 template <class RowFunction>
@@ -90,7 +84,7 @@ bool CountRows(std::string_view bytes, std::size_t firstLine, std::size_t rowByt
 {
     rows = 0;
     ForEachDataLine(bytes, firstLine, [&](std::string_view) { ++rows; });
-    return rows <= (kTableMemoryPerByte * bytes.size() + kTableMemoryAllowance) / rowBytes;
+    return zplat::FitsTableMemory(bytes.size(), static_cast<double>(rows) * static_cast<double>(rowBytes));
 }
 
 CTableResult TooManyRows(const std::string& path) { return CTableResult::Broken(path + "のデータ行が正しくありません。"); }

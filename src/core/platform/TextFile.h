@@ -31,6 +31,17 @@ void ForEachLine(std::string_view bytes, LineFunction&& line)
     }
 }
 
+// Whether what a text table's lines make may be held: `memoryBytes` of rows for a file of
+// `fileBytes` bytes. Real tables take one to four bytes per byte of their file; a file of lines
+// too short to be rows (no table at all) would take many times its size. Six per byte, beyond
+// a fixed allowance of 1 MiB for small tables.
+inline bool FitsTableMemory(std::size_t fileBytes, double memoryBytes)
+{
+    constexpr double kPerByte = 6.0;
+    constexpr double kAllowance = 1024.0 * 1024.0;
+    return memoryBytes <= kPerByte * static_cast<double>(fileBytes) + kAllowance;
+}
+
 // Reads the whole file and splits it into lines as ForEachLine does. False when the path
 // is not a regular file or cannot be read (then `lines` is unchanged). Every line is a
 // string of its own: for files of trusted size only; other readers use ForEachLine.

@@ -187,10 +187,8 @@ std::vector<CDPoly> ReadZonePolygons(const std::filesystem::path& path)
         if (line.substr(0, 3) == "KEI") ++polygonLines;
         else if (line.find_first_not_of(", \t") != std::string_view::npos) ++otherLines;
     });
-    constexpr std::size_t kMemoryPerByte = 6;
-    constexpr std::size_t kAllowance = std::size_t{1} << 20;
     const double memory = static_cast<double>(polygonLines) * sizeof(CDPoly) + 2.0 * static_cast<double>(otherLines) * sizeof(CDPoint);
-    if (memory > static_cast<double>(kMemoryPerByte * bytes.size() + kAllowance)) return {};
+    if (!zplat::FitsTableMemory(bytes.size(), memory)) return {};
     std::vector<CDPoly> polygons;
     polygons.reserve(polygonLines);
     zplat::ForEachLine(bytes, [&](std::string_view line) { TakeZoneLine(line, polygons); });
