@@ -171,8 +171,24 @@ const Json* ReadArray(const Json& object, const char* key)
 
 std::string DashIfEmpty(const std::string& text) { return text.empty() ? "-" : text; }
 
-// The status of an answer: false when the root is no object or has no text "status".
-bool ReadStatus(const Json& root, std::string& status) { return root.is_object() && ReadString(root, "status", status); }
+// Parses an answer and reads its status. False, with the message added, when the text is no JSON
+// object with a text "status" (grammarError), or when the status is "Error": the service has no
+// fault data for what was asked (a warning that names the request, `what`).
+bool ReadAnswerRoot(const std::string& text, Json& root, const std::string& grammarError, const std::string& what,
+                    JobMessages& messages)
+{
+    std::string status;
+    if (!ParseAnswer(text, root) || !root.is_object() || !ReadString(root, "status", status)) {
+        Add(messages, grammarError);
+        return false;
+    }
+    if (status == "Error") {
+        Add(messages, "指定された現場位置とAPIパラメータの断層データはありません。(" + what + ")",
+            JobMessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
 
 // Corner (x, y, z) of a GeoJSON position: two or three numbers, a missing third is 0.
 bool ReadVertex(const Json& vertex, double& x, double& y, double& z)
@@ -451,16 +467,7 @@ bool CJshisQuery::ReadSearchAnswer(const std::string& text, std::vector<CFaultRe
 {
     const std::string grammarError = kSearchGrammarError;
     Json root;
-    std::string status;
-    if (!ParseAnswer(text, root) || !ReadStatus(root, status)) {
-        Add(messages, grammarError);
-        return false;
-    }
-    if (status == "Error") {
-        Add(messages, "指定された現場位置とAPIパラメータの断層データはありません。(メッシュ別被害地震)",
-            JobMessageIcon::Warning);
-        return false;
-    }
+    if (!ReadAnswerRoot(text, root, grammarError, "メッシュ別被害地震", messages)) return false;
     const Json* list = ReadArray(root, "Fault");
     if (!list) {
         Add(messages, grammarError);
@@ -531,16 +538,7 @@ bool CJshisQuery::ReadFaultModelAnswer(const std::string& url, const std::string
 {
     const std::string grammarError = ModelGrammarError(url);
     Json root;
-    std::string status;
-    if (!ParseAnswer(text, root) || !ReadStatus(root, status)) {
-        Add(messages, grammarError);
-        return false;
-    }
-    if (status == "Error") {
-        Add(messages, "指定された現場位置とAPIパラメータの断層データはありません。(地震活動モデル情報, " + url + ")",
-            JobMessageIcon::Warning);
-        return false;
-    }
+    if (!ReadAnswerRoot(text, root, grammarError, "地震活動モデル情報, " + url, messages)) return false;
 
     const Json* model = ReadObject(root, "seisact_model");
     const Json* geomNum = model ? Member(*model, "geom_num") : nullptr;
