@@ -1,7 +1,5 @@
 #include "compute/ParallelFor.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -11,17 +9,7 @@
 #include <thread>
 #include <vector>
 
-unsigned ComputeThreadCount()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-        const int allowed = CPU_COUNT(&set);
-        if (allowed > 0)
-            return static_cast<unsigned>(allowed);
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
+#include "platform/Processors.h"
 
 namespace {
 
@@ -63,11 +51,12 @@ public:
     CPool(const CPool&) = delete;
     CPool& operator=(const CPool&) = delete;
 
-    // False when the pool is serving another call.
+    // False when the pool is serving a call already: one from another thread, or the very
+    // call whose body (on this thread or a helper) makes this one.
     bool Run(std::size_t count, unsigned helpers, const std::function<void(std::size_t)>& body)
     {
-        std::unique_lock<std::mutex> busy(m_busy, std::try_to_lock);
-        if (!busy.owns_lock())
+        bool idle = false;
+        if (!m_serving.compare_exchange_strong(idle, true, std::memory_order_acquire, std::memory_order_relaxed))
             return false;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
@@ -84,6 +73,8 @@ public:
         m_open = m_joined;  // no helper joins a job whose indices are all handed out
         m_done.wait(lock, [this] { return m_inBody == 0; });
         m_body = nullptr;
+        lock.unlock();
+        m_serving.store(false, std::memory_order_release);
         return true;
     }
 
@@ -110,7 +101,9 @@ private:
     }
 
     std::vector<std::thread> m_threads;
-    std::mutex m_busy;  // held by the call being served
+    // Set by the call being served. A flag, not a mutex: a body on the serving thread asks
+    // it too, and a thread may not try to lock a mutex it holds.
+    std::atomic<bool> m_serving{false};
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
@@ -126,7 +119,7 @@ private:
 
 CPool& Pool()
 {
-    static CPool pool(ComputeThreadCount() - 1);
+    static CPool pool(zplat::AllowedProcessorCount() - 1);
     return pool;
 }
 

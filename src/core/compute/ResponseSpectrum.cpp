@@ -6,6 +6,7 @@
 
 #include "compute/ParallelFor.h"
 #include "compute/RealFft.h"
+#include "platform/Processors.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ void ComputeResponseAtFrequencyRange(const std::vector<double>& a, double dt, do
     const std::size_t bins = last - first;
     const std::size_t blocks = (bins + kBlock - 1) / kBlock;
     const double steps = static_cast<double>(bins) * static_cast<double>(n);
-    const unsigned threads = steps < kThreadedSteps ? 1u : ComputeThreadCount();
+    const unsigned threads = steps < kThreadedSteps ? 1u : zplat::AllowedProcessorCount();
     ParallelFor(blocks, threads, [&](std::size_t blockIndex) {
         const std::size_t begin = first + blockIndex * kBlock;
         const std::size_t end = std::min(begin + kBlock, last);
