@@ -797,7 +797,7 @@ TEST_F(ShellTest, OnlineCommandSwitchesTheShownPageAtOnce)
     ASSERT_FALSE(OnlineMode);
     QApplication::processEvents();
     EXPECT_GT(fieldMap.Paints, 0);
-    EXPECT_FALSE(field->MapView.Online);
+    EXPECT_FALSE(field->MapView.IsOnline());
 
     // The fault page's fetch button and notice follow without the page being entered again.
     m_app->SwitchPage(ID_PAGE_MAKE_SEISMIC_WAVE1);

@@ -591,6 +591,8 @@ TEST_F(SitePageTest, MapDownloadsTilesInTheBackgroundAndCachesThem)
     CTileMapView view;
     CentreOnHonshu(view);
     view.FirstRetryMs = 600;
+    CTileMapView::Clock::time_point now = CTileMapView::Clock::now();
+    view.SetClock([&now] { return now; });
     QImage target(600, 400, QImage::Format_RGB32);
     PaintMap(view, target);  // returns at once; the tiles come in the background
     EXPECT_GT(view.PendingDownloads(), 0);
@@ -628,9 +630,13 @@ TEST_F(SitePageTest, MapDownloadsTilesInTheBackgroundAndCachesThem)
     PaintMap(view, target, true);
     EXPECT_EQ(QColor(target.pixel(px, py)), QColor(0, 200, 0));
 
-    // After its back-off the failed tile, and only it, is asked for again by a later paint.
-    std::this_thread::sleep_for(std::chrono::milliseconds(650));
+    // Once its back-off has ended, the failed tile, and only it, is asked for again by a
+    // later paint; not a millisecond before.
     m_server.ClearTargets();
+    now += std::chrono::milliseconds(599);
+    PaintMap(view, target);
+    EXPECT_EQ(view.PendingDownloads(), 0);
+    now += std::chrono::milliseconds(1);
     PaintMap(view, target);
     ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
     EXPECT_EQ(m_server.Targets(), std::vector<std::string>{"/xyz/std/6/56/25.png"});
@@ -665,6 +671,8 @@ TEST_F(SitePageTest, FailedTileIsAskedAgainAfterAGrowingBackOffAndAtOnceWhenOnli
     CentreOnHonshu(view);
     view.FirstRetryMs = 400;
     view.LongestRetryMs = 1600;
+    CTileMapView::Clock::time_point now = CTileMapView::Clock::now();
+    view.SetClock([&now] { return now; });
     int repaintsAsked = 0;
     QObject::connect(&view, &CTileMapView::TileArrived, [&repaintsAsked] { ++repaintsAsked; });
     QImage target(600, 400, QImage::Format_RGB32);
@@ -679,25 +687,30 @@ TEST_F(SitePageTest, FailedTileIsAskedAgainAfterAGrowingBackOffAndAtOnceWhenOnli
     ASSERT_EQ(asked(), 1);
     // The end of the back-off asks the page for a paint; that paint asks for the tile again.
     repaintsAsked = 0;
+    now += std::chrono::milliseconds(400);
     ASSERT_TRUE(WaitFor([&repaintsAsked] { return repaintsAsked > 0; }));
     PaintMap(view, target);
     ASSERT_TRUE(settle());
     EXPECT_EQ(asked(), 2);
-    // The second failure waits twice as long: not yet after the first back-off.
-    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    // The second failure waits twice as long: not yet after the first back-off, then.
+    now += std::chrono::milliseconds(400);
     PaintMap(view, target);
     ASSERT_TRUE(settle());
     EXPECT_EQ(asked(), 2);
+    now += std::chrono::milliseconds(400);
+    PaintMap(view, target);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(asked(), 3);
 
     // Going online again asks at once, and a tile that comes is drawn.
     m_server.Serve(failing, CannedAnswer{200, "", {{"Content-Type", "image/png"}}, green, {}, 0});
     view.SetOnline(false);
     PaintMap(view, target);
-    EXPECT_EQ(asked(), 2);
+    EXPECT_EQ(asked(), 3);
     view.SetOnline(true);
     PaintMap(view, target);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(asked(), 3);
+    EXPECT_EQ(asked(), 4);
     EXPECT_EQ(view.FailedTiles(), 0);
     PaintMap(view, target);
     int px = 0, py = 0;
@@ -819,16 +832,23 @@ TEST_F(SitePageTest, MapDropsTilesLeftBehindAndClosesWithoutWaitingForTransfers)
 TEST_F(SitePageTest, OfflineAndUnusableCentresRequestNothing)
 {
     CTileMapView view;
+    int repaintsAsked = 0;
+    QObject::connect(&view, &CTileMapView::TileArrived, [&repaintsAsked] { ++repaintsAsked; });
     QImage target(600, 400, QImage::Format_RGB32);
     target.fill(Qt::white);
-    view.Online = false;
+    // Going offline or online asks for a paint; staying so does not.
+    view.SetOnline(false);
+    view.SetOnline(false);
+    EXPECT_EQ(repaintsAsked, 1);
+    EXPECT_FALSE(view.IsOnline());
     PaintMap(view, target, true);
     // The offline picture over the whole area, without cross-hair.
     QImage picture(QString::fromStdString((m_folder.Path() / "SystemData" / "OffLine.bmp").string()));
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(QColor(target.pixel(300, 5)), QColor(picture.scaled(600, 400).pixel(300, 5)));
     EXPECT_EQ(QColor(target.pixel(5, 200)), QColor(target.pixel(6, 201)));
-    view.Online = true;
+    view.SetOnline(true);
+    EXPECT_EQ(repaintsAsked, 2);
     view.CenterLatitude = -9e32;
     PaintMap(view, target, true);
     EXPECT_EQ(view.PendingDownloads(), 0);

@@ -402,7 +402,7 @@ void CFrmField::OnMapPaint()
         MapView.Zoom = doc->MapZoom;
         MapView.Scale = doc->MapScale;
     }
-    MapView.Online = Host().IsOnline();
+    MapView.SetOnline(Host().IsOnline());
     MapView.Paint(painter, m_mapArea, false);
     painter.setPen(palette().color(QPalette::Mid));
     painter.setBrush(Qt::NoBrush);

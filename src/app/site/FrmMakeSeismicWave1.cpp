@@ -539,7 +539,7 @@ void CFrmMakeSeismicWave1::PaintMap(QPainter& painter)
 {
     CTileMapView& view = m_map->View;
     const CTessvanDoc* doc = GetDocument();
-    view.Online = Host().IsOnline();
+    view.SetOnline(Host().IsOnline());
     if (doc) {
         view.Zoom = doc->MapZoom;
         view.Scale = doc->MapScale;

@@ -65,7 +65,7 @@ CTileMapView::CTileMapView(QObject* parent)
     connect(&m_retryTimer, &QTimer::timeout, this, [this] {
         // The tiles whose back-off has ended (a timer may fire a little early) are asked for
         // by the next paint; the timer then waits for the next back-off to end.
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = m_now();
         std::optional<Clock::time_point> next;
         for (auto& [key, failed] : m_failed) {
             if (failed.RetryAt <= now + std::chrono::milliseconds(50)) failed.RetryAt = now;
@@ -115,8 +115,7 @@ void CTileMapView::Paint(QPainter& target, const QRect& client, bool drawOverlay
         BackBitmap = QImage(std::max(1, rect.Width()), std::max(1, rect.Height()), QImage::Format_ARGB32_Premultiplied);
         ClientRect = rect;
     }
-    NoteOnline();
-    if (!Online) {
+    if (!m_online) {
         const QImage& picture = LoadOfflineImage();
         if (picture.isNull()) return;
         QPainter back(&BackBitmap);
@@ -157,7 +156,7 @@ void CTileMapView::Paint(QPainter& target, const QRect& client, bool drawOverlay
         // Every tile on screen that is not here yet, waiting ones included: what the
         // downloader had waiting and is not among them is no longer on screen. A failed
         // tile waits for its back-off; the failures of tiles off screen are forgotten.
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = m_now();
         std::set<std::string> shown;
         for (const STilePlacement& t : tiles) {
             if (!t.Exists) continue;
@@ -206,14 +205,15 @@ bool CTileMapView::WaitsForRetry(const std::string& key, Clock::time_point now) 
 
 void CTileMapView::SetOnline(bool online)
 {
-    Online = online;
-    NoteOnline();
+    if (online == m_online) return;
+    m_online = online;
+    if (online) m_failed.clear();  // back online: every failed tile again, now
+    emit TileArrived();
 }
 
-void CTileMapView::NoteOnline()
+void CTileMapView::SetClock(std::function<Clock::time_point()> now)
 {
-    if (Online && !m_lastOnline) m_failed.clear();  // back online: every failed tile again, now
-    m_lastOnline = Online;
+    m_now = now ? std::move(now) : std::function<Clock::time_point()>(&Clock::now);
 }
 
 void CTileMapView::RequestTiles(std::vector<STileId> tiles)
@@ -253,7 +253,7 @@ void CTileMapView::OnTileDone(const STileId& tile, const QImage& image)
     long long backoffMs = std::max(1, FirstRetryMs);
     for (int i = 1; i < failed.Failures && backoffMs < LongestRetryMs; ++i) backoffMs *= 2;
     backoffMs = std::min<long long>(backoffMs, std::max(FirstRetryMs, LongestRetryMs));
-    failed.RetryAt = Clock::now() + std::chrono::milliseconds(backoffMs);
+    failed.RetryAt = m_now() + std::chrono::milliseconds(backoffMs);
     if (!m_retryTimer.isActive() || m_retryTimer.remainingTime() > backoffMs)
         m_retryTimer.start(static_cast<int>(backoffMs));
 }

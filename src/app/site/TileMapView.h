@@ -18,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -66,8 +67,9 @@ public:
     double CenterLatitude = 36.0;
     double Scale = 1.0;
     SMapRect ClientRect;
-    bool Online = true;
-    // Sets Online; going online asks at the next paint for every tile that failed.
+    // Whether tiles are drawn (else the offline picture). A change asks for a paint
+    // (TileArrived); going online asks at the next paint for every tile that failed.
+    bool IsOnline() const { return m_online; }
     void SetOnline(bool online);
     double DragAnchorLongitude = 0.0;
     double DragAnchorLatitude = 0.0;
@@ -101,16 +103,20 @@ public:
     // Tiles on screen whose last download or decoding failed.
     int FailedTiles() const { return static_cast<int>(m_failed.size()); }
 
+    // The clock of the back-offs: steady_clock unless a test passes its own.
+    using Clock = std::chrono::steady_clock;
+    void SetClock(std::function<Clock::time_point()> now);
+
     SMapViewport Viewport() const;
     // Longitude and latitude under client pixel (x, y) of the last paint.
     void ClientToLonLat(int x, int y, double& longitude, double& latitude) const;
 
 signals:
-    // A tile came in, or a failed tile's back-off ended: the map should be painted again.
+    // A tile came in, a failed tile's back-off ended or the view went online or offline: the
+    // map should be painted again.
     void TileArrived();
 
 private:
-    using Clock = std::chrono::steady_clock;
     struct SFailedTile {
         Clock::time_point RetryAt;
         int Failures = 0;
@@ -123,13 +129,13 @@ private:
     void OnTileDone(const STileId& tile, const QImage& image);
     // Whether the tile failed and its back-off has not ended yet.
     bool WaitsForRetry(const std::string& key, Clock::time_point now) const;
-    void NoteOnline();
 
     std::unique_ptr<CTileDownloader> m_downloader;
     std::set<std::string> m_inFlight;
     std::map<std::string, SFailedTile> m_failed;
     QTimer m_retryTimer;
-    bool m_lastOnline = true;
+    std::function<Clock::time_point()> m_now = &Clock::now;
+    bool m_online = true;
     QImage m_offline;
     bool m_offlineTried = false;
 };
