@@ -1,10 +1,12 @@
 // Every dialog of the program on a small or scaled screen: it lies within the screen's free
-// area and each of its buttons can be brought into view; on a large screen it keeps its size.
+// area, keeps its layout whole, and each of its buttons and rows can be brought into view and
+// clicked; on a screen that holds it, it keeps its designed size.
 
 #include "charts/ColorChooser.h"
 #include "charts/DlgSeismicWaveAdd.h"
 #include "charts/GraphSettingsDialogs.h"
 #include "controls/ProgressDialogs.h"
+#include "controls/Spread.h"
 #include "gui/GuiTestApp.h"
 #include "shell/DlgAdjustSetting.h"
 #include "shell/StartDialogs.h"
@@ -14,7 +16,11 @@
 #include "workflow/PropertyQa.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
 #include <QPushButton>
@@ -26,6 +32,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,24 +81,108 @@ void ExpectButtonsWithinReach(QDialog& dialog, const QRect& area)
     }
 }
 
-class DialogFitTest : public zentrel_test::CGuiTest {};
-
-TEST_F(DialogFitTest, EveryDialogLiesWithinTheScreenAndItsButtonsCanBeReached)
+// The widgets that `layout` places (through its nested layouts too).
+void CollectLaidOut(const QLayout* layout, QList<QWidget*>& widgets)
 {
-    CNoOwner owner;
-    CGraphSettings block;
-    const SDialogCase dialogs[] = {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget())
+            widgets.append(widget);
+        else if (const QLayout* inner = item->layout())
+            CollectLaidOut(inner, widgets);
+    }
+}
+
+QString Named(const QWidget* widget)
+{
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) text += QStringLiteral(" ") + button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) text += QStringLiteral(" ") + label->text().left(12);
+    return text;
+}
+
+// No two shown widgets that a layout places beside each other overlap, in `root` and in every
+// widget it holds: a layout squeezed below what its widgets need draws them over each other.
+void ExpectLayoutsWhole(const QWidget* root)
+{
+    QList<const QWidget*> holders{root};
+    for (const QWidget* child : root->findChildren<QWidget*>()) holders.append(child);
+    for (const QWidget* holder : holders) {
+        if (holder->layout() == nullptr || !holder->isVisible()) continue;
+        QList<QWidget*> laidOut;
+        CollectLaidOut(holder->layout(), laidOut);
+        for (qsizetype i = 0; i < laidOut.size(); ++i) {
+            for (qsizetype j = i + 1; j < laidOut.size(); ++j) {
+                const QWidget* a = laidOut[i];
+                const QWidget* b = laidOut[j];
+                if (!a->isVisible() || !b->isVisible()) continue;
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                    << Named(a).toStdString() << " " << a->geometry().x() << "," << a->geometry().y() << " "
+                    << a->width() << "x" << a->height() << " overlaps " << Named(b).toStdString() << " "
+                    << b->geometry().x() << "," << b->geometry().y() << " " << b->width() << "x" << b->height();
+            }
+        }
+    }
+}
+
+// Brings `inView` (a rectangle of `widget`) into the dialog's view, through its scroll area if
+// it has one; returns where it then is in the dialog.
+QRect BringIntoView(QDialog& dialog, QWidget* widget, const QRect& inView)
+{
+    if (auto* scroll = dialog.findChild<QScrollArea*>(QStringLiteral("DialogScroll"))) {
+        const QPoint centre = widget->mapTo(scroll->widget(), inView.center());
+        scroll->ensureVisible(centre.x(), centre.y(), inView.width() / 2 + 1, inView.height() / 2 + 1);
+        QApplication::processEvents();
+    }
+    return {widget->mapTo(&dialog, inView.topLeft()), inView.size()};
+}
+
+// Each row of each list and grid of the dialog shows whole in its view once brought into view,
+// and no other widget lies over it: a click there reaches the row.
+void ExpectRowsWithinReach(QDialog& dialog)
+{
+    for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>()) {
+        if (!view->isVisibleTo(&dialog) || view->model() == nullptr || qobject_cast<QHeaderView*>(view) != nullptr)
+            continue;
+        QWidget* viewport = view->viewport();
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            SCOPED_TRACE("row " + std::to_string(row + 1));
+            const QModelIndex index = view->model()->index(row, 0);
+            view->scrollTo(index);
+            const QRect cell = view->visualRect(index);
+            EXPECT_TRUE(viewport->rect().contains(cell)) << "the row shows whole in its view " << cell.x() << ","
+                                                         << cell.y() << " " << cell.width() << "x" << cell.height()
+                                                         << " in " << viewport->width() << "x" << viewport->height();
+            const QRect shown = BringIntoView(dialog, viewport, cell);
+            QWidget* hit = dialog.childAt(shown.center());
+            EXPECT_TRUE(hit == viewport || viewport->isAncestorOf(hit))
+                << "a click on the row reaches " << (hit != nullptr ? Named(hit).toStdString() : "nothing");
+        }
+    }
+}
+
+// The zone dialog as the site page opens it, with the zone of the site (the first one) chosen and
+// its area shown.
+std::unique_ptr<CDlgSelectRectangularPlane> ZoneDialog(QWidget* parent)
+{
+    auto dialog = std::make_unique<CDlgSelectRectangularPlane>(parent);
+    dialog->SelectedZoneIndex = 0;
+    dialog->OnInitDialog();
+    return dialog;
+}
+
+// The dialogs of the program, each made over `parent`.
+std::vector<SDialogCase> EveryDialog(IGraphSettingsOwner* owner, CGraphSettings* block)
+{
+    return {
         {"splash", [](QWidget* p) { return std::make_unique<CDlgSplash>(3000, p); }},
         {"start", [](QWidget* p) { return std::make_unique<CDlgTop>(p); }},
         {"about", [](QWidget* p) { return std::make_unique<CAboutDlg>(p); }},
         {"adjustment settings", [](QWidget* p) { return std::make_unique<CDlgAdjustSetting>(p); }},
-        {"drawing settings", [&](QWidget* p) { return std::make_unique<CDlgGraphEdit>(&owner, &block, p); }},
-        {"drawing settings, results", [&](QWidget* p) { return std::make_unique<CDlgGraphEditVisual>(&owner, &block, p); }},
-        {"zone", [](QWidget* p) {
-             auto dialog = std::make_unique<CDlgSelectRectangularPlane>(p);
-             dialog->OnInitDialog();
-             return dialog;
-         }},
+        {"drawing settings", [=](QWidget* p) { return std::make_unique<CDlgGraphEdit>(owner, block, p); }},
+        {"drawing settings, results",
+         [=](QWidget* p) { return std::make_unique<CDlgGraphEditVisual>(owner, block, p); }},
+        {"zone", [](QWidget* p) { return ZoneDialog(p); }},
         {"zone help", [](QWidget* p) { return std::make_unique<CDlgHelpFieldRect>(p); }},
         {"fault search parameters", [](QWidget* p) { return std::make_unique<CDlgFaultExploration>(p); }},
         {"attenuation reference", [](QWidget* p) { return std::make_unique<CFrmMakeSeismicWave2Refer>(p); }},
@@ -100,9 +192,35 @@ TEST_F(DialogFitTest, EveryDialogLiesWithinTheScreenAndItsButtonsCanBeReached)
              return std::make_unique<CDlgProgress>(QStringLiteral("Zentrel"), QStringLiteral("計算中"), p);
          }},
     };
-    const char* screens[] = {"Desktop", "Laptop", "LaptopScale1.5", "LaptopScale2"};
+}
 
-    for (const SDialogCase& d : dialogs) {
+// Opens the dialog `make` makes over a window that fills the free area of `screen`, as over the
+// program's frame there. Until it is shown the dialog lies at its owner's top-left on that
+// screen, as every window does on a machine with one screen (Qt sizes a window it has not been
+// given a size to a part of the screen it lies on).
+std::unique_ptr<QDialog> OpenOver(QWidget& frame, QScreen* screen, const SDialogCase& make)
+{
+    const QRect area = screen->availableGeometry();
+    frame.setScreen(screen);
+    frame.setGeometry(area.adjusted(0, 30, 0, 0));
+    frame.show();
+    auto dialog = make.Make(&frame);
+    dialog->move(area.topLeft());
+    dialog->setAttribute(Qt::WA_Moved, false);
+    dialog->show();
+    QApplication::processEvents();
+    return dialog;
+}
+
+class DialogFitTest : public zentrel_test::CGuiTest {};
+
+TEST_F(DialogFitTest, EveryDialogLiesWithinTheScreenKeepsItsLayoutAndItsButtonsAndRowsCanBeReached)
+{
+    CNoOwner owner;
+    CGraphSettings block;
+    const char* screens[] = {"Desktop", "Laptop", "Laptop1280", "LaptopScale1.5", "LaptopScale2"};
+
+    for (const SDialogCase& d : EveryDialog(&owner, &block)) {
         SCOPED_TRACE(d.Name);
         // Its own size, as the desktop shows it.
         QSize full;
@@ -118,22 +236,46 @@ TEST_F(DialogFitTest, EveryDialogLiesWithinTheScreenAndItsButtonsCanBeReached)
             QScreen* screen = ScreenNamed(QString::fromLatin1(name));
             ASSERT_NE(screen, nullptr);
             const QRect area = screen->availableGeometry();
-            // Opened over a window on that screen, as over the program's frame.
             QWidget frame;
-            frame.setScreen(screen);
-            frame.setGeometry(area.adjusted(0, 30, 0, 0));
-            frame.show();
-            auto dialog = d.Make(&frame);
-            dialog->show();
-            QApplication::processEvents();
+            auto dialog = OpenOver(frame, screen, d);
 
             EXPECT_TRUE(area.contains(dialog->frameGeometry()));
             const QSize border = dialog->frameGeometry().size() - dialog->size();
             if (full.width() + border.width() <= area.width() && full.height() + border.height() <= area.height()) {
                 EXPECT_EQ(dialog->size(), full) << "a dialog the screen holds keeps its size";
             }
+            ExpectLayoutsWhole(dialog.get());
             ExpectButtonsWithinReach(*dialog, area);
+            ExpectRowsWithinReach(*dialog);
+            // Made as small as it lets itself be (by the user, where it is not fixed), it still
+            // keeps its layout whole.
+            dialog->resize(dialog->minimumSize());
+            QApplication::processEvents();
+            ExpectLayoutsWhole(dialog.get());
         }
+    }
+}
+
+// The zone dialog on a laptop: the last zone is chosen with a click on its box, where the
+// click lands on whatever the dialog shows there.
+TEST_F(DialogFitTest, TheLastZoneIsChosenByAClickOnALaptop)
+{
+    const SDialogCase zone{"zone", [](QWidget* p) { return ZoneDialog(p); }};
+    for (const char* name : {"Laptop", "Laptop1280", "LaptopScale2"}) {
+        SCOPED_TRACE(name);
+        QScreen* screen = ScreenNamed(QString::fromLatin1(name));
+        ASSERT_NE(screen, nullptr);
+        QWidget frame;
+        auto opened = OpenOver(frame, screen, zone);
+        auto& dialog = static_cast<CDlgSelectRectangularPlane&>(*opened);
+        CSpread7* grid = dialog.ZoneGrid();
+        const QRect box = BringIntoView(dialog, grid->viewport(),
+                                        grid->visualRect(grid->model()->index(kZoneCount - 1, 0)));
+        QWidget* hit = dialog.childAt(box.center());
+        ASSERT_NE(hit, nullptr);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&dialog, box.center()));
+        EXPECT_EQ(dialog.SelectedZoneIndex, kZoneCount - 1);
+        EXPECT_EQ(grid->Text(1, kZoneCount), QStringLiteral("1"));
     }
 }
 

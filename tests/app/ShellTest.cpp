@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -631,6 +632,42 @@ TEST(FramePlacement, TheFrameKeepsItsSizeWhereItFitsAndTakesTheFreeAreaWhereNot)
     }
 }
 
+// The border by which the frame and the dialogs are placed: what the desktop drew, once it has
+// framed the window, even with no side borders; before, a title bar.
+TEST(FramePlacement, TheBorderIsTheMeasuredOneOnceTheDesktopHasFramedTheWindow)
+{
+    struct SCase {
+        const char* What;
+        QSize Measured;  // frame less geometry
+        int TitleBar;    // the style's title bar, none for a frameless window
+        QSize Border;
+    };
+    const SCase cases[] = {
+        {"title bar, no side borders", {0, 30}, 24, {0, 30}},
+        {"title bar and side borders", {8, 31}, 24, {8, 31}},
+        {"not framed (yet)", {0, 0}, 24, {0, 24}},
+        {"frameless", {0, 0}, 0, {0, 0}},
+        {"side borders, no title bar reported", {4, 0}, 24, {4, 24}},
+        {"nonsense", {-2, -3}, 24, {0, 24}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(zgui::WindowBorder(c.Measured, c.TitleBar), c.Border);
+    }
+
+    zentrel_test::GuiApp();
+    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QWidget titled;
+    QWidget frameless(nullptr, Qt::FramelessWindowHint);
+    EXPECT_EQ(zgui::WindowBorder(&titled), QSize(0, titleBar));
+    EXPECT_EQ(zgui::WindowBorder(&frameless), QSize(0, 0));
+    titled.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&titled));
+    const QSize drawn = titled.frameGeometry().size() - titled.size();
+    ASSERT_GT(drawn.height(), 0) << "the platform frames its windows";
+    EXPECT_EQ(zgui::WindowBorder(&titled), drawn);
+}
+
 TEST_F(ShellTest, OnASmallScreenThePagesAndThePaneScrollToEveryControl)
 {
     CScriptedDialogs dialogs;
@@ -647,8 +684,8 @@ TEST_F(ShellTest, OnASmallScreenThePagesAndThePaneScrollToEveryControl)
     // 1366x768 at a desktop scale of 2.
     frame->PlaceOnScreen(QSize(1200, 800), QRect(0, 0, 683, 357));
     QApplication::processEvents();
-    EXPECT_LE(frame->width(), 683);
-    EXPECT_LE(frame->height(), 357);
+    // The frame with the border the platform drew lies on the free area.
+    EXPECT_TRUE(QRect(0, 0, 683, 357).contains(frame->frameGeometry()));
     // The pages keep the room they have in the full frame and scroll within the smaller one.
     EXPECT_EQ(frame->PageArea()->size(), room);
     EXPECT_GT(frame->PageScroll()->verticalScrollBar()->maximum(), 0);

@@ -24,7 +24,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QSettings>
-#include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 
@@ -120,11 +119,7 @@ void CMainFrame::PlaceOnScreen(const QSize& size, const QRect& available)
     if (layout() != nullptr) layout()->activate();
     m_pageArea->setMinimumSize(m_pageScroll->size());
 
-    // The border is known once the desktop has framed the window; before, a title bar.
-    QSize decoration = frameGeometry().size() - geometry().size();
-    if (!isVisible() || decoration.isEmpty())
-        decoration = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-    const QRect placed = FitFrameToArea(available, size, decoration);
+    const QRect placed = FitFrameToArea(available, size, zgui::WindowBorder(this));
     setFixedSize(placed.size());
     move(placed.topLeft());
 }

@@ -87,7 +87,45 @@ QScrollArea* WrapContent(QDialog* dialog, const QSize& full)
     return scroll;
 }
 
+// The size the dialog is designed to have: the size it was given, else the size its layout
+// asks for. Not Qt's own first size of a window, which takes at most two thirds of the
+// screen and so squeezes a taller layout below what its widgets need.
+QSize DesignedSize(QDialog* dialog)
+{
+    if (dialog->testAttribute(Qt::WA_Resized)) return dialog->size();
+    QLayout* layout = dialog->layout();
+    if (layout == nullptr) return dialog->size();
+    layout->activate();
+    return layout->totalSizeHint().expandedTo(dialog->minimumSize()).boundedTo(dialog->maximumSize());
+}
+
+// The least size the dialog's widgets need. Qt's minimum of a window leaves out the height that
+// wrapped text takes (a label's height for its width): the dialog is never shorter than its
+// layout needs at its least width.
+QSize MinimumSize(QDialog* dialog)
+{
+    QSize minimum = dialog->minimumSize();
+    if (const QLayout* layout = dialog->layout(); layout != nullptr && layout->hasHeightForWidth())
+        minimum.setHeight(std::max(minimum.height(), layout->totalHeightForWidth(minimum.width())));
+    return minimum;
+}
+
 }  // namespace
+
+QSize WindowBorder(const QSize& measured, int titleBarHeight)
+{
+    // A desktop that has framed the window reports at least its title bar; side borders may
+    // well be none.
+    if (measured.height() > 0) return measured.expandedTo(QSize(0, 0));
+    return {std::max(0, measured.width()), titleBarHeight};
+}
+
+QSize WindowBorder(const QWidget* window)
+{
+    const bool frameless = window->windowFlags().testFlag(Qt::FramelessWindowHint);
+    const int titleBar = frameless ? 0 : window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return WindowBorder(window->frameGeometry().size() - window->geometry().size(), titleBar);
+}
 
 QRect FitFrameToArea(const QRect& available, const QSize& size, const QSize& decoration)
 {
@@ -109,22 +147,13 @@ void FitDialogToArea(QDialog* dialog, const QRect& available, FitMode mode)
     CDialogFit* state = FitState(dialog);
     if (state == nullptr) state = new CDialogFit(dialog, mode);
     if (!state->Known) {
-        // The size the dialog has, or would take when shown.
-        if (QLayout* layout = dialog->layout()) layout->activate();
-        if (!dialog->testAttribute(Qt::WA_Resized)) dialog->adjustSize();
-        state->Full = dialog->size();
-        state->Minimum = dialog->minimumSize();
+        state->Full = DesignedSize(dialog);
+        state->Minimum = MinimumSize(dialog);
         state->Maximum = dialog->maximumSize();
         state->Known = true;
     }
 
-    // The border is known once the desktop has framed the dialog; before, a title bar.
-    const QSize border = dialog->frameGeometry().size() - dialog->geometry().size();
-    QSize decoration(std::max(0, border.width()), std::max(0, border.height()));
-    if (!dialog->isVisible() || decoration.height() == 0) {
-        const bool frameless = dialog->windowFlags().testFlag(Qt::FramelessWindowHint);
-        decoration.setHeight(frameless ? 0 : dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog));
-    }
+    const QSize decoration = WindowBorder(dialog);
     QRect placed = FitFrameToArea(available, state->Full, decoration);
     if (mode == FitMode::Scroll && placed.size() != state->Full) {
         // Room for the scroll bar that a cut side brings, where the other side has it.
@@ -137,11 +166,9 @@ void FitDialogToArea(QDialog* dialog, const QRect& available, FitMode mode)
     const bool fixed = state->Minimum == state->Maximum;
     if (placed.size() == state->Full) {
         // The area holds the dialog: its own size, and its place unless it was fitted before.
-        if (dialog->size() != state->Full) {
-            dialog->setMinimumSize(state->Minimum);
-            dialog->setMaximumSize(state->Maximum);
-            dialog->resize(state->Full);
-        }
+        dialog->setMinimumSize(state->Minimum);
+        dialog->setMaximumSize(state->Maximum);
+        if (dialog->size() != state->Full) dialog->resize(state->Full);
         return;
     }
     if (mode == FitMode::Scroll && state->Scroll == nullptr) state->Scroll = WrapContent(dialog, state->Full);

@@ -22,7 +22,8 @@ void UseDesktopSizedOffscreenScreen()
         return;
     }
     // The desktop comes first and is the primary screen; to its right, the free areas of a
-    // 1366x768 laptop as they are at desktop scales 1, 1.5 and 2 (for windows sent there).
+    // 1366x768 laptop as they are at desktop scales 1, 1.5 and 2, and of a 1280x720 one
+    // (for windows sent there).
     file.write(R"({"screens": [)"
                R"({"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
                R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
@@ -31,6 +32,8 @@ void UseDesktopSizedOffscreenScreen()
                R"({"name": "LaptopScale1.5", "x": 3286, "y": 0, "width": 911, "height": 485,)"
                R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
                R"({"name": "LaptopScale2", "x": 4197, "y": 0, "width": 683, "height": 357,)"
+               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+               R"({"name": "Laptop1280", "x": 4880, "y": 0, "width": 1280, "height": 680,)"
                R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());

@@ -19,7 +19,8 @@ namespace zentrel_test {
 
 QApplication& GuiApp();
 // Before the QApplication is made: the offscreen platform with a desktop-sized primary screen
-// and, beside it, small ones named "Laptop", "LaptopScale1.5" and "LaptopScale2", unless the
+// and, beside it, small ones named "Laptop", "LaptopScale1.5", "LaptopScale2" (the free areas
+// of a 1366x768 screen at scales 1, 1.5 and 2) and "Laptop1280" (of a 1280x720 one), unless the
 // environment names another platform (or offscreen options of its own).
 void UseDesktopSizedOffscreenScreen();
 
