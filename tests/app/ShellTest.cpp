@@ -708,6 +708,50 @@ TEST_F(ShellTest, OnASmallScreenThePagesAndThePaneScrollToEveryControl)
     EXPECT_EQ(frame->PageScroll()->verticalScrollBar()->maximum(), 0);
 }
 
+// On a small screen every page opens at its top left, wherever the page before it was
+// scrolled to; so does the first page of a new project where it was shown already.
+TEST_F(ShellTest, EveryPageOpensAtItsTopLeft)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    CMainFrame* frame = m_app->MainFrame();
+    frame->PlaceOnScreen(QSize(1200, 800), QRect(0, 0, 683, 357));
+    QApplication::processEvents();
+    QScrollBar* across = frame->PageScroll()->horizontalScrollBar();
+    QScrollBar* down = frame->PageScroll()->verticalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    ASSERT_GT(down->maximum(), 0);
+    const auto scrollToBottomRight = [&] {
+        across->setValue(across->maximum());
+        down->setValue(down->maximum());
+    };
+
+    const struct {
+        const char* What;
+        std::function<void()> Open;
+        CWorkPage* Opened;
+    } openings[] = {
+        {"another page", [&] { m_app->SwitchPage(ID_PAGE_ORIG_SEISMIC_WAVE); }, m_app->Pages[kPageOrigSeismicWave]},
+        {"back to the site page", [&] { m_app->SwitchPage(ID_PAGE_FIELD); }, m_app->Pages[kPageField]},
+        {"a new project on the site page", [&] { m_app->ShowFirstPage(); }, m_app->Pages[kPageField]},
+    };
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.What);
+        scrollToBottomRight();
+        opening.Open();
+        QApplication::processEvents();
+        ExpectOnePageShown(opening.Opened);
+        EXPECT_EQ(across->value(), 0);
+        EXPECT_EQ(down->value(), 0);
+    }
+    // The page shown, asked for again (its step pressed again, its results followed), stays
+    // where it is scrolled.
+    scrollToBottomRight();
+    m_app->SwitchPage(ID_PAGE_FIELD);
+    EXPECT_EQ(across->value(), across->maximum());
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
 TEST_F(ShellTest, LeavingTheFlowchartWhileCheckingAsksFirst)
 {
     CScriptedDialogs dialogs;

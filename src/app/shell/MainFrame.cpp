@@ -23,6 +23,7 @@
 #include <QLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QToolBar>
 #include <QUrl>
@@ -122,6 +123,12 @@ void CMainFrame::PlaceOnScreen(const QSize& size, const QRect& available)
     const QRect placed = FitFrameToArea(available, size, zgui::WindowBorder(this));
     setFixedSize(placed.size());
     move(placed.topLeft());
+}
+
+void CMainFrame::ScrollPagesToTopLeft()
+{
+    for (QScrollBar* bar : {m_pageScroll->horizontalScrollBar(), m_pageScroll->verticalScrollBar()})
+        bar->setValue(bar->minimum());
 }
 
 CWorkPage* CMainFrame::GetActiveView() const { return m_pageArea->ActiveView(); }

@@ -50,6 +50,9 @@ public:
     // FitFrameToArea); the pages keep the room they have at that size and scroll when the
     // frame is smaller.
     void PlaceOnScreen(const QSize& size, const QRect& available);
+    // Brings the top-left corner of the page area into view: a page opens there, as if it
+    // were alone in the frame, wherever the page before was scrolled to.
+    void ScrollPagesToTopLeft();
     CWorkPage* GetActiveView() const;
     void SetActiveView(CWorkPage* page);
     void RecalcLayout();

@@ -425,6 +425,7 @@ CWorkPage* CTessvanApp::SwitchPage(int pageId)
     }
     m_frame->SetActiveView(target);
     m_frame->RecalcLayout();
+    m_frame->ScrollPagesToTopLeft();
     target->show();
     if (target->isVisible())
         target->repaint();
@@ -446,6 +447,10 @@ void CTessvanApp::ShowFirstPage()
         pane->RespFlowPanel()->show();
         SwitchPage(ID_PAGE_RESP_ORIG_SEISMIC_WAVE);
     }
+    // A new or opened project shows its first page from the top left, also where that page
+    // was shown already.
+    if (ActiveView() == PageById(m_document->WorkMode ? ID_PAGE_FIELD : ID_PAGE_RESP_ORIG_SEISMIC_WAVE))
+        m_frame->ScrollPagesToTopLeft();
 }
 
 void CTessvanApp::RefreshPage(int pageId)
