@@ -708,6 +708,70 @@ TEST_F(ShellTest, OnASmallScreenThePagesAndThePaneScrollToEveryControl)
     EXPECT_EQ(frame->PageScroll()->verticalScrollBar()->maximum(), 0);
 }
 
+// When the free area of the frame's screen changes (another resolution, a panel moved) or the
+// frame comes onto another screen, it fits again by the rule it was placed by at start; where it
+// already has the size the area gives it and lies on the area, it stays where it is. (The
+// offscreen screens cannot change their size: the test sends the screen's notice itself.)
+TEST_F(ShellTest, TheFrameFitsAgainWhenItsScreenChangesOrItComesOntoAnother)
+{
+    CScriptedDialogs dialogs;
+    ASSERT_TRUE(Start(1));
+    CMainFrame* frame = m_app->MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QScreen* desktop = frame->screen();
+    ASSERT_EQ(desktop->name(), QStringLiteral("Desktop"));
+    ASSERT_EQ(frame->size(), QSize(1200, 800));
+    const QSize border = frame->frameGeometry().size() - frame->size();
+    const auto placedOn = [&](const QRect& area) {
+        const QRect placed = FitFrameToArea(area, QSize(1200, 800), border);
+        return QRect(placed.topLeft(), placed.size() + border);
+    };
+    const auto expectFixedAt = [&](const QRect& outer) {
+        EXPECT_EQ(frame->frameGeometry(), outer);
+        EXPECT_EQ(frame->minimumSize(), frame->size()) << "the frame stays fixed";
+        EXPECT_EQ(frame->maximumSize(), frame->size());
+    };
+
+    struct SChange {
+        const char* What;
+        QRect Available;
+        bool Moves;  // the frame is placed again
+    };
+    const SChange changes[] = {
+        {"down to 1366x768", {0, 0, 1366, 728}, true},
+        {"up to 1600x900", {0, 0, 1600, 860}, true},
+        {"the panel goes: the frame fits where it is", {0, 0, 1600, 900}, false},
+        {"a panel on the left over the frame", {300, 0, 1300, 900}, true},
+    };
+    for (const SChange& change : changes) {
+        SCOPED_TRACE(change.What);
+        const QRect before = frame->frameGeometry();
+        emit desktop->availableGeometryChanged(change.Available);
+        expectFixedAt(change.Moves ? placedOn(change.Available) : before);
+        EXPECT_TRUE(change.Available.contains(frame->frameGeometry()));
+    }
+    // The pages keep their room in a frame the screen cuts, and scroll.
+    emit desktop->availableGeometryChanged(QRect(0, 0, 1366, 728));
+    EXPECT_GT(frame->PageScroll()->verticalScrollBar()->maximum(), 0);
+    emit desktop->availableGeometryChanged(desktop->availableGeometry());
+    expectFixedAt(placedOn(desktop->availableGeometry()));
+    EXPECT_EQ(frame->PageScroll()->verticalScrollBar()->maximum(), 0);
+
+    // Moved onto the laptop beside the desktop, too small for it: it fits there, and follows
+    // that screen only.
+    QScreen* laptop = nullptr;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == QStringLiteral("Laptop")) laptop = screen;
+    ASSERT_NE(laptop, nullptr);
+    frame->move(laptop->geometry().topLeft() + QPoint(10, 10));
+    QTRY_COMPARE(frame->screen(), laptop);
+    expectFixedAt(placedOn(laptop->availableGeometry()));
+    const QRect onLaptop = frame->frameGeometry();
+    emit desktop->availableGeometryChanged(QRect(0, 0, 800, 600));
+    EXPECT_EQ(frame->frameGeometry(), onLaptop);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
 // On a small screen every page opens at its top left, wherever the page before it was
 // scrolled to; so does the first page of a new project where it was shown already.
 TEST_F(ShellTest, EveryPageOpensAtItsTopLeft)

@@ -23,9 +23,12 @@
 #include <QLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShowEvent>
 #include <QToolBar>
+#include <QWindow>
 #include <QUrl>
 
 namespace {
@@ -114,15 +117,47 @@ CMainFrame::CMainFrame(CTessvanApp* app, QWidget* parent) : QMainWindow(parent),
 
 void CMainFrame::PlaceOnScreen(const QSize& size, const QRect& available)
 {
-    // The room the pages have in a frame of the full size is what they keep.
-    m_pageArea->setMinimumSize(0, 0);
-    setFixedSize(size);
-    if (layout() != nullptr) layout()->activate();
-    m_pageArea->setMinimumSize(m_pageScroll->size());
-
+    if (size != m_ownSize) {
+        // The room the pages have in a frame of the full size is what they keep.
+        m_pageArea->setMinimumSize(0, 0);
+        setFixedSize(size);
+        if (layout() != nullptr) layout()->activate();
+        m_pageArea->setMinimumSize(m_pageScroll->size());
+        m_ownSize = size;
+    }
     const QRect placed = FitFrameToArea(available, size, zgui::WindowBorder(this));
     setFixedSize(placed.size());
     move(placed.topLeft());
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_followsScreen || windowHandle() == nullptr) return;
+    m_followsScreen = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+        WatchScreen(screen);
+        if (screen != nullptr) FollowScreen(screen->availableGeometry(), true);
+    });
+    WatchScreen(windowHandle()->screen());
+}
+
+void CMainFrame::WatchScreen(QScreen* screen)
+{
+    // A change of the screen's size changes its free area too.
+    disconnect(m_screenArea);
+    if (screen != nullptr)
+        m_screenArea = connect(screen, &QScreen::availableGeometryChanged, this,
+                               [this](const QRect& available) { FollowScreen(available, false); });
+}
+
+void CMainFrame::FollowScreen(const QRect& available, bool moved)
+{
+    if (!m_ownSize.isValid()) return;
+    const QRect fitted = FitFrameToArea(available, m_ownSize, zgui::WindowBorder(this));
+    const QRect outer = frameGeometry();
+    if (size() == fitted.size() && (moved ? available.contains(outer.center()) : available.contains(outer))) return;
+    PlaceOnScreen(m_ownSize, available);
 }
 
 void CMainFrame::ScrollPagesToTopLeft()

@@ -15,6 +15,7 @@ class CTessvanApp;
 class CWorkPage;
 class QAction;
 class QMenu;
+class QScreen;
 class QScrollArea;
 class QToolBar;
 
@@ -48,7 +49,9 @@ public:
     QScrollArea* PageScroll() const { return m_pageScroll; }
     // Gives the frame its fixed `size` on a screen whose free area is `available` (see
     // FitFrameToArea); the pages keep the room they have at that size and scroll when the
-    // frame is smaller.
+    // frame is smaller. Once shown, the frame follows its screen by the same rule: when the
+    // free area of the screen it is on changes, or it comes onto another screen, and it no
+    // longer has the size the area gives it or lies off the area, it is placed again.
     void PlaceOnScreen(const QSize& size, const QRect& available);
     // Brings the top-left corner of the page area into view: a page opens there, as if it
     // were alone in the frame, wherever the page before was scrolled to.
@@ -75,6 +78,7 @@ signals:
     void CommandRequested(int commandId);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -85,8 +89,17 @@ private:
     void BuildToolBar();
     void BuildAccelerators();
     void Dispatch(int commandId);
+    // Watches the free area of `screen`, the one the frame is on now.
+    void WatchScreen(QScreen* screen);
+    // The free area of the frame's screen is now `available`; `moved`: the frame came onto
+    // that screen, and the desktop may still be moving it, so it counts as on the area when its
+    // centre is.
+    void FollowScreen(const QRect& available, bool moved);
 
     CTessvanApp* m_app;
+    QSize m_ownSize;  // the size PlaceOnScreen was given; none before
+    QMetaObject::Connection m_screenArea;
+    bool m_followsScreen = false;
     CPageArea* m_pageArea = nullptr;
     QScrollArea* m_pageScroll = nullptr;
     CPaneFlow* m_flowPane = nullptr;
