@@ -280,26 +280,30 @@ TEST_F(DialogFitTest, TheLastZoneIsChosenByAClickOnALaptop)
 }
 
 // The colour chooser of the drawing settings and the charts is one of Qt's, fitted as ours are.
-TEST_F(DialogFitTest, TheColourChooserFitsAScaledLaptop)
+TEST_F(DialogFitTest, TheColourChooserFitsTheLaptops)
 {
-    QScreen* screen = ScreenNamed(QStringLiteral("LaptopScale2"));
-    ASSERT_NE(screen, nullptr);
-    const QRect area = screen->availableGeometry();
-    QWidget owner;
-    owner.setScreen(screen);
-    owner.setGeometry(area);
-    owner.show();
-    bool seen = false;
-    QTimer::singleShot(0, &owner, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        seen = true;
-        EXPECT_TRUE(area.contains(dialog->frameGeometry()));
-        ExpectButtonsWithinReach(*dialog, area);
-        dialog->reject();
-    });
-    EXPECT_EQ(ChooseColor(&owner, 0x0000ff), std::nullopt);
-    EXPECT_TRUE(seen);
+    for (const char* name : {"Laptop", "Laptop1280", "LaptopScale2"}) {
+        SCOPED_TRACE(name);
+        QScreen* screen = ScreenNamed(QString::fromLatin1(name));
+        ASSERT_NE(screen, nullptr);
+        const QRect area = screen->availableGeometry();
+        QWidget owner;
+        owner.setScreen(screen);
+        owner.setGeometry(area);
+        owner.show();
+        bool seen = false;
+        QTimer::singleShot(0, &owner, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            EXPECT_TRUE(area.contains(dialog->frameGeometry()));
+            ExpectLayoutsWhole(dialog);
+            ExpectButtonsWithinReach(*dialog, area);
+            dialog->reject();
+        });
+        EXPECT_EQ(ChooseColor(&owner, 0x0000ff), std::nullopt);
+        EXPECT_TRUE(seen);
+    }
 }
 
 // The start dialog scrolled on a scaled laptop still chooses its mode by a click on a picture
