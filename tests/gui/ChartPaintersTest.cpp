@@ -195,11 +195,25 @@ TEST(TimeChart, AutomaticRangeOfEightyGalWaveAndItsGrid)
 
 TEST(TimeChart, SamplesBeyondTheRangeAreNotDrawnAndBlanksAreDrawnAtZero)
 {
+    // A blank, and any other sample that is not a finite number, is drawn at 0: the value the
+    // wave's spectra and its Fourier chart count it as.
     CGraphSettings s;
     CDrawTimeAccGal p;
     // 2005 samples at 0.01 s: the axis ends at 20 s; the last samples would lie beyond it.
     p.Samples.assign(2005, 50.0);
-    for (std::size_t i = 1000; i < 1200; ++i) p.Samples[i] = kBlankSample;  // 10 s .. 12 s
+    p.Samples[0] = -50.0;  // the zero line stands inside the plot
+    struct Stretch {
+        const char* name;
+        double value;
+        double from;  // s, one second long
+    };
+    const Stretch stretches[] = {
+        {"blank", kBlankSample, 10.0},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 13.0},
+        {"minus infinity", -kBlankSample, 16.0},
+    };
+    for (const Stretch& st : stretches)
+        for (std::size_t i = 0; i < 100; ++i) p.Samples[static_cast<std::size_t>(st.from * 100.0) + i] = st.value;
     for (std::size_t i = 2001; i < 2005; ++i) p.Samples[i] = 90.0;
     p.TimeStep = 0.01;
     const QImage img = Render(p, s, [&] {
@@ -209,13 +223,15 @@ TEST(TimeChart, SamplesBeyondTheRangeAreNotDrawnAndBlanksAreDrawnAtZero)
     });
     EXPECT_EQ(p.XMax, 20.0);
     EXPECT_DOUBLE_EQ(p.ShownYMax, 120.0);  // the 90 gal tail still counts for the range
-    EXPECT_EQ(p.ShownYMin, 0.0);
+    EXPECT_DOUBLE_EQ(p.ShownYMin, -60.0);  // the odd samples do not
     for (int x = kR + 1; x < kW; ++x) EXPECT_EQ(CountInColumn(img, x, 0, kH - 1, kCurveRgb), 0);
-    // The blank stretch lies on the zero line (the bottom edge here), the rest at 50 gal.
-    const int y50 = kB - static_cast<int>(240.0 * 50.0 / 120.0);
-    const int xMid = p.LinearXPixel(11.0);
-    EXPECT_EQ(img.pixel(xMid, kB), kCurveRgb);
-    EXPECT_NE(img.pixel(xMid, y50), kCurveRgb);
+    const int y0 = p.YPixel(0.0), y50 = p.YPixel(50.0);
+    for (const Stretch& st : stretches) {
+        SCOPED_TRACE(st.name);
+        const int x = p.LinearXPixel(st.from + 0.5);
+        EXPECT_EQ(img.pixel(x, y0), kCurveRgb);
+        EXPECT_EQ(CountInColumn(img, x, 0, kH - 1, kCurveRgb), 1);
+    }
     EXPECT_EQ(img.pixel(p.LinearXPixel(5.0), y50), kCurveRgb);
 }
 
@@ -497,32 +513,24 @@ std::vector<LabelSpan> XLabels(const P& p)
     return labels;
 }
 
-// The time history drawn through every sample, one polyline per run between unmappable
-// samples: the picture the reduced drawing must give. A point repeating the one before adds
-// no segment; it is left out, as the raster engine would otherwise end the line with an empty
-// segment and leave its last pixel out.
+// The time history drawn through every sample (one that is not a finite number at 0): the
+// picture the reduced drawing must give. A point repeating the one before adds no segment; it
+// is left out, as the raster engine would otherwise end the line with an empty segment and
+// leave its last pixel out.
 void DrawEverySample(CDrawTimeAccGal& p, int width)
 {
     QPen pen(ColorFromRef(kCurve));
     pen.setWidth(width);
     p.Dc->setPen(pen);
     std::vector<QPoint> pts;
-    const auto flush = [&] {
-        if (pts.size() >= 2) p.Dc->drawPolyline(pts.data(), static_cast<int>(pts.size()));
-        pts.clear();
-    };
     for (std::size_t i = 0; i < p.Samples.size(); ++i) {
         const double t = static_cast<double>(i) * p.TimeStep;
         if (t < p.XMin || t > p.XMax) continue;
-        const double v = IsBlankSample(p.Samples[i]) ? 0.0 : p.Samples[i];
-        if (std::isnan(v)) {
-            flush();
-            continue;
-        }
+        const double v = std::isfinite(p.Samples[i]) ? p.Samples[i] : 0.0;
         const QPoint point(p.LinearXPixel(t), p.HeldYPixel(v));
         if (pts.empty() || pts.back() != point) pts.push_back(point);
     }
-    flush();
+    if (pts.size() >= 2) p.Dc->drawPolyline(pts.data(), static_cast<int>(pts.size()));
 }
 
 }  // namespace

@@ -291,8 +291,7 @@ void CFrmRespAdjustSpectrum::paintEvent(QPaintEvent* event)
         if (!IsBlankSample(periods[i])) continue;
         periods[i] = i == 0 ? 0.0 : periods[i - 1] + (ascending ? 1e-7 : -1e-7);
     }
-    for (double& v : values)
-        if (IsBlankSample(v)) v = 0.0;
+    for (double& v : values) v = SampleOrZero(v);
     if (!periods.empty() && periods.back() > periods.front()) {
         std::reverse(periods.begin(), periods.end());
         std::reverse(values.begin(), values.end());

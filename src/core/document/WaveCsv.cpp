@@ -124,7 +124,7 @@ bool WriteWaveCsv(const std::string& path, const std::string& name, double timeS
 
     // A blank sample (+Infinity) is written as 0, as every spectrum counts it; so is any
     // other value that is not a finite number, so that no file holds "inf" or "nan".
-    const auto number = [](double v) { return zplat::FormatG(std::isfinite(v) ? v : 0.0); };
+    const auto number = [](double v) { return zplat::FormatG(SampleOrZero(v)); };
     std::string text = zplat::Utf8ToCp932Lossy(name);
     text += ", " + zplat::FormatG(timeStep) + ", 1\r\n";
     const std::size_t n = std::min(x.size(), y.size());

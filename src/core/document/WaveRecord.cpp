@@ -60,8 +60,7 @@ CWaveRecord::CWaveRecord()
 std::vector<double> SamplesForComputing(const std::vector<double>& samples)
 {
     std::vector<double> out(samples);
-    for (double& v : out)
-        if (!std::isfinite(v)) v = 0.0;
+    for (double& v : out) v = SampleOrZero(v);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Colour values and the empty-value sentinels shared by every layer.
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -27,3 +28,7 @@ constexpr int kBlankInt = INT_MIN;
 constexpr double kBlankSample = std::numeric_limits<double>::infinity();
 
 inline bool IsBlankSample(double v) { return v == kBlankSample; }
+
+// A sample as every spectrum, fit and chart takes it: a blank sample, and any other value that
+// is not a finite number, counts as 0.
+inline double SampleOrZero(double v) { return std::isfinite(v) ? v : 0.0; }

@@ -50,6 +50,26 @@ private:
     bool m_any = false;
 };
 
+// The time chart's automatic ranges run at least to 20 s and to 100 gal.
+double RaisedXMaximum(double xMax) { return xMax < 20.1 ? 20.0 : xMax; }
+double RaisedYMaximum(double yMax) { return yMax < 100.1 ? 100.0 : yMax; }
+
+// The data range of time histories: x to the end of the longest (count x time step), y over
+// every sample that is a finite number; 0 lies in both.
+class CWaveRange {
+public:
+    void Add(const std::vector<double>& samples, double timeStep)
+    {
+        XMax = std::max(XMax, static_cast<double>(samples.size()) * timeStep);
+        for (double v : samples) {
+            if (!std::isfinite(v)) continue;  // blanks (+Infinity) and anything unmappable
+            YMin = std::min(YMin, v);
+            YMax = std::max(YMax, v);
+        }
+    }
+    double XMax = 0.0, YMin = 0.0, YMax = 0.0;
+};
+
 const QString kTimeTitle = QString::fromUtf8("時間 (sec)");
 const QString kAccTitle = QString::fromUtf8("加速度 (gal)");
 const QString kPeriodTitle = QString::fromUtf8("周期T (sec)");
@@ -247,9 +267,9 @@ void CDrawTimeAccGal::SetAxisRange(double xMax, double xMin, double yMax, double
 {
     const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
     if (s.AutoRange) {
-        XMax = (xMax < 20.1) ? 20.0 : xMax;
+        XMax = RaisedXMaximum(xMax);
         XMin = xMin;
-        YMax = (yMax < 100.1) ? 100.0 : yMax;
+        YMax = RaisedYMaximum(yMax);
         YMin = yMin;
         ShownYMin = RangeFactor * YMin;
         ShownYMax = RangeFactor * YMax;
@@ -265,20 +285,16 @@ void CDrawTimeAccGal::SetAxisRange(double xMax, double xMin, double yMax, double
 
 void CDrawTimeAccGal::FitRangeToData()
 {
-    bool any = false;
-    double lo = 0.0, hi = 0.0;
-    for (double v : Samples) {
-        if (!std::isfinite(v)) continue;  // blanks (+Infinity) and anything unmappable
-        if (!any) {
-            lo = hi = v;
-            any = true;
-        } else {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    }
-    lo = std::min(lo, 0.0);
-    SetAxisRange(static_cast<double>(Samples.size()) * TimeStep, 0.0, hi, lo);
+    CWaveRange range;
+    range.Add(Samples, TimeStep);
+    SetAxisRange(range.XMax, 0.0, range.YMax, range.YMin);
+}
+
+void CDrawTimeAccGal::FitRangeToSeries(const std::vector<CChartSeries>& series)
+{
+    CWaveRange range;
+    for (const CChartSeries& s : series) range.Add(s.Samples, s.TimeStep);
+    SetAxisRange(range.XMax, 0.0, range.YMax, range.YMin);
 }
 
 bool CDrawTimeAccGal::XRangeUsable(bool logarithmic) const
@@ -488,13 +504,7 @@ void CDrawTimeAccGal::DrawSeries(int width, COLORREF color)
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) * TimeStep;
         if (!std::isfinite(t) || t < XMin || t > XMax) continue;
-        double v = Samples[i];
-        if (IsBlankSample(v)) v = 0.0;
-        if (std::isnan(v)) {
-            line.Break();
-            continue;
-        }
-        line.Add(LinearXPixel(t), HeldYPixel(v));
+        line.Add(LinearXPixel(t), HeldYPixel(SampleOrZero(Samples[i])));
     }
 }
 
@@ -655,12 +665,13 @@ void CDrawFreqAccSpec::DrawSpectrumAxes(bool keepMaximum)
     DrawSpectrumXAxisAndTitles();
 }
 
-void CDrawFreqAccSpec::DrawSpectraAxes(const std::vector<CChartSeries>& series)
+void CDrawFreqAccSpec::DrawSpectraAxes(const std::vector<CChartSeries>& series, bool timeChartFloor)
 {
     const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
     CLargestFinite largest;
     for (const CChartSeries& c : series) largest.Add(c.YValues);
-    SetPeriodYRange(s.AutoRange != 0, largest.Value(), s.SpectrumAxisMin, s.SpectrumAxisMax);
+    SetPeriodYRange(s.AutoRange != 0, timeChartFloor ? RaisedYMaximum(largest.Value()) : largest.Value(),
+                    s.SpectrumAxisMin, s.SpectrumAxisMax);
     DrawSpectrumXAxisAndTitles();
 }
 
@@ -690,10 +701,22 @@ void CDrawFourier::EnsureData()
 
 void CDrawFourier::FitRangeToData()
 {
-    const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
     CLargestFinite largest;
     largest.Add(Amplitudes);
-    SetPeriodYRange(s.AutoRange != 0, largest.Value(), s.FourierAxisMin, s.FourierAxisMax);
+    FitRangeToLargest(largest.Value());
+}
+
+void CDrawFourier::FitRangeToSpectra(const std::vector<std::vector<double>>& amplitudes)
+{
+    CLargestFinite largest;
+    for (const std::vector<double>& a : amplitudes) largest.Add(a);
+    FitRangeToLargest(largest.Value());
+}
+
+void CDrawFourier::FitRangeToLargest(double largest)
+{
+    const CGraphSettings& s = Settings ? *Settings : DefaultSettings();
+    SetPeriodYRange(s.AutoRange != 0, largest, s.FourierAxisMin, s.FourierAxisMax);
 }
 
 void CDrawFourier::DrawAxes()

@@ -79,7 +79,11 @@ public:
     void SetChartRect(const QRect& chart);
 
     virtual void SetAxisRange(double xMax, double xMin, double yMax, double yMin);
+    // The automatic range of the time history: x to count x time step, y over every sample that
+    // is a finite number (blanks do not count), with 0 always inside (SetAxisRange).
     virtual void FitRangeToData();
+    // FitRangeToData's range over several time histories shown on one chart (their samples).
+    void FitRangeToSeries(const std::vector<CChartSeries>& series);
     virtual void DrawAxes();
     virtual void DrawSeries(int width, COLORREF color);
 
@@ -140,7 +144,10 @@ public:
     void DrawSeries(int width, COLORREF color) override;
 
     void DrawSpectrumAxes(bool keepMaximum);
-    void DrawSpectraAxes(const std::vector<CChartSeries>& series);
+    // Axes for several spectra: the automatic y range runs from 0 to RangeFactor times the
+    // largest finite value of them all; `timeChartFloor` raises that value to 100 when below
+    // 100.1 first, as the time chart's automatic range does (the result charts).
+    void DrawSpectraAxes(const std::vector<CChartSeries>& series, bool timeChartFloor = false);
     void DrawSpectrumLine(const std::vector<double>& x, const std::vector<double>& y, int width,
                           COLORREF color, int penStyle);
 
@@ -153,8 +160,15 @@ public:
     std::vector<double> FourierPeriods;
     std::vector<double> Amplitudes;
 
+    // An empty spectrum is drawn as the period 0 with the amplitude 500.
     void EnsureData();
+    // The automatic y range: 0 to RangeFactor times the largest finite amplitude.
     void FitRangeToData() override;
+    // FitRangeToData's range over several amplitude lists shown on one chart.
+    void FitRangeToSpectra(const std::vector<std::vector<double>>& amplitudes);
     void DrawAxes() override;
     void DrawSeries(int width, COLORREF color) override;
+
+private:
+    void FitRangeToLargest(double largest);
 };

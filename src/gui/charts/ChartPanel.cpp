@@ -22,7 +22,7 @@ bool SameSamples(const std::vector<double>& samples, const std::vector<double>& 
 {
     if (samples.size() != stored.size()) return false;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double v = std::isfinite(samples[i]) ? samples[i] : 0.0;
+        const double v = SampleOrZero(samples[i]);
         if (std::memcmp(&v, &stored[i], sizeof v) != 0) return false;
     }
     return true;
@@ -146,18 +146,23 @@ void CChartPanel::DrawWave(bool fourier, QPainter& dc)
         TimePainter.DrawFrame();
     } else {
         SetUpPainter(FourierPainter, dc);
-        FourierPainter.FourierPeriods.clear();
-        FourierPainter.Amplitudes.clear();
-        if (const CFourierCache::SSpectrum* stored = Fourier.Find(WaveSamples, WaveTimeStep)) {
-            FourierPainter.FourierPeriods = stored->Periods;
-            FourierPainter.Amplitudes = stored->Amplitudes;
-        }
-        FourierPainter.EnsureData();
+        LoadFourier(WaveSamples, WaveTimeStep);
         FourierPainter.FitRangeToData();
         FourierPainter.DrawAxes();
         FourierPainter.DrawSeries(1, Settings.FourierColor);
         FourierPainter.DrawFrame();
     }
+}
+
+void CChartPanel::LoadFourier(const std::vector<double>& samples, double timeStep)
+{
+    FourierPainter.FourierPeriods.clear();
+    FourierPainter.Amplitudes.clear();
+    if (const CFourierCache::SSpectrum* stored = Fourier.Find(samples, timeStep)) {
+        FourierPainter.FourierPeriods = stored->Periods;
+        FourierPainter.Amplitudes = stored->Amplitudes;
+    }
+    FourierPainter.EnsureData();
 }
 
 void CChartPanel::DrawSpectrum(QPainter& dc)
@@ -191,17 +196,8 @@ void CChartPanel::DrawVisualization(int type, QPainter& dc, const std::vector<CC
     if (series.empty()) return;
 
     if (type == 0) {
-        double xMax = 0.0, yMax = 0.0, yMin = 0.0;
-        for (const CChartSeries& s : series) {
-            xMax = std::max(xMax, static_cast<double>(s.Samples.size()) * s.TimeStep);
-            for (double v : s.Samples) {
-                if (!std::isfinite(v)) continue;
-                yMax = std::max(yMax, v);
-                yMin = std::min(yMin, v);
-            }
-        }
         SetUpPainter(TimePainter, dc);
-        TimePainter.SetAxisRange(xMax, 0.0, yMax, yMin);
+        TimePainter.FitRangeToSeries(series);
         TimePainter.DrawAxes();
         for (const CChartSeries& s : series) {
             TimePainter.Samples = s.Samples;
@@ -210,22 +206,8 @@ void CChartPanel::DrawVisualization(int type, QPainter& dc, const std::vector<CC
         }
         TimePainter.DrawFrame();
     } else if (type == 1) {
-        double xMax = 0.0, xMin = 0.0, yMax = 0.0, yMin = 0.0;
-        for (const CChartSeries& s : series) {
-            for (double v : s.XValues) {
-                if (!std::isfinite(v)) continue;
-                xMax = std::max(xMax, v);
-                xMin = std::min(xMin, v);
-            }
-            for (double v : s.YValues) {
-                if (!std::isfinite(v)) continue;
-                yMax = std::max(yMax, v);
-                yMin = std::min(yMin, v);
-            }
-        }
         SetUpPainter(SpectrumPainter, dc);
-        SpectrumPainter.SetAxisRange(xMax, xMin, yMax, yMin);
-        SpectrumPainter.DrawSpectrumAxes(true);
+        SpectrumPainter.DrawSpectraAxes(series, true);
         for (const CChartSeries& s : series) {
             if (s.YValues.empty()) continue;
             SpectrumPainter.Periods = s.XValues;
@@ -234,40 +216,21 @@ void CChartPanel::DrawVisualization(int type, QPainter& dc, const std::vector<CC
         }
         SpectrumPainter.DrawFrame();
     } else if (type == 2) {
-        std::vector<std::vector<double>> periods(series.size()), amplitudes(series.size());
-        double yMax = 0.0, yMin = 0.0;
-        for (std::size_t i = 0; i < series.size(); ++i) {
-            if (const CFourierCache::SSpectrum* stored = Fourier.Find(series[i].Samples, series[i].TimeStep)) {
-                periods[i] = stored->Periods;
-                amplitudes[i] = stored->Amplitudes;
-            }
-            if (periods[i].empty()) periods[i].push_back(0.0);
-            if (amplitudes[i].empty()) amplitudes[i].push_back(500.0);
-            for (double v : amplitudes[i]) {
-                if (!std::isfinite(v)) continue;
-                yMax = std::max(yMax, v);
-                yMin = std::min(yMin, v);
-            }
-        }
         SetUpPainter(FourierPainter, dc);
-        CDrawFourier& f = FourierPainter;
-        if (Settings.AutoRange) {
-            f.YMin = yMin;
-            f.YMax = yMax;
-            f.ShownYMin = f.RangeFactor * yMin;
-            f.ShownYMax = f.RangeFactor * yMax;
-        } else {
-            f.YMin = f.ShownYMin = Settings.FourierAxisMin;
-            f.YMax = f.ShownYMax = Settings.FourierAxisMax;
+        std::vector<std::vector<double>> periods, amplitudes;
+        for (const CChartSeries& s : series) {
+            LoadFourier(s.Samples, s.TimeStep);
+            periods.push_back(std::move(FourierPainter.FourierPeriods));
+            amplitudes.push_back(std::move(FourierPainter.Amplitudes));
         }
-        f.DrawAxes();
+        FourierPainter.FitRangeToSpectra(amplitudes);
+        FourierPainter.DrawAxes();
         for (std::size_t i = 0; i < series.size(); ++i) {
-            if (amplitudes[i].empty()) continue;
-            f.FourierPeriods = std::move(periods[i]);
-            f.Amplitudes = std::move(amplitudes[i]);
-            f.DrawSeries(1, series[i].Color);
+            FourierPainter.FourierPeriods = std::move(periods[i]);
+            FourierPainter.Amplitudes = std::move(amplitudes[i]);
+            FourierPainter.DrawSeries(1, series[i].Color);
         }
-        f.DrawFrame();
+        FourierPainter.DrawFrame();
     } else {
         SetUpPainter(TimePainter, dc);
         TimePainter.DrawFrame();

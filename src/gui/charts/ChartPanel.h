@@ -117,6 +117,9 @@ public:
 
 private:
     void SetUpPainter(CDrawTimeAccGal& painter, QPainter& dc);
+    // The wave's stored Fourier spectrum into the Fourier painter; an empty spectrum
+    // (CDrawFourier::EnsureData) while none is stored.
+    void LoadFourier(const std::vector<double>& samples, double timeStep);
 
     QPointer<QWidget> m_Owner;
     QPointer<QWidget> m_ChartWindow;
