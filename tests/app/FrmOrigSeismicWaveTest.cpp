@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QtGlobal>
@@ -484,6 +485,44 @@ TEST_F(OrigSeismicWavePage, LeavingTheNameAndTheTimeStepByFocus)
     EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep("Renamed"), 0.005);
     EXPECT_EQ(GetCellText(*page.DataGrid, 1, 2), QStringLiteral("0.00500"));
     EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+TEST_F(OrigSeismicWavePage, ARefusedNameDropsTheClickThatLeftTheCombo)
+{
+    // A refused rename, left by a click on the delete button: the button, which the click has
+    // given the focus, does not act on it; the combo box keeps the focus and the old name.
+    AddWave("A", 0.01, {1.0});
+    AddWave("B", 0.01, {2.0});
+    doc.Waves.SelectCurrent("A");
+    page.RefreshPage();
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    doc.SetModifiedFlag(false);
+    struct SCase {
+        const char* Typed;
+        const char* Warning;
+    };
+    const SCase cases[] = {
+        {"", "波形名の入力エラーです。"},
+        {"A,B", "地震波形名にカンマ（,）は使えません。"},
+        {"B", "既に登録されている地震波形名です。"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        CScriptedDialogs dialogs;
+        QSignalSpy clicked(page.DeleteButton, &QPushButton::clicked);
+        page.WaveCombo->setFocus(Qt::TabFocusReason);
+        page.WaveCombo->setEditText(QString::fromUtf8(c.Typed));
+        QTest::mouseClick(page.DeleteButton, Qt::LeftButton);
+        EXPECT_EQ(dialogs.Texts(), std::vector<QString>{QString::fromUtf8(c.Warning)});
+        EXPECT_EQ(clicked.count(), 0);
+        EXPECT_TRUE(page.WaveCombo->hasFocus());
+        EXPECT_EQ(page.WaveCombo->currentText(), QStringLiteral("A"));
+        QApplication::processEvents();  // only that click is dropped
+    }
+    EXPECT_EQ(doc.GetWaveNames(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(OrigSeismicWavePage, TheBaseWaveAsksBothQuestionsBeforeAnEdit)

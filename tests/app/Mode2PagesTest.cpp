@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -418,6 +419,52 @@ TEST_F(Mode2EditsTest, PassingThroughTheBoxesChangesNothing)
     ExpectKept();
 }
 
+TEST_F(Mode2EditsTest, ARefusedNameDropsTheClickThatLeftTheBox)
+{
+    // The name typed, then a click on the page's read button: the name is refused and the
+    // button, which the click has given the focus, does not act on it.
+    Doc.Waves.Add("他の波形");
+    Doc.SetModifiedFlag(false);
+    struct SCase {
+        QWidget* Page;
+        CExpEdit* Edit;
+        QPushButton* Read;
+        const char* Typed;
+        const char* Warning;
+    };
+    const SCase cases[] = {
+        {&Seed, Seed.NameEdit(), Seed.ReadButton(), "A,B", "地震波形名にカンマ（,）は使えません。"},
+        {&Seed, Seed.NameEdit(), Seed.ReadButton(), "他の波形", "既に登録されている地震波形名です。"},
+        {&Target, Target.NameEdit(), Target.ReadButton(), "A,B", "スペクトル名にカンマ（,）は使えません。"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        if (!c.Page->isActiveWindow()) {
+            c.Page->resize(900, 600);
+            c.Page->show();
+            c.Page->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(c.Page));
+        }
+        CScriptedDialogs dialogs;
+        QSignalSpy clicked(c.Read, &QPushButton::clicked);
+        c.Edit->setFocus(Qt::TabFocusReason);
+        const QString kept = c.Edit->text();
+        c.Edit->setText(QString::fromUtf8(c.Typed));
+        QTest::mouseClick(c.Read, Qt::LeftButton);
+        EXPECT_EQ(dialogs.Texts(), std::vector<QString>{QString::fromUtf8(c.Warning)});
+        EXPECT_EQ(clicked.count(), 0);
+        EXPECT_TRUE(c.Edit->hasFocus());
+        EXPECT_EQ(c.Edit->text(), kept);
+        // Only that click is dropped: once the events have run, the next one acts.
+        QApplication::processEvents();
+        QTest::mouseClick(c.Read, Qt::LeftButton);
+        EXPECT_EQ(clicked.count(), 1);
+    }
+    EXPECT_EQ(Doc.GetWaveNames(), (std::vector<std::string>{"地震波形", "他の波形"}));
+    EXPECT_EQ(Doc.GetTargetSpectrumName(), "基準スペクトル");
+    EXPECT_FALSE(Doc.IsModified());
+}
+
 TEST_F(Mode2EditsTest, BadTimeStepsAndTakenNamesAreRefusedBeforeAnythingChanges)
 {
     CScriptedDialogs dialogs;
@@ -472,6 +519,7 @@ TEST_F(Mode2EditsTest, NamesTheCsvLineCannotCarryAreRefusedOrTold)
         Doc.SetModifiedFlag(false);
         // A comma would split line 1 of the export: refused, the old name back.
         for (const char* typed : {"A,B", ",", "地震,"}) {
+            box.Edit->TextOnFocus = QString::fromStdString(old);
             box.Edit->setText(QString::fromUtf8(typed));
             const std::size_t before = dialogs.Shown.size();
             box.Leave();

@@ -344,29 +344,27 @@ void CFrmOrigSeismicWave::OnWaveSelChange()
     RedrawChart();
 }
 
-void CFrmOrigSeismicWave::OnWaveNameKillFocus()
+void CFrmOrigSeismicWave::OnWaveNameKillFocus(Qt::FocusReason reason)
 {
     const QString text = WaveCombo->currentText();
     if (text.toStdString() == CurrentName) return;
+    const auto refuse = [&](const QString& warning) {
+        RefuseLeftEntry(WaveCombo, reason, warning, this, [this] { WaveCombo->setEditText(Q(CurrentName)); });
+    };
     if (text.isEmpty()) {
-        zgui::ShowWarning(U("波形名の入力エラーです。"), this);
-        WaveCombo->setEditText(Q(CurrentName));
-        WaveCombo->setFocus();
+        refuse(U("波形名の入力エラーです。"));
         return;
     }
     CTessvanDoc* doc = GetDocument();
     if (doc->Waves.Size() == 0) return;
-    if (RefuseCsvNameComma(text, U("地震波形名"), this)) {
-        WaveCombo->setEditText(Q(CurrentName));
-        WaveCombo->setFocus();
+    if (const QString refusal = CsvNameCommaWarning(text, U("地震波形名")); !refusal.isEmpty()) {
+        refuse(refusal);
         return;
     }
     const int index = static_cast<int>(doc->Waves.IndexOf(CurrentName));
     if (index >= static_cast<int>(doc->Waves.Size())) return;
     if (doc->SetWaveName(text.toStdString(), index) != 0) {
-        zgui::ShowWarning(U("既に登録されている地震波形名です。"), this);
-        WaveCombo->setEditText(Q(CurrentName));
-        WaveCombo->setFocus();
+        refuse(U("既に登録されている地震波形名です。"));
         return;
     }
     WaveCombo->setItemText(index, text);
@@ -516,7 +514,7 @@ bool CFrmOrigSeismicWave::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == WaveCombo && event->type() == QEvent::FocusOut) {
         const auto* focus = static_cast<QFocusEvent*>(event);
-        if (focus->reason() != Qt::PopupFocusReason) OnWaveNameKillFocus();
+        if (focus->reason() != Qt::PopupFocusReason) OnWaveNameKillFocus(focus->reason());
     }
     return CChartPage::eventFilter(watched, event);
 }

@@ -37,7 +37,8 @@ public:
     void OnReadWaveCsv();
     void OnDeleteWave();
     void OnWaveSelChange();
-    void OnWaveNameKillFocus();
+    // The combo box's edit text left (`reason`: how the focus went): a rename, or its refusal.
+    void OnWaveNameKillFocus(Qt::FocusReason reason = Qt::OtherFocusReason);
     void OnTimeStepKillFocus();
     void OnGraphType(int type);
     void OnGridEditMode(int col, int row, int mode, bool changed = false);

@@ -191,9 +191,8 @@ void CFrmRespAdjustSpectrum::OnTargetNameKillFocus()
     if (text.toStdString() == old) return;
     // The name is line 1 of a spectrum CSV file: a comma there would end it.
     const QString label = U("スペクトル名");
-    if (RefuseCsvNameComma(text, label, this)) {
-        m_NameEdit->setText(QString::fromStdString(old));
-        m_NameEdit->setFocus();
+    if (const QString refusal = CsvNameCommaWarning(text, label); !refusal.isEmpty()) {
+        m_NameEdit->RefuseEntry(refusal, this);
         return;
     }
     doc->SetTargetSpectrumName(text.toStdString(), 0);

@@ -161,14 +161,11 @@ void CFrmRespOrigSeismicWave::OnWaveNameKillFocus()
     const std::string old = WaveName();
     if (text.toStdString() == old) return;
     const QString label = U("地震波形名");
-    bool refused = RefuseCsvNameComma(text, label, this);
-    if (!refused && doc->SetWaveName(text.toStdString(), 0) != 0) {
-        zgui::ShowWarning(U("既に登録されている地震波形名です。"), this);
-        refused = true;
-    }
-    if (refused) {
-        m_NameEdit->setText(QString::fromStdString(old));
-        m_NameEdit->setFocus();
+    QString refusal = CsvNameCommaWarning(text, label);
+    if (refusal.isEmpty() && doc->SetWaveName(text.toStdString(), 0) != 0)
+        refusal = U("既に登録されている地震波形名です。");
+    if (!refusal.isEmpty()) {
+        m_NameEdit->RefuseEntry(refusal, this);
         return;
     }
     TellCsvMissingCharacters(text, label, this);

@@ -144,13 +144,9 @@ bool CDlgAdjustSetting::CheckNotEmpty(CExpEdit* edit)
         edit->Modified = false;
         return false;
     }
-    zgui::ShowMessage(kInputError, zgui::MsgIcon::Warning, zgui::MsgButtons::Ok, this);
-    // A click on OK (or elsewhere) moved the focus: it must not act on the refused entry.
-    if (edit->FocusOutReason() == Qt::MouseFocusReason)
-        CExpEdit::DropPendingClick();
-    edit->setText(edit->GetTextOnFocus());
+    // A click on OK (or elsewhere) that moved the focus does not act on the refused entry.
+    edit->RefuseEntry(kInputError, this);
     edit->Modified = false;
-    edit->setFocus(Qt::OtherFocusReason);
     return false;
 }
 

@@ -55,10 +55,17 @@ void TellSkippedCsvLines(std::size_t skipped, QWidget* parent)
     zgui::ShowInformation(QStringLiteral("読み取れない行が%1行あったため、読み飛ばしました。").arg(skipped), parent);
 }
 
+QString CsvNameCommaWarning(const QString& name, const QString& label)
+{
+    if (!name.contains(QLatin1Char(','))) return QString();
+    return QStringLiteral("%1にカンマ（,）は使えません。").arg(label);
+}
+
 bool RefuseCsvNameComma(const QString& name, const QString& label, QWidget* parent)
 {
-    if (!name.contains(QLatin1Char(','))) return false;
-    zgui::ShowWarning(QStringLiteral("%1にカンマ（,）は使えません。").arg(label), parent);
+    const QString warning = CsvNameCommaWarning(name, label);
+    if (warning.isEmpty()) return false;
+    zgui::ShowWarning(warning, parent);
     return true;
 }
 

@@ -20,10 +20,12 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
 void TellSkippedCsvLines(std::size_t skipped, QWidget* parent = nullptr);
 
 // A name that goes into the first line of a CSV file ("name, time step, 1") is checked where
-// it is typed. A comma would end the name there: RefuseCsvNameComma warns and returns true
-// for a name that holds one. Characters that CP932 lacks are kept in the project but written
+// it is typed. A comma would end the name there: CsvNameCommaWarning is the warning for a
+// name that holds one (empty for any other), and RefuseCsvNameComma shows it and returns true
+// for such a name (a box left with it refuses it through CExpEdit::RefuseEntry). Characters that CP932 lacks are kept in the project but written
 // to a CSV file as "?": TellCsvMissingCharacters says which, once the name is taken and
 // before an export (nothing when CP932 holds them all). `label` names the name ("地震波形名").
+QString CsvNameCommaWarning(const QString& name, const QString& label);
 bool RefuseCsvNameComma(const QString& name, const QString& label, QWidget* parent = nullptr);
 void TellCsvMissingCharacters(const QString& name, const QString& label, QWidget* parent = nullptr);
 

@@ -142,10 +142,17 @@ bool CExpEdit::RefuseEmpty(const QString& warning)
 
 void CExpEdit::RefuseEntry(const QString& warning, QWidget* parent)
 {
-    zgui::ShowWarning(warning, parent != nullptr ? parent : this);
-    if (m_focusOutReason == Qt::MouseFocusReason) DropPendingClick();
-    setText(TextOnFocus);
-    setFocus();
+    RefuseLeftEntry(this, m_focusOutReason, warning, parent != nullptr ? parent : this,
+                    [this] { setText(TextOnFocus); });
+}
+
+void RefuseLeftEntry(QWidget* box, Qt::FocusReason reason, const QString& warning, QWidget* parent,
+                     const std::function<void()>& restore)
+{
+    zgui::ShowWarning(warning, parent);
+    if (reason == Qt::MouseFocusReason) CExpEdit::DropPendingClick();
+    restore();
+    box->setFocus();
 }
 
 double CExpEdit::GetDouble() const

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <functional>
+
 #include "platform/Values.h"
 
 class CExpEdit : public QLineEdit {
@@ -97,6 +99,13 @@ private:
     QString m_lastText;
     Qt::FocusReason m_focusOutReason = Qt::OtherFocusReason;
 };
+
+// An owner's refusal of the entry the focus has just left `box` with, for CExpEdit::RefuseEntry
+// and for a box that is no CExpEdit (an editable combo box): the warning over `parent`,
+// `restore` puts the box's text back, and the focus returns to the box. A click that moved the
+// focus away (`reason`) is dropped, so that the clicked control does not act.
+void RefuseLeftEntry(QWidget* box, Qt::FocusReason reason, const QString& warning, QWidget* parent,
+                     const std::function<void()>& restore);
 
 // CP932 byte length of a QString.
 qsizetype Cp932Bytes(const QString& text);
