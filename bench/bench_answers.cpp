@@ -33,7 +33,8 @@ std::string Repeat(const std::string& head, const std::string& element, const st
         if (text.size() > head.size()) text += ',';
         text += element;
     }
-    return text + tail;
+    text += tail;
+    return text;
 }
 
 const char* const kSearchHead = R"({"status":"Success","Fault":[)";
@@ -51,8 +52,13 @@ std::string EmojiFaults(std::size_t bytes)
     const std::string fault = R"({"rank":"1","ltecode":"F","ltename":")" + name +
                               R"(","eqgroup":"1","magnitude":"7","ijma":"5","i45_ps":"0","i50_ps":"0","i55_ps":"0","i60_ps":"0"})";
     std::string text = kSearchHead;
-    for (std::size_t i = 0; i < kMaxSearchAnswerFaults; ++i) text += (i ? "," : "") + fault;
-    return text + "]}";
+    text.reserve(kMaxSearchAnswerFaults * (fault.size() + 1) + 2);
+    for (std::size_t i = 0; i < kMaxSearchAnswerFaults; ++i) {
+        if (i) text += ',';
+        text += fault;
+    }
+    text += "]}";
+    return text;
 }
 
 struct Shape {

@@ -9,6 +9,7 @@
 #include "compute/Attenuation.h"
 #include "core/JshisFixtures.h"
 #include "document/SystemTables.h"
+#include "platform/TextFile.h"
 #include "site/FaultSearch.h"
 #include "site/JshisQuery.h"
 
@@ -308,5 +309,5 @@ TEST(JshisHostileAnswers, NamesReachTheJapaneseCodePageWithQuestionMarksForTheRe
         {"\xE6\x96\xAD\xE6\x96", "\x92\x66??"},  // a character cut short
         {"\xED\xA0\x80z", "???z"},              // an encoded surrogate
     };
-    for (const auto& [utf8, cp932] : cases) EXPECT_EQ(Utf8ToAnsi(utf8), cp932) << utf8;
+    for (const auto& [utf8, cp932] : cases) EXPECT_EQ(zplat::Utf8ToCp932Lossy(utf8), cp932) << utf8;
 }

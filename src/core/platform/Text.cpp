@@ -6,70 +6,71 @@
 namespace zplat {
 namespace {
 
-// One iconv conversion of a whole buffer; false on any invalid or incomplete sequence.
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out)
+// The first piece of a text handed to iconv, and the largest.
+constexpr std::size_t kFirstPiece = 16;
+constexpr std::size_t kLargestPiece = std::size_t{1} << 16;
+
+// One conversion of a whole text; false on any invalid or cut-off sequence. `growth` bounds the
+// bytes written per byte read, so that the result is made once at its full size.
+bool Convert(const char* to, const char* from, std::string_view in, std::string& out, std::size_t growth)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    // Room for the longest output of the conversions used here (a single-byte kana of CP932
-    // becomes three UTF-8 bytes), so that a long text is not copied while it grows.
+    CTextConverter converter(to, from);
+    if (!converter.IsOpen()) return false;
     std::string result;
-    result.resize(in.size() * 3 + 16);
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    std::size_t written = 0;
-    bool ok = true;
-    while (true) {
-        char* dst = result.data() + written;
-        std::size_t dstLeft = result.size() - written;
-        std::size_t r = iconv(cd, srcLeft ? &src : nullptr, &srcLeft, &dst, &dstLeft);
-        written = result.size() - dstLeft;
-        if (r != static_cast<std::size_t>(-1)) {
-            if (srcLeft == 0) break;
-            continue;
-        }
-        if (errno == E2BIG) {
-            result.resize(result.size() * 2);
-            continue;
-        }
-        ok = false;  // EILSEQ or EINVAL
-        break;
-    }
-    iconv_close(cd);
-    if (!ok) return false;
-    result.resize(written);
-    if (result.capacity() > written + 64) result.shrink_to_fit();
+    result.reserve(in.size() * growth + 16);
+    if (converter.AppendValidPrefix(in, result) != in.size()) return false;
+    if (result.capacity() > result.size() + 64) result.shrink_to_fit();
     out = std::move(result);
     return true;
 }
 
 }  // namespace
 
-bool Cp932ToUtf8(std::string_view cp932, std::string& out) { return Convert("UTF-8", "CP932", cp932, out); }
+CTextConverter::CTextConverter(const char* to, const char* from) : m_cd(::iconv_open(to, from)) {}
+
+CTextConverter::~CTextConverter()
+{
+    if (IsOpen()) ::iconv_close(m_cd);
+}
+
+bool CTextConverter::IsOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+std::size_t CTextConverter::AppendValidPrefix(std::string_view in, std::string& out)
+{
+    if (!IsOpen()) return 0;
+    std::size_t done = 0;
+    std::size_t piece = kFirstPiece;
+    char buffer[4096];
+    while (done < in.size()) {
+        char* src = const_cast<char*>(in.data() + done);
+        std::size_t srcLeft = std::min(piece, in.size() - done);
+        const bool toTheEnd = srcLeft == in.size() - done;
+        int error = 0;
+        do {
+            char* dst = buffer;
+            std::size_t dstLeft = sizeof buffer;
+            const std::size_t r = ::iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
+            error = r == static_cast<std::size_t>(-1) ? errno : 0;
+            out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        } while (error == E2BIG);
+        done = static_cast<std::size_t>(src - in.data());
+        // A character cut off by the end of a piece is converted with the next, larger piece.
+        if (error != 0 && !(error == EINVAL && !toTheEnd)) {
+            ::iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+            return done;
+        }
+        piece = std::min(piece * 2, kLargestPiece);
+    }
+    return done;
+}
+
+// A single-byte kana of CP932 becomes three UTF-8 bytes; UTF-8 never grows in CP932.
+bool Cp932ToUtf8(std::string_view cp932, std::string& out) { return Convert("UTF-8", "CP932", cp932, out, 3); }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out)
 {
     if (!IsValidUtf8(utf8)) return false;
-    return Convert("CP932", "UTF-8", utf8, out);
-}
-
-std::size_t Cp932ByteLength(std::string_view utf8)
-{
-    std::size_t total = 0;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (i + n > utf8.size()) n = utf8.size() - i;
-        if (n == 1) {
-            total += 1;
-        } else {
-            std::string one;
-            total += Utf8ToCp932(utf8.substr(i, n), one) ? one.size() : 1;
-        }
-        i += n;
-    }
-    return total;
+    return Convert("CP932", "UTF-8", utf8, out, 1);
 }
 
 bool IsValidUtf8(std::string_view s)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,87 +56,75 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines)
     return true;
 }
 
-std::string Cp932ToUtf8Lossy(std::string_view in)
+CCp932Decoder::CCp932Decoder() : m_converter("UTF-8", "CP932") {}
+
+std::string CCp932Decoder::ToUtf8Lossy(std::string_view in)
 {
     std::string out;
-    if (Cp932ToUtf8(in, out)) return out;
-    // One converter for the whole text, so that a file of garbage costs one pass: at a byte
-    // that does not start a CP932 character (or starts one that is cut off), U+FFFD, and on
-    // with the next byte.
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
-    out.assign(in.size() * 3 + 16, '\0');
-    std::size_t written = 0;
+    if (!m_converter.IsOpen()) return out;
+    out.reserve(in.size() * 3 + 16);
     std::size_t i = 0;
     while (i < in.size()) {
-        char* src = const_cast<char*>(in.data() + i);
-        std::size_t srcLeft = in.size() - i;
-        char* dst = out.data() + written;
-        std::size_t dstLeft = out.size() - written;
-        const std::size_t r = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        const int error = errno;
-        written = out.size() - dstLeft;
-        i = in.size() - srcLeft;
-        if (r != static_cast<std::size_t>(-1)) break;
-        if (error == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
+        // At a byte that does not start a CP932 character (or starts one that is cut off),
+        // U+FFFD, and on with the next byte. Whether a byte starts a character depends on it
+        // and the byte after it alone: a pair found invalid once is passed over at once after.
+        const std::size_t pair = i + 1 < in.size()
+                                     ? static_cast<unsigned char>(in[i]) * 256u + static_cast<unsigned char>(in[i + 1])
+                                     : m_invalidPairs.size();
+        if (pair == m_invalidPairs.size() || !m_invalidPairs[pair]) {
+            const std::size_t converted = m_converter.AppendValidPrefix(in.substr(i), out);
+            i += converted;
+            if (i == in.size()) break;
+            if (converted == 0 && pair < m_invalidPairs.size()) m_invalidPairs[pair] = true;
         }
-        if (out.size() - written < 3) out.resize(out.size() * 2 + 3);
-        out.replace(written, 3, "\xEF\xBF\xBD");
-        written += 3;
-        i += 1;
-        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        out += "\xEF\xBF\xBD";
+        ++i;
     }
-    ::iconv_close(cd);
-    out.resize(written);
+    if (out.capacity() > out.size() + 64) out.shrink_to_fit();
     return out;
 }
 
+std::string Cp932ToUtf8Lossy(std::string_view cp932) { return CCp932Decoder().ToUtf8Lossy(cp932); }
+
 namespace {
 
-// Goes through UTF-8 text one character at a time: `each(character, its CP932 bytes or null
-// when CP932 lacks it)`. A byte that starts no valid character counts as one lacking character.
-template <class Each>
-void ForEachCp932Character(std::string_view in, Each&& each)
+// UTF-8 to CP932 with one converter: `missing(character)` for each character CP932 lacks, or
+// byte that starts no valid UTF-8 character, in place of which "?" is written.
+template <class Missing>
+std::string Utf8ToCp932Each(std::string_view in, Missing&& missing)
 {
+    CTextConverter converter("CP932", "UTF-8");
+    std::string out;
+    out.reserve(in.size());
     std::size_t i = 0;
     while (i < in.size()) {
+        i += converter.AppendValidPrefix(in.substr(i), out);
+        if (i == in.size()) break;
         const unsigned char c = static_cast<unsigned char>(in[i]);
         std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (i + n > in.size()) n = 1;
-        std::string one;
-        if (Utf8ToCp932(in.substr(i, n), one)) {
-            each(in.substr(i, n), &one);
-        } else {
-            if (!IsValidUtf8(in.substr(i, n))) n = 1;
-            each(in.substr(i, n), nullptr);
-        }
+        if (i + n > in.size() || !IsValidUtf8(in.substr(i, n))) n = 1;
+        missing(in.substr(i, n));
+        out += '?';
         i += n;
     }
+    return out;
 }
 
 }  // namespace
 
 std::string Utf8ToCp932Lossy(std::string_view in)
 {
-    std::string out;
-    if (Utf8ToCp932(in, out)) return out;
-    out.clear();
-    ForEachCp932Character(in, [&out](std::string_view, const std::string* cp932) {
-        out += cp932 != nullptr ? *cp932 : std::string("?");
-    });
-    return out;
+    return Utf8ToCp932Each(in, [](std::string_view) {});
 }
+
+std::size_t Cp932ByteLength(std::string_view utf8) { return Utf8ToCp932Lossy(utf8).size(); }
 
 std::vector<std::string> Cp932MissingCharacters(std::string_view utf8)
 {
     std::vector<std::string> missing;
-    std::string whole;
-    if (Utf8ToCp932(utf8, whole)) return missing;
-    ForEachCp932Character(utf8, [&missing](std::string_view character, const std::string* cp932) {
-        if (cp932 == nullptr && std::find(missing.begin(), missing.end(), character) == missing.end())
-            missing.emplace_back(character);
+    std::unordered_set<std::string_view> seen;
+    Utf8ToCp932Each(utf8, [&](std::string_view character) {
+        if (seen.insert(character).second) missing.emplace_back(character);
     });
     return missing;
 }

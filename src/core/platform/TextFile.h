@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Text.h"
+
 namespace zplat {
 
 // Reads the whole file into `bytes`. False at once, `bytes` unchanged, when the path is not
@@ -49,6 +51,17 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 
 // CP932 line to UTF-8; bytes that are not valid CP932 become U+FFFD instead of failing.
 std::string Cp932ToUtf8Lossy(std::string_view cp932);
+
+// Cp932ToUtf8Lossy for the lines of one file, with one converter for them all.
+class CCp932Decoder {
+public:
+    CCp932Decoder();
+    std::string ToUtf8Lossy(std::string_view cp932);
+
+private:
+    CTextConverter m_converter;
+    std::vector<bool> m_invalidPairs = std::vector<bool>(65536);  // first byte * 256 + second byte
+};
 // UTF-8 to CP932; a character that CP932 lacks becomes '?'.
 std::string Utf8ToCp932Lossy(std::string_view utf8);
 // The characters that Utf8ToCp932Lossy writes as '?', each once, in the order they first

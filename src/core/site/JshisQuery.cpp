@@ -2,15 +2,14 @@
 
 #include <array>
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <system_error>
 #include <limits>
 
-#include <iconv.h>
 #include <nlohmann/json.hpp>
 
 #include "compute/FaultGeometry.h"
@@ -19,6 +18,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -98,87 +98,253 @@ std::filesystem::path WorkFile()
     return folder.empty() ? std::filesystem::path() : folder / kWorkFileName;
 }
 
-// Walks an answer without building anything and stops at the first object or array nested
-// deeper than kMaxJshisAnswerDepth: what a tree of the answer would need is then known to be
-// bounded by the size of its text.
-class CNestingCheck final : public nlohmann::json_sax<Json> {
+// What of a value of an answer is kept while it is read. The answer is read into a tree of
+// just what its reader looks at, never into a tree of the whole text: a member that is not
+// listed is read over and dropped, so is every element of an array beyond `elements`, and a
+// value of another kind than the one wanted is kept as null (which no reader takes for
+// anything else). What an answer costs is then bounded by the records it fills, whatever it
+// holds besides.
+struct SKeep {
+    Json::value_t kind;  // number_float stands for any number
+    std::vector<std::pair<std::string_view, const SKeep*>> members;  // objects
+    const SKeep* element = nullptr;                                   // arrays
+    std::size_t elements = 0;                                         // arrays
+    // Arrays: each element is handed to the reader as soon as it is read, and not kept.
+    bool handOver = false;
+};
+
+// Takes the elements of an array whose elements are handed over; null when such an array begins.
+using ElementFunction = std::function<void(Json* element)>;
+
+// What reading an answer gave.
+enum class ParseResult { Ok, Malformed, PastDeadline };
+
+// Builds the kept tree of an answer as the parser goes through it (nlohmann's SAX interface).
+// Stops at the first object or array nested deeper than kMaxJshisAnswerDepth, at a root that
+// is no object (no answer is anything else), and once the deadline has passed.
+class CAnswerReader final : public nlohmann::json_sax<Json> {
 public:
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return Enter(); }
-    bool key(string_t&) override { return true; }
+    CAnswerReader(const SKeep& root, Json& out, const ElementFunction& onElement,
+                  const std::optional<std::chrono::steady_clock::time_point>& deadline)
+        : m_root(root), m_out(out), m_onElement(onElement), m_deadline(deadline)
+    {
+    }
+
+    bool PastDeadline() const { return m_pastDeadline; }
+
+    bool null() override { return Scalar(Json::value_t::null, nullptr); }
+    bool boolean(bool value) override { return Scalar(Json::value_t::boolean, value); }
+    bool number_integer(number_integer_t value) override { return Scalar(Json::value_t::number_float, value); }
+    bool number_unsigned(number_unsigned_t value) override { return Scalar(Json::value_t::number_float, value); }
+    bool number_float(number_float_t value, const string_t&) override
+    {
+        return Scalar(Json::value_t::number_float, value);
+    }
+    bool string(string_t& value) override { return Scalar(Json::value_t::string, std::move(value)); }
+    bool binary(binary_t&) override { return Scalar(Json::value_t::binary, nullptr); }
+    bool start_object(std::size_t) override { return Enter(Json::value_t::object); }
+    bool key(string_t& name) override
+    {
+        Frame& frame = m_frames.back();
+        frame.member = nullptr;
+        frame.slot = nullptr;
+        if (!frame.keep) return Tick();
+        for (const auto& [wanted, keep] : frame.keep->members) {
+            if (wanted != name) continue;
+            // A key given twice: the last value counts.
+            frame.slot = &(*frame.value)[name];
+            *frame.slot = nullptr;
+            frame.member = keep;
+            break;
+        }
+        return Tick();
+    }
     bool end_object() override { return Leave(); }
-    bool start_array(std::size_t) override { return Enter(); }
+    bool start_array(std::size_t) override { return Enter(Json::value_t::array); }
     bool end_array() override { return Leave(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
-    bool Enter() { return ++m_depth <= kMaxJshisAnswerDepth; }
+    struct Frame {
+        const SKeep* keep;   // what is kept of this container; null: nothing
+        Json* value;         // the kept container
+        bool handedOver;     // an element of an array whose elements are handed over
+        const SKeep* member = nullptr;  // objects: what is kept of the value of the last key
+        Json* slot = nullptr;           // objects: where it goes
+        std::size_t count = 0;          // arrays: elements so far
+    };
+    // Where the next value goes: null `slot` drops it.
+    struct Place {
+        const SKeep* keep = nullptr;
+        Json* slot = nullptr;
+        bool handedOver = false;
+    };
+
+    Place Next()
+    {
+        if (m_frames.empty()) return {&m_root, &m_out, false};
+        Frame& frame = m_frames.back();
+        if (!frame.keep) return {};
+        if (frame.keep->kind == Json::value_t::object) {
+            const Place place{frame.member, frame.slot, false};
+            frame.member = nullptr;
+            frame.slot = nullptr;
+            return place;
+        }
+        if (frame.count++ >= frame.keep->elements) return {};
+        if (frame.keep->handOver) {
+            m_handed = nullptr;
+            return {frame.keep->element, &m_handed, true};
+        }
+        frame.value->push_back(nullptr);
+        return {frame.keep->element, &frame.value->back(), false};
+    }
+
+    template <class Value>
+    bool Scalar(Json::value_t kind, Value&& value)
+    {
+        const Place place = Next();
+        if (place.slot && place.keep->kind == kind) *place.slot = Json(std::forward<Value>(value));
+        if (place.handedOver) m_onElement(&m_handed);
+        return Tick();
+    }
+
+    bool Enter(Json::value_t kind)
+    {
+        const bool root = m_frames.empty();
+        const Place place = Next();
+        const bool kept = place.slot && place.keep->kind == kind;
+        if (kept) *place.slot = Json(kind);
+        if (root && !kept) return false;
+        if (kept && place.keep->handOver) m_onElement(nullptr);
+        m_frames.push_back({kept ? place.keep : nullptr, kept ? place.slot : nullptr, place.handedOver});
+        return m_frames.size() <= kMaxJshisAnswerDepth && Tick();
+    }
+
     bool Leave()
     {
-        --m_depth;
-        return true;
+        const bool handedOver = m_frames.back().handedOver;
+        m_frames.pop_back();
+        if (handedOver) m_onElement(&m_handed);
+        return Tick();
     }
-    std::size_t m_depth = 0;
+
+    // Every so many values, whether the deadline has passed.
+    bool Tick()
+    {
+        if (!m_deadline || ++m_events % 4096 != 0) return true;
+        m_pastDeadline = std::chrono::steady_clock::now() >= *m_deadline;
+        return !m_pastDeadline;
+    }
+
+    const SKeep& m_root;
+    Json& m_out;
+    const ElementFunction& m_onElement;
+    const std::optional<std::chrono::steady_clock::time_point>& m_deadline;
+    std::vector<Frame> m_frames;
+    Json m_handed;
+    std::size_t m_events = 0;
+    bool m_pastDeadline = false;
 };
 
-// Parses the answer; false for a text that is not well-formed JSON or nests deeper than any
-// answer of the service. Never throws.
-bool ParseAnswer(const std::string& text, Json& root)
+// Reads the kept tree of an answer (see SKeep); Malformed for a text that is not well-formed
+// JSON, nests deeper than any answer of the service or is no object. Never throws.
+ParseResult ParseAnswer(const std::string& text, const SKeep& keep, Json& root, const ElementFunction& onElement,
+                        const std::optional<std::chrono::steady_clock::time_point>& deadline)
 {
     try {
-        CNestingCheck nesting;
-        if (!Json::sax_parse(text, &nesting)) return false;
-        root = Json::parse(text, nullptr, false);
+        CAnswerReader reader(keep, root, onElement, deadline);
+        if (Json::sax_parse(text, &reader)) return ParseResult::Ok;
+        return reader.PastDeadline() ? ParseResult::PastDeadline : ParseResult::Malformed;
     } catch (...) {
-        return false;
+        return ParseResult::Malformed;
     }
-    return !root.is_discarded();
 }
 
 // Checked reads: a missing key or a value of another type gives false, never an exception.
-const Json* Member(const Json& object, const char* key)
+Json* Member(Json& object, const char* key)
 {
     if (!object.is_object()) return nullptr;
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-bool ReadString(const Json& object, const char* key, std::string& out)
+// Moves the text out of the tree.
+bool TakeString(Json& object, const char* key, std::string& out)
 {
-    const Json* v = Member(object, key);
+    Json* v = Member(object, key);
     if (!v || !v->is_string()) return false;
-    out = v->get_ref<const std::string&>();
+    out = std::move(v->get_ref<std::string&>());
     return true;
 }
 
-const Json* ReadObject(const Json& object, const char* key)
+Json* ReadObject(Json& object, const char* key)
 {
-    const Json* v = Member(object, key);
+    Json* v = Member(object, key);
     return v && v->is_object() ? v : nullptr;
 }
 
-const Json* ReadArray(const Json& object, const char* key)
+Json* ReadArray(Json& object, const char* key)
 {
-    const Json* v = Member(object, key);
+    Json* v = Member(object, key);
     return v && v->is_array() ? v : nullptr;
 }
 
-std::string DashIfEmpty(const std::string& text) { return text.empty() ? "-" : text; }
+std::string DashIfEmpty(std::string text) { return text.empty() ? "-" : std::move(text); }
 
-// Parses an answer and reads its status. False, with the message added, when the text is no JSON
-// object with a text "status" (grammarError), or when the status is "Error": the service has no
-// fault data for what was asked (a warning that names the request, `what`).
-bool ReadAnswerRoot(const std::string& text, Json& root, const std::string& grammarError, const std::string& what,
-                    JobMessages& messages)
+// What the readers keep of the two answers.
+const SKeep kText{Json::value_t::string, {}};
+const SKeep kNumber{Json::value_t::number_float, {}};
+const SKeep kSearchFault{Json::value_t::object,
+                         {{"rank", &kText},
+                          {"ltecode", &kText},
+                          {"ltename", &kText},
+                          {"eqgroup", &kText},
+                          {"magnitude", &kText},
+                          {"ijma", &kText},
+                          {"i45_ps", &kText},
+                          {"i50_ps", &kText},
+                          {"i55_ps", &kText},
+                          {"i60_ps", &kText}}};
+// One more fault than a ranking may hold tells that the answer holds too many.
+const SKeep kSearchFaults{Json::value_t::array, {}, &kSearchFault, kMaxSearchAnswerFaults + 1};
+const SKeep kSearchAnswer{Json::value_t::object, {{"status", &kText}, {"Fault", &kSearchFaults}}};
+// A feature's outline: the first ring, its first four vertices, each of two or three numbers.
+const SKeep kVertex{Json::value_t::array, {}, &kNumber, 3};
+const SKeep kRing{Json::value_t::array, {}, &kVertex, 4};
+const SKeep kRings{Json::value_t::array, {}, &kRing, 1};
+const SKeep kGeometry{Json::value_t::object, {{"type", &kText}, {"coordinates", &kRings}}};
+const char* const kSegmentKeys[] = {"lon", "lat", "dep", "len", "wid", "str", "dip"};
+const SKeep kProperties = [] {
+    SKeep keep{Json::value_t::object, {}};
+    for (const char* key : kSegmentKeys) keep.members.emplace_back(key, &kText);
+    return keep;
+}();
+const SKeep kFeature{Json::value_t::object, {{"geometry", &kGeometry}, {"properties", &kProperties}}};
+const SKeep kFeatures{Json::value_t::array, {}, &kFeature, std::numeric_limits<std::size_t>::max(), true};
+const SKeep kSeisactModel{Json::value_t::object,
+                          {{"geom_num", &kNumber},
+                           {"avract", &kText},
+                           {"newact", &kText},
+                           {"t30p", &kText},
+                           {"t50p", &kText},
+                           {"magu", &kText}}};
+const SKeep kModelAnswer{Json::value_t::object,
+                         {{"status", &kText}, {"seisact_model", &kSeisactModel}, {"features", &kFeatures}}};
+
+// Reads an answer (what `keep` keeps of it) and its status. False, with the message added, when
+// the text is no JSON object with a text "status" (grammarError), or when the status is
+// "Error": the service has no fault data for what was asked (a warning that names the request,
+// `what`). False without a message, and `pastDeadline` set, when the deadline passed first.
+bool ReadAnswerRoot(const std::string& text, const SKeep& keep, Json& root, const ElementFunction& onElement,
+                    const std::optional<std::chrono::steady_clock::time_point>& deadline, bool& pastDeadline,
+                    const std::string& grammarError, const std::string& what, JobMessages& messages)
 {
+    const ParseResult parsed = ParseAnswer(text, keep, root, onElement, deadline);
+    pastDeadline = parsed == ParseResult::PastDeadline;
+    if (pastDeadline) return false;
     std::string status;
-    if (!ParseAnswer(text, root) || !root.is_object() || !ReadString(root, "status", status)) {
+    if (parsed != ParseResult::Ok || !root.is_object() || !TakeString(root, "status", status)) {
         Add(messages, grammarError);
         return false;
     }
@@ -191,7 +357,7 @@ bool ReadAnswerRoot(const std::string& text, Json& root, const std::string& gram
 }
 
 // Corner (x, y, z) of a GeoJSON position: two or three numbers, a missing third is 0.
-bool ReadVertex(const Json& vertex, double& x, double& y, double& z)
+bool ReadVertex(Json& vertex, double& x, double& y, double& z)
 {
     if (!vertex.is_array() || vertex.size() < 2) return false;
     for (std::size_t i = 0; i < 2 || (i < 3 && i < vertex.size()); ++i)
@@ -210,38 +376,37 @@ struct SegmentLists {
 
 enum class FeatureResult { Ok, NotPolygon, Malformed };
 
-FeatureResult ReadFeature(const Json& feature, SegmentLists& lists)
+FeatureResult ReadFeature(Json& feature, SegmentLists& lists)
 {
-    const Json* geometry = ReadObject(feature, "geometry");
+    Json* geometry = ReadObject(feature, "geometry");
     if (!geometry) return FeatureResult::Malformed;
     std::string type;
-    if (!ReadString(*geometry, "type", type)) return FeatureResult::Malformed;
+    if (!TakeString(*geometry, "type", type)) return FeatureResult::Malformed;
     if (type != "Polygon") return FeatureResult::NotPolygon;
 
-    const Json* properties = ReadObject(feature, "properties");
+    Json* properties = ReadObject(feature, "properties");
     if (!properties) return FeatureResult::Malformed;
-    std::array<std::string, 7> values;
-    const char* const keys[] = {"lon", "lat", "dep", "len", "wid", "str", "dip"};
+    std::array<std::string, std::size(kSegmentKeys)> values;
     for (std::size_t i = 0; i < values.size(); ++i)
-        if (!ReadString(*properties, keys[i], values[i])) return FeatureResult::Malformed;
+        if (!TakeString(*properties, kSegmentKeys[i], values[i])) return FeatureResult::Malformed;
 
     // The outline: the first four vertices of the outer ring (the fifth closes it).
-    const Json* rings = ReadArray(*geometry, "coordinates");
+    Json* rings = ReadArray(*geometry, "coordinates");
     if (!rings || rings->empty() || !(*rings)[0].is_array() || (*rings)[0].size() < 4)
         return FeatureResult::Malformed;
-    const Json& ring = (*rings)[0];
+    Json& ring = (*rings)[0];
     std::array<double, 4> x{}, y{}, z{};
     for (std::size_t c = 0; c < 4; ++c)
         if (!ReadVertex(ring[c], x[c], y[c], z[c])) return FeatureResult::Malformed;
 
     lists.Types.push_back("A");
-    lists.Longitudes.push_back(DashIfEmpty(values[0]));
-    lists.Latitudes.push_back(DashIfEmpty(values[1]));
-    lists.Depths.push_back(DashIfEmpty(values[2]));
-    lists.Lengths.push_back(DashIfEmpty(values[3]));
-    lists.Widths.push_back(DashIfEmpty(values[4]));
-    lists.Strikes.push_back(DashIfEmpty(values[5]));
-    lists.Dips.push_back(DashIfEmpty(values[6]));
+    lists.Longitudes.push_back(DashIfEmpty(std::move(values[0])));
+    lists.Latitudes.push_back(DashIfEmpty(std::move(values[1])));
+    lists.Depths.push_back(DashIfEmpty(std::move(values[2])));
+    lists.Lengths.push_back(DashIfEmpty(std::move(values[3])));
+    lists.Widths.push_back(DashIfEmpty(std::move(values[4])));
+    lists.Strikes.push_back(DashIfEmpty(std::move(values[5])));
+    lists.Dips.push_back(DashIfEmpty(std::move(values[6])));
     for (std::size_t c = 0; c < 4; ++c) {
         lists.X[c].push_back(x[c]);
         lists.Y[c].push_back(y[c]);
@@ -392,42 +557,6 @@ bool CJshisQuery::Download(const std::string& url, JobMessages& messages, JshisD
     return DownloadJshisAnswer(url, messages, &failure, options);
 }
 
-std::string Utf8ToAnsi(std::string_view utf8)
-{
-    // One converter for the whole text: a name of any length costs one pass.
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(utf8.size(), '?');
-    std::string out(utf8.size() + 16, '\0');
-    std::size_t written = 0;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        char* src = const_cast<char*>(utf8.data() + i);
-        std::size_t srcLeft = utf8.size() - i;
-        char* dst = out.data() + written;
-        std::size_t dstLeft = out.size() - written;
-        const std::size_t r = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        const int error = errno;
-        written = out.size() - dstLeft;
-        i = utf8.size() - srcLeft;
-        if (r != static_cast<std::size_t>(-1)) break;
-        if (error == E2BIG) {
-            out.resize(out.size() * 2 + 16);
-            continue;
-        }
-        // A character CP932 lacks, or a byte that is not UTF-8, becomes "?".
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        const bool whole = length && i + length <= utf8.size() && zplat::IsValidUtf8(utf8.substr(i, length));
-        if (written == out.size()) out.resize(out.size() * 2 + 16);
-        out[written++] = '?';
-        i += whole ? length : 1;
-        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    ::iconv_close(cd);
-    out.resize(written);
-    return out;
-}
-
 // ---- Fault search -------------------------------------------------------------------------
 
 bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults, JobMessages& messages)
@@ -462,13 +591,14 @@ bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults, JobMessages& m
     return ReadSearchAnswer(text, faults, messages);
 }
 
-bool CJshisQuery::ReadSearchAnswer(const std::string& text, std::vector<CFaultRecord>& faults,
-                                   JobMessages& messages) const
+bool CJshisQuery::ReadSearchAnswer(const std::string& text, std::vector<CFaultRecord>& faults, JobMessages& messages)
 {
     const std::string grammarError = kSearchGrammarError;
     Json root;
-    if (!ReadAnswerRoot(text, root, grammarError, "メッシュ別被害地震", messages)) return false;
-    const Json* list = ReadArray(root, "Fault");
+    if (!ReadAnswerRoot(text, kSearchAnswer, root, {}, Deadline, Unreachable, grammarError, "メッシュ別被害地震",
+                        messages))
+        return false;
+    Json* list = ReadArray(root, "Fault");
     if (!list) {
         Add(messages, grammarError);
         return false;
@@ -480,30 +610,35 @@ bool CJshisQuery::ReadSearchAnswer(const std::string& text, std::vector<CFaultRe
     const bool withProbabilities = ScenarioCode == "C";
     std::vector<CFaultRecord> found;
     found.reserve(list->size());
-    for (const Json& element : *list) {
+    for (Json& element : *list) {
         std::string rank, code, name, group, magnitude, ijma;
         std::array<std::string, 4> ps;
-        bool ok = element.is_object() && ReadString(element, "rank", rank) && ReadString(element, "ltecode", code) &&
-                  ReadString(element, "ltename", name) && ReadString(element, "eqgroup", group) &&
-                  ReadString(element, "magnitude", magnitude) && ReadString(element, "ijma", ijma);
+        bool ok = element.is_object() && TakeString(element, "rank", rank) && TakeString(element, "ltecode", code) &&
+                  TakeString(element, "ltename", name) && TakeString(element, "eqgroup", group) &&
+                  TakeString(element, "magnitude", magnitude) && TakeString(element, "ijma", ijma);
         if (ok && withProbabilities)
-            ok = ReadString(element, "i45_ps", ps[0]) && ReadString(element, "i50_ps", ps[1]) &&
-                 ReadString(element, "i55_ps", ps[2]) && ReadString(element, "i60_ps", ps[3]);
+            ok = TakeString(element, "i45_ps", ps[0]) && TakeString(element, "i50_ps", ps[1]) &&
+                 TakeString(element, "i55_ps", ps[2]) && TakeString(element, "i60_ps", ps[3]);
         if (!ok) {
             Add(messages, grammarError);
             return false;
         }
         CFaultRecord& fault = found.emplace_back();
-        fault.Rank = DashIfEmpty(rank);
-        fault.Code = DashIfEmpty(code);
+        fault.Rank = DashIfEmpty(std::move(rank));
+        fault.Code = DashIfEmpty(std::move(code));
         std::string decoded;
-        fault.Name = name.empty() ? "No Name" : (zplat::Cp932ToUtf8(Utf8ToAnsi(name), decoded) ? decoded : "?");
-        fault.Magnitude = DashIfEmpty(magnitude);
-        fault.Ijma = DashIfEmpty(ijma);
-        fault.I45Ps = DashIfEmpty(ps[0]);
-        fault.I50Ps = DashIfEmpty(ps[1]);
-        fault.I55Ps = DashIfEmpty(ps[2]);
-        fault.I60Ps = DashIfEmpty(ps[3]);
+        fault.Name = name.empty() ? "No Name" : (zplat::Cp932ToUtf8(zplat::Utf8ToCp932Lossy(name), decoded) ? decoded : "?");
+        fault.Magnitude = DashIfEmpty(std::move(magnitude));
+        fault.Ijma = DashIfEmpty(std::move(ijma));
+        fault.I45Ps = DashIfEmpty(std::move(ps[0]));
+        fault.I50Ps = DashIfEmpty(std::move(ps[1]));
+        fault.I55Ps = DashIfEmpty(std::move(ps[2]));
+        fault.I60Ps = DashIfEmpty(std::move(ps[3]));
+        // The names are converted within the deadline too.
+        if (Deadline && std::chrono::steady_clock::now() >= *Deadline) {
+            Unreachable = true;
+            return false;
+        }
     }
     faults.insert(faults.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     return true;
@@ -534,49 +669,56 @@ bool CJshisQuery::FetchFaultModel(const std::string& code, CFaultRecord& fault, 
 }
 
 bool CJshisQuery::ReadFaultModelAnswer(const std::string& url, const std::string& text, CFaultRecord& fault,
-                                       bool& usable, JobMessages& messages) const
+                                       bool& usable, JobMessages& messages)
 {
     const std::string grammarError = ModelGrammarError(url);
+    // The features are read one by one as the parser reaches them: the first that cannot be
+    // used or read decides, and nothing after it is kept. A second "features" list replaces
+    // the first, as the last of a key given twice counts.
+    SegmentLists lists;
+    FeatureResult features = FeatureResult::Ok;
+    const ElementFunction onFeature = [&](Json* feature) {
+        if (!feature) {
+            lists = SegmentLists();
+            features = FeatureResult::Ok;
+        } else if (features == FeatureResult::Ok) {
+            features = feature->is_object() ? ReadFeature(*feature, lists) : FeatureResult::Malformed;
+        }
+    };
     Json root;
-    if (!ReadAnswerRoot(text, root, grammarError, "地震活動モデル情報, " + url, messages)) return false;
+    if (!ReadAnswerRoot(text, kModelAnswer, root, onFeature, Deadline, Unreachable, grammarError,
+                        "地震活動モデル情報, " + url, messages))
+        return false;
 
-    const Json* model = ReadObject(root, "seisact_model");
+    Json* model = ReadObject(root, "seisact_model");
     const Json* geomNum = model ? Member(*model, "geom_num") : nullptr;
     std::array<std::string, 5> texts;
-    const bool modelOk = geomNum && geomNum->is_number() && ReadString(*model, "avract", texts[0]) &&
-                         ReadString(*model, "newact", texts[1]) && ReadString(*model, "t30p", texts[2]) &&
-                         ReadString(*model, "t50p", texts[3]) && ReadString(*model, "magu", texts[4]);
+    const bool modelOk = geomNum && geomNum->is_number() && TakeString(*model, "avract", texts[0]) &&
+                         TakeString(*model, "newact", texts[1]) && TakeString(*model, "t30p", texts[2]) &&
+                         TakeString(*model, "t50p", texts[3]) && TakeString(*model, "magu", texts[4]);
     if (!modelOk) {
         Add(messages, grammarError);
         return false;
     }
-    fault.Avract = DashIfEmpty(texts[0]);
-    fault.Newact = DashIfEmpty(texts[1]);
-    fault.T30p = DashIfEmpty(texts[2]);
-    fault.T50p = DashIfEmpty(texts[3]);
-    fault.Magu = DashIfEmpty(texts[4]);
+    fault.Avract = DashIfEmpty(std::move(texts[0]));
+    fault.Newact = DashIfEmpty(std::move(texts[1]));
+    fault.T30p = DashIfEmpty(std::move(texts[2]));
+    fault.T50p = DashIfEmpty(std::move(texts[3]));
+    fault.Magu = DashIfEmpty(std::move(texts[4]));
 
-    const Json* features = ReadArray(root, "features");
-    if (!features) {
+    if (!ReadArray(root, "features")) {
         Add(messages, grammarError);
         return false;
     }
-    SegmentLists lists;
-    for (const Json& feature : *features) {
-        if (!feature.is_object()) {
-            Add(messages, grammarError);
-            return false;
-        }
-        switch (ReadFeature(feature, lists)) {
-        case FeatureResult::Ok:
-            break;
-        case FeatureResult::NotPolygon:
-            usable = false;
-            return false;
-        case FeatureResult::Malformed:
-            Add(messages, grammarError);
-            return false;
-        }
+    switch (features) {
+    case FeatureResult::Ok:
+        break;
+    case FeatureResult::NotPolygon:
+        usable = false;
+        return false;
+    case FeatureResult::Malformed:
+        Add(messages, grammarError);
+        return false;
     }
 
     std::size_t gridPoints = 0;
@@ -594,26 +736,26 @@ bool CJshisQuery::ReadFaultModelAnswer(const std::string& url, const std::string
     const std::size_t count =
         !(declared > 0.0) ? 0 : declared >= static_cast<double>(described) ? described : static_cast<std::size_t>(declared);
     fault.SegmentCount = static_cast<std::int32_t>(count);
-    fault.SegmentEarthquakeTypes = lists.Types;
-    fault.SegmentLongitudes = lists.Longitudes;
-    fault.SegmentLatitudes = lists.Latitudes;
-    fault.SegmentDepths = lists.Depths;
-    fault.SegmentLengths = lists.Lengths;
-    fault.SegmentWidths = lists.Widths;
-    fault.SegmentStrikes = lists.Strikes;
-    fault.SegmentDips = lists.Dips;
-    fault.SegmentCorner1X = lists.X[0];
-    fault.SegmentCorner2X = lists.X[1];
-    fault.SegmentCorner3X = lists.X[2];
-    fault.SegmentCorner4X = lists.X[3];
-    fault.SegmentCorner1Y = lists.Y[0];
-    fault.SegmentCorner2Y = lists.Y[1];
-    fault.SegmentCorner3Y = lists.Y[2];
-    fault.SegmentCorner4Y = lists.Y[3];
-    fault.SegmentCorner1Z = lists.Z[0];
-    fault.SegmentCorner2Z = lists.Z[1];
-    fault.SegmentCorner3Z = lists.Z[2];
-    fault.SegmentCorner4Z = lists.Z[3];
+    fault.SegmentEarthquakeTypes = std::move(lists.Types);
+    fault.SegmentLongitudes = std::move(lists.Longitudes);
+    fault.SegmentLatitudes = std::move(lists.Latitudes);
+    fault.SegmentDepths = std::move(lists.Depths);
+    fault.SegmentLengths = std::move(lists.Lengths);
+    fault.SegmentWidths = std::move(lists.Widths);
+    fault.SegmentStrikes = std::move(lists.Strikes);
+    fault.SegmentDips = std::move(lists.Dips);
+    fault.SegmentCorner1X = std::move(lists.X[0]);
+    fault.SegmentCorner2X = std::move(lists.X[1]);
+    fault.SegmentCorner3X = std::move(lists.X[2]);
+    fault.SegmentCorner4X = std::move(lists.X[3]);
+    fault.SegmentCorner1Y = std::move(lists.Y[0]);
+    fault.SegmentCorner2Y = std::move(lists.Y[1]);
+    fault.SegmentCorner3Y = std::move(lists.Y[2]);
+    fault.SegmentCorner4Y = std::move(lists.Y[3]);
+    fault.SegmentCorner1Z = std::move(lists.Z[0]);
+    fault.SegmentCorner2Z = std::move(lists.Z[1]);
+    fault.SegmentCorner3Z = std::move(lists.Z[2]);
+    fault.SegmentCorner4Z = std::move(lists.Z[3]);
     fault.AttenuationColor.assign(described, 0);
     fault.AttenuationShown.assign(described, true);
     fault.AttenuationUsed.assign(described, true);

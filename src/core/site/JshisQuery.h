@@ -71,12 +71,13 @@ public:
     std::string GetPeriodText() const;
 
     // Set by SearchFaults and FetchFaultModel when their request could not reach the service
-    // (refused, timed out, connection broken): they return false without a message then, and
-    // the caller tells the user once.
+    // (refused, timed out, connection broken) or the deadline passed before its answer was
+    // read: they return false without a message then, and the caller tells the user once.
     bool Unreachable = false;
 
-    // When set, every request of this query ends by then; once it has passed no request is
-    // made and the query fails as if the service could not be reached (`Unreachable`).
+    // When set, every request of this query ends by then, its answer read and converted
+    // included; once it has passed no request is made, the answer at hand is read no further,
+    // and the query fails as if the service could not be reached (`Unreachable`).
     std::optional<std::chrono::steady_clock::time_point> Deadline;
 
     // Checks the parameters, runs the fault search and appends one record per fault of the
@@ -93,10 +94,12 @@ public:
 
     // The reading steps of the two requests, on an answer already at hand: what
     // SearchFaults and FetchFaultModel do once the answer is read, with the same results and
-    // messages. The search answer is read for ScenarioCode; `url` serves the messages only.
-    bool ReadSearchAnswer(const std::string& text, std::vector<CFaultRecord>& faults, JobMessages& messages) const;
+    // messages, `Unreachable` included. The search answer is read for ScenarioCode; `url` serves
+    // the messages only. An answer is read into the records as it is parsed, never into a tree
+    // of the whole text: whatever it holds, it costs a small multiple of its size.
+    bool ReadSearchAnswer(const std::string& text, std::vector<CFaultRecord>& faults, JobMessages& messages);
     bool ReadFaultModelAnswer(const std::string& url, const std::string& text, CFaultRecord& fault, bool& usable,
-                              JobMessages& messages) const;
+                              JobMessages& messages);
 
     // Request URLs (base address of the service included), built from the checked fields.
     std::string SearchUrl() const;
@@ -119,7 +122,3 @@ bool DownloadJshisAnswer(const std::string& url, JobMessages& messages, JshisDow
 // Reads the whole working file into `text`; false with a message when it cannot be opened.
 // The URL serves only the message.
 bool ReadJshisAnswer(const std::string& url, std::string& text, JobMessages& messages);
-
-// UTF-8 text to the Japanese code page (CP932 bytes): a character CP932 lacks, or a byte
-// that is not UTF-8, becomes "?".
-std::string Utf8ToAnsi(std::string_view utf8);
