@@ -282,6 +282,50 @@ TEST(FaultSearch, WholeSearchEndsByItsDeadlineAsAnUnreachableOne)
     EXPECT_EQ(job.Faults.size(), 10u);
 }
 
+// The deadline covers reading and converting the answers, not only downloading them.
+TEST(FaultSearch, DeadlineCoversReadingAndConvertingTheAnswers)
+{
+    // An answer at hand once the deadline has passed is not read: nothing is taken from it and
+    // nothing is said, as when the service cannot be reached.
+    CJshisQuery query;
+    query.ScenarioCode = "C";
+    query.Deadline = std::chrono::steady_clock::now() - std::chrono::milliseconds(1);
+    std::vector<CFaultRecord> faults(1);
+    JobMessages messages;
+    EXPECT_FALSE(query.ReadSearchAnswer(SearchAnswer({{"1", "F1", "断層"}}), faults, messages));
+    EXPECT_TRUE(query.Unreachable);
+    EXPECT_EQ(faults.size(), 1u);
+    CFaultRecord fault;
+    bool usable = true;
+    query.Unreachable = false;
+    EXPECT_FALSE(query.ReadFaultModelAnswer("u", ModelAnswer({SegmentAtSite()}, "1"), fault, usable, messages));
+    EXPECT_TRUE(query.Unreachable);
+    EXPECT_TRUE(usable);
+    EXPECT_TRUE(fault.SegmentLengths.empty());
+    EXPECT_TRUE(messages.empty());
+
+    // A ranking whose names are all characters CP932 lacks, 64 000 of them each, is read and
+    // converted within the search's deadline (it once took about three seconds a name).
+    CJshisTestEnvironment env;
+    zplat::HttpOptions options = zplat::GetDefaultHttpOptions();
+    options.TaskDeadlineMs = 1500;
+    zplat::SetDefaultHttpOptions(options);  // the environment restores the options
+    std::string name;
+    for (int i = 0; i < 64000; ++i) name += "\xF0\x9F\x98\x80";
+    std::vector<FaultEntry> entries;
+    for (int i = 1; i <= 16; ++i) entries.push_back({std::to_string(i), "F" + std::to_string(i), name});
+    env.Server().Serve(kSearchTarget, CannedAnswer::Json(SearchAnswer(entries)));
+    CannedAnswer slowModel = CannedAnswer::Json(ModelAnswer({SegmentAtSite()}));
+    slowModel.DelayMs = 400;
+    env.Server().SetFallback(slowModel);
+    FaultSearchJob job = MakeJob(0);
+    const auto start = std::chrono::steady_clock::now();
+    RunSearch(job);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500 + 2000));
+    EXPECT_EQ(job.Outcome, FaultSearchOutcome::Unreachable);
+    EXPECT_EQ(job.Messages, (std::vector<JobMessage>{{kJshisUnreachableMessage, JobMessageIcon::Error}}));
+}
+
 TEST(FaultSearch, ModelFailuresOfOneSearchAreToldInOneMessage)
 {
     CJshisTestEnvironment env;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,6 +16,66 @@ namespace {
 constexpr std::size_t kAnswerBytes = 32u << 20;
 
 std::string Nested(std::size_t bytes) { return std::string(bytes / 2, '[') + std::string(bytes / 2, ']'); }
+
+// `head`, then `element` again and again, comma-separated, then `tail`: about `bytes` in all.
+std::string Repeated(const std::string& head, const std::string& element, const std::string& tail, std::size_t bytes)
+{
+    std::string text = head;
+    text.reserve(bytes + element.size() + tail.size());
+    while (text.size() + element.size() + tail.size() < bytes) {
+        if (text.size() > head.size()) text += ',';
+        text += element;
+    }
+    text += tail;
+    return text;
+}
+
+const char* const kSearchHead = R"({"status":"Success","Fault":[)";
+const char* const kModelHead =
+    R"({"status":"Success","seisact_model":{"geom_num":1,"avract":"","newact":"","t30p":"","t50p":"","magu":""},"features":[)";
+// The least a model's segment can be: its four corners and its seven properties, all empty.
+const char* const kLeastSegment =
+    R"({"geometry":{"type":"Polygon","coordinates":[[[0,0],[0,0],[0,0],[0,0]]]},"properties":{"lon":"","lat":"","dep":"","len":"","wid":"","str":"","dip":""}})";
+// A ranking's fault with every text empty but its name.
+std::string SearchFault(const std::string& name)
+{
+    return R"({"rank":"","ltecode":"","ltename":")" + name +
+           R"(","eqgroup":"","magnitude":"","ijma":"","i45_ps":"","i50_ps":"","i55_ps":"","i60_ps":""})";
+}
+
+struct SAnswerCost {
+    std::size_t Peak = 0;  // bytes allocated at most while the answer was read
+    bool Read = false;
+    JobMessages Messages;
+    std::vector<CFaultRecord> Faults;
+    CFaultRecord Fault;
+};
+
+// Reads the answer with the allocations capped at twice `limit` (a runaway read ends there).
+SAnswerCost ReadAnswer(bool model, const std::string& body, std::size_t limit)
+{
+    CJshisQuery query;
+    query.ScenarioCode = "C";
+    SAnswerCost cost;
+    bool usable = true;
+    const std::size_t before = zentrel_test::AllocatedBytes();
+    zentrel_test::SetAllocationCap(before + 2 * limit);
+    zentrel_test::ResetAllocationPeak();
+    try {
+        cost.Read = model ? query.ReadFaultModelAnswer("u", body, cost.Fault, usable, cost.Messages)
+                          : query.ReadSearchAnswer(body, cost.Faults, cost.Messages);
+    } catch (const std::bad_alloc&) {
+    }
+    cost.Peak = zentrel_test::AllocationPeak() - before;
+    zentrel_test::SetAllocationCap(0);
+    return cost;
+}
+
+void Report(const char* what, std::size_t bytes, std::size_t peak)
+{
+    std::printf("%-45s answer %9zu bytes, peak %10zu bytes (%.1fx)\n", what, bytes, peak,
+                static_cast<double>(peak) / static_cast<double>(bytes));
+}
 
 }  // namespace
 
@@ -36,34 +97,71 @@ TEST(JshisAnswerMemory, ReadingAnAnswerStaysWithinFiveTimesItsSize)
         {"model: nested arrays in an unread key", true, modelHead + Nested(kAnswerBytes - 64) + "}", false},
         {"search: one long text", false, searchHead + "\"" + std::string(kAnswerBytes - 64, 'x') + "\"}", true},
     };
-    CJshisQuery query;
-    query.ScenarioCode = "C";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<CFaultRecord> faults;
-        CFaultRecord fault;
-        bool usable = true;
-        JobMessages messages;
-        const std::size_t before = zentrel_test::AllocatedBytes();
         const std::size_t limit = 5 * c.body.size();
-        zentrel_test::SetAllocationCap(before + 2 * limit);
-        zentrel_test::ResetAllocationPeak();
-        bool read = false;
-        try {
-            read = c.model ? query.ReadFaultModelAnswer("u", c.body, fault, usable, messages)
-                           : query.ReadSearchAnswer(c.body, faults, messages);
-        } catch (const std::bad_alloc&) {
-        }
-        const std::size_t peak = zentrel_test::AllocationPeak() - before;
-        zentrel_test::SetAllocationCap(0);
-        std::printf("%-45s answer %9zu bytes, peak %10zu bytes (%.1fx)\n", c.what, c.body.size(), peak,
-                    static_cast<double>(peak) / static_cast<double>(c.body.size()));
-        EXPECT_LE(peak, limit);
-        EXPECT_EQ(read, c.accepted && !c.model);
-        ASSERT_EQ(messages.size(), c.accepted ? 0u : 1u);
+        const SAnswerCost cost = ReadAnswer(c.model, c.body, limit);
+        Report(c.what, c.body.size(), cost.Peak);
+        EXPECT_LE(cost.Peak, limit);
+        EXPECT_EQ(cost.Read, c.accepted && !c.model);
+        ASSERT_EQ(cost.Messages.size(), c.accepted ? 0u : 1u);
         if (!c.accepted) {
-            EXPECT_EQ(messages[0].Text, c.model ? "Jsonファイルの文法エラーです。(地震活動モデル情報, u)"
+            EXPECT_EQ(cost.Messages[0].Text, c.model ? "Jsonファイルの文法エラーです。(地震活動モデル情報, u)"
                                                 : "Jsonファイルの文法エラーです。(メッシュ別被害地震)");
+        }
+    }
+}
+
+// Answers of every shape a broken or hostile server can give, as large as the client takes
+// them in: each is read within nine times its size besides the text itself (ten in all), and
+// one that cannot be an answer of the service is refused with the grammar message.
+TEST(JshisAnswerMemory, AnswersOfEveryShapeCostAtMostTenTimesTheirSize)
+{
+    struct Case {
+        const char* what;
+        bool model;
+        std::string body;
+        std::size_t records;  // faults or segments read; 0: refused with the grammar message
+    };
+    const std::size_t n = kAnswerBytes;
+    std::string emoji;
+    while (emoji.size() < n / kMaxSearchAnswerFaults - 200) emoji += "\xF0\x9F\x98\x80";
+    const std::string emojiFault = SearchFault(emoji);
+    const Case cases[] = {
+        {"search: [{},{},...]", false, Repeated("[", "{}", "]", n), 0},
+        {"search: [\"\",\"\",...]", false, Repeated("[", "\"\"", "]", n), 0},
+        {"search: nested arrays side by side", false,
+         Repeated("[", std::string(kMaxJshisAnswerDepth - 1, '[') + std::string(kMaxJshisAnswerDepth - 1, ']'), "]",
+                  n),
+         0},
+        {"search: [[],[],...]", false, Repeated("[", "[]", "]", n), 0},
+        {"search: [0,0,...]", false, Repeated("[", "0", "]", n), 0},
+        {"search: a fault list of empty objects", false, Repeated(kSearchHead, "{}", "]}", n), 0},
+        {"search: a fault list of empty texts", false, Repeated(kSearchHead, "\"\"", "]}", n), 0},
+        {"search: faults beyond any ranking", false, Repeated(kSearchHead, SearchFault(""), "]}", n), 0},
+        {"search: names of characters CP932 lacks", false,
+         Repeated(kSearchHead, emojiFault, "]}", std::strlen(kSearchHead) + kMaxSearchAnswerFaults * (emojiFault.size() + 1) + 2),
+         kMaxSearchAnswerFaults},
+        {"model: a feature list of empty objects", true, Repeated(kModelHead, "{}", "]}", n), 0},
+        {"model: a feature list of numbers", true, Repeated(kModelHead, "0", "]}", n), 0},
+        {"model: the least segments", true, Repeated(kModelHead, kLeastSegment, "]}", n),
+         (n - std::string(kModelHead).size()) / (std::string(kLeastSegment).size() + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t limit = 9 * c.body.size();
+        const SAnswerCost cost = ReadAnswer(c.model, c.body, limit);
+        Report(c.what, c.body.size(), cost.Peak);
+        EXPECT_LE(cost.Peak, limit);
+        if (c.records == 0) {
+            EXPECT_FALSE(cost.Read);
+            ASSERT_EQ(cost.Messages.size(), 1u);
+            EXPECT_EQ(cost.Messages[0].Text, c.model ? "Jsonファイルの文法エラーです。(地震活動モデル情報, u)"
+                                                     : "Jsonファイルの文法エラーです。(メッシュ別被害地震)");
+        } else {
+            EXPECT_TRUE(cost.Read);
+            EXPECT_TRUE(cost.Messages.empty());
+            EXPECT_EQ(c.model ? cost.Fault.SegmentLongitudes.size() : cost.Faults.size(), c.records);
         }
     }
 }

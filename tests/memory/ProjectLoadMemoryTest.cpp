@@ -307,3 +307,48 @@ TEST(TextFileMemory, TableReadsStayWithinTenTimesTheFileSize)
         }
     }
 }
+
+// The fault table's codes and names grow when they are read: a single-byte kana of CP932, or a
+// byte that is no CP932 at all (U+FFFD), takes three bytes in UTF-8. Rows of such names, from
+// the shortest line a row may have on, are read within ten times the file's size or refused.
+TEST(TextFileMemory, FaultTableRowsWhoseNamesGrowStayWithinTenTimesTheFileSize)
+{
+    const std::pair<const char*, char> bytes[] = {{"half-width kana", '\xB1'}, {"bytes that are no CP932", '\xFF'}};
+    CTempDir dir;
+    for (const auto& [what, byte] : bytes) {
+        for (std::size_t nameBytes : {50, 52, 56, 60, 80, 120}) {
+            SCOPED_TRACE(std::string(what) + ", names of " + std::to_string(nameBytes) + " bytes");
+            const std::string line = std::string(nameBytes / 2, byte) + "," + std::string(nameBytes / 2, byte) + ",0\r\n";
+            std::string text;
+            text.reserve(kFileBytes + line.size());
+            while (text.size() < kFileBytes) text += line;
+            const auto path = dir / "FaultData.csv";
+            std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+            const std::size_t fileBytes = text.size();
+            text = std::string();
+
+            std::vector<CFaultDataRow> rows;
+            const std::size_t before = zentrel_test::AllocatedBytes();
+            const std::size_t limit = 10 * fileBytes;
+            zentrel_test::SetAllocationCap(before + 2 * limit);
+            zentrel_test::ResetAllocationPeak();
+            CTableResult result;
+            try {
+                result = ReadFaultDataTable(path.string(), rows);
+            } catch (const std::bad_alloc&) {
+            }
+            const std::size_t peak = zentrel_test::AllocationPeak() - before;
+            zentrel_test::SetAllocationCap(0);
+            std::printf("%-24s names %4zu bytes  file %9zu bytes, peak %10zu bytes (%.1fx) %s\n", what, nameBytes,
+                        fileBytes, peak, static_cast<double>(peak) / static_cast<double>(fileBytes),
+                        result.ok ? "read" : "refused");
+            EXPECT_LE(peak, limit);
+            if (result.ok) {
+                ASSERT_EQ(rows.size(), fileBytes / line.size());
+                EXPECT_EQ(rows.back().Name.size(), 3 * (nameBytes / 2));
+            } else {
+                EXPECT_EQ(result.message, path.string() + "のデータ行が正しくありません。");
+            }
+        }
+    }
+}

@@ -79,12 +79,22 @@ std::vector<std::string_view> LeadingLines(std::string_view bytes, std::size_t c
 }
 
 // How many rows the table's data lines make; false when they would take more memory than
-// the file allows (`rowBytes` each).
-bool CountRows(std::string_view bytes, std::size_t firstLine, std::size_t rowBytes, std::size_t& rows)
+// the file allows (`rowBytes(line)` for each).
+template <class RowBytes>
+bool CountRows(std::string_view bytes, std::size_t firstLine, RowBytes&& rowBytes, std::size_t& rows)
 {
     rows = 0;
-    ForEachDataLine(bytes, firstLine, [&](std::string_view) { ++rows; });
-    return zplat::FitsTableMemory(bytes.size(), static_cast<double>(rows) * static_cast<double>(rowBytes));
+    double memory = 0.0;
+    ForEachDataLine(bytes, firstLine, [&](std::string_view line) {
+        ++rows;
+        memory += static_cast<double>(rowBytes(line));
+    });
+    return zplat::FitsTableMemory(bytes.size(), memory);
+}
+
+bool CountRows(std::string_view bytes, std::size_t firstLine, std::size_t rowBytes, std::size_t& rows)
+{
+    return CountRows(bytes, firstLine, [rowBytes](std::string_view) { return rowBytes; }, rows);
 }
 
 CTableResult TooManyRows(const std::string& path) { return CTableResult::Broken(path + "のデータ行が正しくありません。"); }
@@ -234,15 +244,20 @@ CTableResult ReadFaultDataTable(const std::string& path, std::vector<CFaultDataR
 {
     std::string bytes;
     if (!zplat::ReadRegularFile(path, bytes)) return CannotOpen(path);
-    // A row, its three corner vectors of four values and its two texts; the texts' own
-    // characters take about as much as the line holds.
+    // A row, its three corner vectors of four values and its two texts, the code and the name:
+    // the bytes before the line's second comma, each of which may become three in UTF-8 (a
+    // single-byte kana, or a byte that is no CP932 and becomes U+FFFD).
     constexpr std::size_t kRowBytes = sizeof(CFaultDataRow) + 3 * (4 * sizeof(double) + 16) + 2 * 16;
+    const auto rowBytes = [](std::string_view line) {
+        const std::size_t first = line.find(',');
+        const std::size_t second = first == std::string_view::npos ? first : line.find(',', first + 1);
+        return kRowBytes + 3 * std::min(second, line.size());
+    };
     std::size_t count = 0;
-    if (!CountRows(bytes, 0, kRowBytes, count)) return TooManyRows(path);
+    if (!CountRows(bytes, 0, rowBytes, count)) return TooManyRows(path);
     rows.reserve(rows.size() + count);
-    ForEachDataLine(bytes, 0, [&](std::string_view line) {
-        rows.push_back(ParseFaultDataLine(zplat::Cp932ToUtf8Lossy(line)));
-    });
+    zplat::CCp932Decoder decoder;
+    ForEachDataLine(bytes, 0, [&](std::string_view line) { rows.push_back(ParseFaultDataLine(decoder.ToUtf8Lossy(line))); });
     return {};
 }
 

@@ -229,10 +229,10 @@ private:
         return Tick();
     }
 
-    // Every so many values, whether the deadline has passed.
+    // At the first value and every so many after it, whether the deadline has passed.
     bool Tick()
     {
-        if (!m_deadline || ++m_events % 4096 != 0) return true;
+        if (!m_deadline || m_events++ % 4096 != 0) return true;
         m_pastDeadline = std::chrono::steady_clock::now() >= *m_deadline;
         return !m_pastDeadline;
     }
