@@ -310,13 +310,15 @@ TEST(TextFileMemory, TableReadsStayWithinTenTimesTheFileSize)
 
 // The fault table's codes and names grow when they are read: a single-byte kana of CP932, or a
 // byte that is no CP932 at all (U+FFFD), takes three bytes in UTF-8. Rows of such names, from
-// the shortest line a row may have on, are read within ten times the file's size or refused.
-TEST(TextFileMemory, FaultTableRowsWhoseNamesGrowStayWithinTenTimesTheFileSize)
+// the shortest line a row may have on, are read within what a table may take (six times the
+// file and 1 MiB for its rows, besides the file itself: well within ten times the file) or
+// refused.
+TEST(TextFileMemory, FaultTableRowsWhoseNamesGrowStayWithinWhatATableMayTake)
 {
     const std::pair<const char*, char> bytes[] = {{"half-width kana", '\xB1'}, {"bytes that are no CP932", '\xFF'}};
     CTempDir dir;
     for (const auto& [what, byte] : bytes) {
-        for (std::size_t nameBytes : {50, 52, 56, 60, 80, 120}) {
+        for (std::size_t nameBytes : {50, 52, 56, 60, 80, 104, 120}) {
             SCOPED_TRACE(std::string(what) + ", names of " + std::to_string(nameBytes) + " bytes");
             const std::string line = std::string(nameBytes / 2, byte) + "," + std::string(nameBytes / 2, byte) + ",0\r\n";
             std::string text;
@@ -329,7 +331,7 @@ TEST(TextFileMemory, FaultTableRowsWhoseNamesGrowStayWithinTenTimesTheFileSize)
 
             std::vector<CFaultDataRow> rows;
             const std::size_t before = zentrel_test::AllocatedBytes();
-            const std::size_t limit = 10 * fileBytes;
+            const std::size_t limit = 7 * fileBytes + (2u << 20);
             zentrel_test::SetAllocationCap(before + 2 * limit);
             zentrel_test::ResetAllocationPeak();
             CTableResult result;
