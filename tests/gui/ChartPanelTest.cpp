@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -238,6 +240,15 @@ TEST_F(ChartPanelTest, FourierCacheKnowsAWaveByItsSamplesWithEveryNonFiniteSampl
     }
     wave[50] = 1e-12;
     EXPECT_EQ(cache.Find(wave, 0.01), nullptr);
+    wave[50] = 0.0;
+    // Any other change of the samples is another wave too: the last one, two swapped.
+    std::vector<double> changed = wave;
+    changed.back() = std::nextafter(changed.back(), 1e9);
+    EXPECT_EQ(cache.Find(changed, 0.01), nullptr);
+    changed = wave;
+    std::swap(changed[10], changed[11]);
+    EXPECT_EQ(cache.Find(changed, 0.01), nullptr);
+    ASSERT_EQ(cache.Find(wave, 0.01), stored);
 
     // Bounded: the oldest spectrum makes room for a new one; storing one again renews it.
     std::vector<std::vector<double>> waves;
@@ -250,6 +261,24 @@ TEST_F(ChartPanelTest, FourierCacheKnowsAWaveByItsSamplesWithEveryNonFiniteSampl
     EXPECT_NE(cache.Find(waves[0], 0.01), nullptr);
     EXPECT_EQ(cache.Find(waves[1], 0.01), nullptr);
     EXPECT_NE(cache.Find(extra, 0.01), nullptr);
+}
+
+TEST_F(ChartPanelTest, FourierCacheKeepsNoCopyOfTheWaves)
+{
+    // A chart of a wave of a million samples: the cache keeps its spectrum, not the samples
+    // again (8 MB for each wave it knows).
+    std::vector<double> wave = QuakeRecord(1 << 20, 0.01, 200.0, 6);
+    const auto heapInUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<long long>(m.uordblks + m.hblkhd);
+    };
+    CFourierCache cache;
+    const long long before = heapInUse();
+    cache.Store(wave, 0.01, {});
+    EXPECT_LT(heapInUse() - before, 256 * 1024);
+    ASSERT_NE(cache.Find(wave, 0.01), nullptr);
+    wave[wave.size() / 2] += 1.0;
+    EXPECT_EQ(cache.Find(wave, 0.01), nullptr);
 }
 
 TEST_F(ChartPanelTest, CopyChartPutsTheChartLessItsEdgesOnTheClipboard)

@@ -76,6 +76,7 @@ bool RunSpectrumJobFor(CDlgProgress& dialog, CTessvanDoc& doc, const std::string
 bool RunFourierJob(CDlgProgress& dialog, CChartPanel& chart, const std::vector<CChartSeries>& series)
 {
     struct SWave {
+        CFourierCache::SKey Key;
         std::vector<double> Samples;
         double TimeStep = 0.0;
         CFourierCache::SSpectrum Spectrum;
@@ -83,8 +84,9 @@ bool RunFourierJob(CDlgProgress& dialog, CChartPanel& chart, const std::vector<C
     std::vector<SWave> waves;
     std::size_t total = 0;
     for (const CChartSeries& s : series) {
-        if (chart.Fourier.Find(s.Samples, s.TimeStep) != nullptr) continue;
-        waves.push_back({s.Samples, s.TimeStep, {}});
+        const CFourierCache::SKey key = CFourierCache::KeyOf(s.Samples, s.TimeStep);
+        if (chart.Fourier.Find(key) != nullptr) continue;
+        waves.push_back({key, s.Samples, s.TimeStep, {}});
         total += s.Samples.size();
     }
     if (waves.empty()) return false;
@@ -104,7 +106,7 @@ bool RunFourierJob(CDlgProgress& dialog, CChartPanel& chart, const std::vector<C
             return false;
         }
     }
-    for (SWave& w : waves) chart.Fourier.Store(w.Samples, w.TimeStep, std::move(w.Spectrum));
+    for (SWave& w : waves) chart.Fourier.Store(w.Key, std::move(w.Spectrum));
     return true;
 }
 

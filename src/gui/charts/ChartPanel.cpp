@@ -9,31 +9,23 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <utility>
 
 #include "controls/ExpButton.h"
 #include "platform/Numbers.h"
 
 namespace {
 
-// Whether `samples`, with blank ones as 0, are bit for bit `stored`.
-bool SameSamples(const std::vector<double>& samples, const std::vector<double>& stored)
+// A bijective mix of 64 bits (the finaliser of SplitMix64).
+std::uint64_t Mix(std::uint64_t x)
 {
-    if (samples.size() != stored.size()) return false;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double v = SampleOrZero(samples[i]);
-        if (std::memcmp(&v, &stored[i], sizeof v) != 0) return false;
-    }
-    return true;
-}
-
-// Whether a stored wave (its samples and time step) is the wave `samples` at `timeStep`.
-bool SameWave(const std::vector<double>& storedSamples, double storedStep,
-              const std::vector<double>& samples, double timeStep)
-{
-    return std::memcmp(&storedStep, &timeStep, sizeof timeStep) == 0 &&
-           SameSamples(samples, storedSamples);
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
 }
 
 void SetupToolButton(CExpButton* button, int normalId, int pushedId, const char* tip)
@@ -48,24 +40,45 @@ void SetupToolButton(CExpButton* button, int normalId, int pushedId, const char*
 
 }  // namespace
 
-const CFourierCache::SSpectrum* CFourierCache::Find(const std::vector<double>& samples,
-                                                   double timeStep) const
+CFourierCache::SKey CFourierCache::KeyOf(const std::vector<double>& samples, double timeStep)
+{
+    // Four chains over every fourth sample, so that their multiplications overlap; each step
+    // and the joining of the chains are one-to-one in a sample's bits, so a wave that differs
+    // from another in one sample never has its hash.
+    std::uint64_t lanes[4] = {0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL, 0xa4093822299f31d0ULL,
+                              0x082efa98ec4e6c89ULL};
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double v = SampleOrZero(samples[i]);
+        std::uint64_t& lane = lanes[i & 3];
+        lane = Mix(lane ^ std::bit_cast<std::uint64_t>(v));
+    }
+    std::uint64_t hash = lanes[0];
+    for (int k = 1; k < 4; ++k) hash = Mix(hash ^ lanes[k]);
+    return {samples.size(), std::bit_cast<std::uint64_t>(timeStep), hash};
+}
+
+const CFourierCache::SSpectrum* CFourierCache::Find(const SKey& key) const
 {
     for (const SEntry& e : m_Entries)
-        if (SameWave(e.Samples, e.TimeStep, samples, timeStep)) return &e.Spectrum;
+        if (e.Key == key) return &e.Spectrum;
     return nullptr;
+}
+
+const CFourierCache::SSpectrum* CFourierCache::Find(const std::vector<double>& samples, double timeStep) const
+{
+    return Find(KeyOf(samples, timeStep));
+}
+
+void CFourierCache::Store(const SKey& key, SSpectrum spectrum)
+{
+    std::erase_if(m_Entries, [&key](const SEntry& e) { return e.Key == key; });
+    if (m_Entries.size() >= kMaxEntries) m_Entries.erase(m_Entries.begin());
+    m_Entries.push_back({key, std::move(spectrum)});
 }
 
 void CFourierCache::Store(const std::vector<double>& samples, double timeStep, SSpectrum spectrum)
 {
-    std::vector<double> key = SamplesForComputing(samples);
-    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it)
-        if (SameWave(it->Samples, it->TimeStep, key, timeStep)) {
-            m_Entries.erase(it);
-            break;
-        }
-    if (m_Entries.size() >= kMaxEntries) m_Entries.erase(m_Entries.begin());
-    m_Entries.push_back({std::move(key), timeStep, std::move(spectrum)});
+    Store(KeyOf(samples, timeStep), std::move(spectrum));
 }
 
 void CChartPanel::SetupCopyButton(CExpButton* button)

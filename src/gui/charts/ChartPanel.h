@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,25 +26,37 @@ class QWidget;
 
 // Fourier spectra of the waves a chart shows, kept while the waves stay the same: the page
 // computes them before the chart is drawn (never a paint) and a paint looks them up. A wave is
-// known by its samples (blank ones as 0, SamplesForComputing) and its time step. The cache keeps
-// the few latest spectra only.
+// known by its samples (blank ones as 0, SamplesForComputing) and its time step, through a key
+// of a few numbers: the cache keeps no copy of a wave, and a lookup reads the wave once,
+// whatever it holds. The cache keeps the few latest spectra only.
 class CFourierCache {
 public:
     struct SSpectrum {
         std::vector<double> Periods;
         std::vector<double> Amplitudes;
     };
+    // What identifies a wave: its length, its time step and a 64-bit hash of its samples
+    // (blank ones as 0) that any change of a single sample changes.
+    struct SKey {
+        std::size_t Count = 0;
+        std::uint64_t TimeStepBits = 0;
+        std::uint64_t Hash = 0;
+        bool operator==(const SKey&) const = default;
+    };
+    static SKey KeyOf(const std::vector<double>& samples, double timeStep);
+
     // The stored spectrum of the wave, or null.
+    const SSpectrum* Find(const SKey& key) const;
     const SSpectrum* Find(const std::vector<double>& samples, double timeStep) const;
     // Stores the spectrum of the wave, replacing the oldest one when the cache is full.
+    void Store(const SKey& key, SSpectrum spectrum);
     void Store(const std::vector<double>& samples, double timeStep, SSpectrum spectrum);
 
     static constexpr std::size_t kMaxEntries = 4;
 
 private:
     struct SEntry {
-        std::vector<double> Samples;  // blank samples as 0
-        double TimeStep = 0.0;
+        SKey Key;
         SSpectrum Spectrum;
     };
     std::vector<SEntry> m_Entries;  // oldest first
