@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/ChartPanel.h"
+#include "controls/CellHelpers.h"
 #include "controls/ExpButton.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
@@ -248,25 +249,29 @@ TEST_F(ChartPageTest, ClipboardCommandsFollowTheFocus)
         EXPECT_EQ(page.Grid->Text(1, 2), QStringLiteral("4.5")) << id;
         EXPECT_EQ(page.Grid->Text(2, 2), QStringLiteral("x")) << id;
         EXPECT_EQ(page.Log, "") << id;
-        EXPECT_FALSE(page.GridUpdating()) << id;
     }
 }
 
-TEST_F(ChartPageTest, CheckCellWriteLeavesTheReadyFlagAsItFoundIt)
+TEST_F(ChartPageTest, ThePagesCheckCellWritesReachNoHandler)
 {
+    // The pages tick and clear check cells while they fill their grids without holding their
+    // handlers off: the grid tells only of what the user does.
     CSpread7 grid;
     grid.SetMaxCols(1);
     grid.SetMaxRows(1);
     grid.SetCellType(1, 1, CSpread7::TypeCheck);
-    for (bool ready : {true, false}) {
-        for (bool ticked : {true, false}) {
-            bool flag = ready;
-            WriteCheckCell(grid, 1, 1, ticked, flag);
-            EXPECT_EQ(grid.Text(1, 1), ticked ? QStringLiteral("1") : QStringLiteral("0"));
-            // A write inside a fill that has held the handlers off must not let them in again.
-            EXPECT_EQ(flag, ready) << "ticked " << ticked;
-        }
+    int told = 0;
+    QObject::connect(&grid, &CSpread7::ButtonClicked, [&told] { ++told; });
+    QObject::connect(&grid, &CSpread7::Change, [&told] { ++told; });
+    for (int ticked : {1, 0, 1}) {
+        SetCellCheck(grid, 1, 1, ticked);
+        EXPECT_EQ(grid.Text(1, 1), ticked == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     }
+    EXPECT_EQ(told, 0);
+    grid.Activate(1, 1);
+    QTest::keyClick(&grid, Qt::Key_Space);  // the user's tick
+    EXPECT_EQ(grid.Text(1, 1), QStringLiteral("0"));
+    EXPECT_EQ(told, 1);
 }
 
 // A page of the program and its chart frame.

@@ -627,7 +627,9 @@ TEST_F(Mode2EditsTest, LinesThatDoNotScanAreCountedAfterTheLoad)
 TEST_F(Mode2PagesTest, AGraphChosenAsThePageIsShownComputesItsSpectrumOnceBehindOneDialog)
 {
     // The page's own compute on showing is still queued when the user chooses the spectrum
-    // graph: it waits until that job's dialog has gone, then finds nothing missing.
+    // graph: it waits until that job is over (its dialog gone and its spectrum stored), then
+    // finds nothing missing. It must not run in the moment between the dialog's going and the
+    // job's return: it would find the spectrum still missing and start a job inside that one.
     zentrel_test::CQtMessageLog log;
 
     Seed.RefreshPage();
@@ -638,7 +640,8 @@ TEST_F(Mode2PagesTest, AGraphChosenAsThePageIsShownComputesItsSpectrumOnceBehind
     Seed.show();
     Seed.Wave().ChartRadios[1]->setChecked(true);
     Seed.OnGraphType();
-    QTest::qWait(300);
+    ASSERT_TRUE(Seed.ComputeShownSpectrumPending());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Seed.ComputeShownSpectrumPending(); }));
     Seed.hide();
 
     EXPECT_TRUE(Doc.Waves.GetSpectrumComputed("地震波形"));

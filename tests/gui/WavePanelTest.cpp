@@ -207,15 +207,16 @@ TEST_F(WavePanelTest, RowNumbersOnScreenFollowTheRowsWhenALongerWaveReplacesTheS
     panel.SetSamples(std::vector<double>(200000, 1.0));
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    // The screen catches up with the drawing once the window system has shown the paint; old
+    // numbers left beside new rows never do.
+    const auto screenShowsTheDrawing = [&] { return QTest::qWaitFor([&] { return onScreen() == drawn(); }, 2000); };
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-    QTest::qWait(50);
-    ASSERT_EQ(onScreen(), drawn());
+    ASSERT_TRUE(screenShowsTheDrawing());
     for (int n : {400000, 300000, 300001}) {
         SCOPED_TRACE(n);
         panel.SetSamples(std::vector<double>(static_cast<std::size_t>(n), 2.0));
-        QTest::qWait(50);
-        EXPECT_TRUE(onScreen() == drawn());
+        EXPECT_TRUE(screenShowsTheDrawing());
     }
 }
 

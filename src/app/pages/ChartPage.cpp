@@ -105,12 +105,6 @@ bool AskBaseDiscard(const CTessvanDoc& doc, QWidget* parent)
     return zgui::AskYesNo(QString::fromStdString(doc.GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, parent);
 }
 
-void WriteCheckCell(CSpread7& grid, int col, int row, bool ticked, bool& ready)
-{
-    const QScopedValueRollback<bool> heldOff(ready, false);
-    SetCellCheck(grid, col, row, ticked ? 1 : 0);
-}
-
 CChartSeries EmptyChartSeries(int kind)
 {
     CChartSeries s;
@@ -210,17 +204,20 @@ bool CChartPage::ComputeShownFourier(const std::vector<CChartSeries>& series)
 void CChartPage::ComputeShownSpectrumLater()
 {
     // Not inside a show or a refresh: the job's dialog comes up once the page stands.
+    ++m_ComputesPending;
     QTimer::singleShot(0, this, [this] { ComputeShownSpectrumWhenFree(); });
 }
 
 void CChartPage::ComputeShownSpectrumWhenFree()
 {
-    // Not under a modal window either (another job's progress, a message): a job started from
-    // its event loop would run inside that one. It waits until the window has closed.
-    if (QApplication::activeModalWidget() != nullptr) {
+    // Not under a modal window either (another job's progress, a message), nor before a job
+    // whose dialog has gone has returned and stored its results: a job started from that event
+    // loop would run inside that one. It waits until the window has closed and the job is over.
+    if (QApplication::activeModalWidget() != nullptr || WorkerWithProgressRunning()) {
         QTimer::singleShot(50, this, [this] { ComputeShownSpectrumWhenFree(); });
         return;
     }
+    --m_ComputesPending;
     if (isVisible() && ComputeShownSpectrum() && m_Chart != nullptr) m_Chart->RedrawChart();
 }
 

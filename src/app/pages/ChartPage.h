@@ -50,10 +50,6 @@ bool IsPointOnGrid(const CSpread7* grid, const QPoint& screenPoint);
 // The question before a change that discards the chosen base spectrum: the document's prompt
 // with the warning icon and Yes/No; true for Yes.
 bool AskBaseDiscard(const CTessvanDoc& doc, QWidget* parent);
-// Ticks or clears a check cell with the page's check-cell handlers held off meanwhile
-// (`ready` false while writing, then back to what it was).
-void WriteCheckCell(CSpread7& grid, int col, int row, bool ticked, bool& ready);
-
 // What a chart draws when it has nothing else: the point 0 s, 1000 gal (and one sample 0 at
 // 0.01 s for a time history), so that it shows its axes. `kind` names the drawing page.
 CChartSeries EmptyChartSeries(int kind);
@@ -103,6 +99,9 @@ public:
 
     // Set while the page itself changes the data grid; its cell-change handler then returns.
     virtual bool& GridUpdating() { return m_GridUpdating; }
+
+    // Whether a ComputeShownSpectrumLater is still to run (it waits while a modal window is up).
+    bool ComputeShownSpectrumPending() const { return m_ComputesPending > 0; }
 
 protected:
     // Where the chart is painted: on the page at the frame's place, or by the frame itself
@@ -184,4 +183,5 @@ private:
     EGraphDialog m_Dialog = EGraphDialog::BaseSpec;
     bool m_GridUpdating = false;
     int m_KeyRunByOverride = 0;
+    int m_ComputesPending = 0;
 };

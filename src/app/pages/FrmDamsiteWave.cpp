@@ -89,7 +89,7 @@ void CFrmDamsiteWave::InitPage()
 
 std::string CFrmDamsiteWave::RowName(int row) const { return Grid->Text(2, row).toStdString(); }
 
-void CFrmDamsiteWave::WriteCheck(int col, int row, bool ticked) { WriteCheckCell(*Grid, col, row, ticked, GridsReady); }
+void CFrmDamsiteWave::WriteCheck(int col, int row, bool ticked) { SetCellCheck(*Grid, col, row, ticked ? 1 : 0); }
 
 bool CFrmDamsiteWave::CanEnterPage()
 {

@@ -84,7 +84,7 @@ void CFrmLowerSpectrum::RefreshPage()
     SelectionName = doc->GetSelectedLowerLimitSpectrumName();
     const int count = static_cast<int>(doc->LowerLimitSpectra.Size());
     for (int row = 1; row <= count; ++row)
-        WriteCheckCell(*Grid, 3, row, GetCellText(*Grid, 2, row).toStdString() == SelectionName, GridsReady);
+        SetCellCheck(*Grid, 3, row, GetCellText(*Grid, 2, row).toStdString() == SelectionName ? 1 : 0);
     GridsReady = true;
     update();
 }
@@ -129,11 +129,11 @@ void CFrmLowerSpectrum::OnLowerGridButtonClicked(int col, int row, int /*state*/
         return;
     }
     if (GetCellText(*Grid, 2, row).toStdString() == base) {
-        WriteCheckCell(*Grid, 3, row, true, GridsReady);
+        SetCellCheck(*Grid, 3, row, 1);
         return;
     }
     if (!AskBaseDiscard(*doc, this)) {
-        WriteCheckCell(*Grid, 3, row, false, GridsReady);
+        SetCellCheck(*Grid, 3, row, 0);
         return;
     }
     doc->ResetBaseSpectrum();
@@ -145,7 +145,7 @@ void CFrmLowerSpectrum::SelectLowerLimitRow(int row)
     CTessvanDoc* doc = GetDocument();
     const int count = static_cast<int>(doc->LowerLimitSpectra.Size());
     for (int i = 1; i <= count; ++i) {
-        WriteCheckCell(*Grid, 3, i, i == row, GridsReady);
+        SetCellCheck(*Grid, 3, i, i == row ? 1 : 0);
         if (i == row) SelectionName = GetCellText(*Grid, 2, i).toStdString();
     }
     const int k = FindSelectionRow();

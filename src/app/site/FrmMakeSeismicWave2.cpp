@@ -218,8 +218,8 @@ bool CFrmMakeSeismicWave2::PreparePage()
     CTessvanDoc* doc = GetDocument();
     if (!doc) return true;
     for (int row = 1; row <= 2; ++row)
-        WriteCheckCell(*FormulaGrid, 2, row, FormulaGrid->Text(1, row).toStdString() == doc->AttenuationFormulaName,
-                       GridsReady);
+        SetCellCheck(*FormulaGrid, 2, row,
+                     FormulaGrid->Text(1, row).toStdString() == doc->AttenuationFormulaName ? 1 : 0);
 
     int total = 0;
     for (const CFaultRecord& fault : doc->FaultRecords) total += fault.HeldSegmentCount();
@@ -237,8 +237,8 @@ bool CFrmMakeSeismicWave2::PreparePage()
             SetCellDouble(*FaultGrid, 6, r, 4, QString(), CFaultRecord::ElementAt(fault.SegmentShortestDistances, s));
             SetCellDouble(*FaultGrid, 7, r, 4, QString(), CFaultRecord::ElementAt(fault.SegmentEquivalentDistances, s));
             SetCellBackColor(*FaultGrid, 8, r, CFaultRecord::ElementAt(fault.AttenuationColor, s));
-            WriteCheckCell(*FaultGrid, 9, r, CFaultRecord::ElementAt(fault.AttenuationShown, s), GridsReady);
-            WriteCheckCell(*FaultGrid, 10, r, CFaultRecord::ElementAt(fault.AttenuationUsed, s), GridsReady);
+            SetCellCheck(*FaultGrid, 9, r, CFaultRecord::ElementAt(fault.AttenuationShown, s) ? 1 : 0);
+            SetCellCheck(*FaultGrid, 10, r, CFaultRecord::ElementAt(fault.AttenuationUsed, s) ? 1 : 0);
         }
     }
     ComputeAttenuationSpectra(*doc);
@@ -405,7 +405,7 @@ void CFrmMakeSeismicWave2::OnFaultGridButtonClicked(int col, int row, int state)
         return;
     }
     if (!AskBaseDiscard(*doc, this)) {
-        WriteCheckCell(*FaultGrid, 10, row, true, GridsReady);
+        SetCellCheck(*FaultGrid, 10, row, 1);
         return;
     }
     doc->ResetBaseSpectrum();
@@ -418,7 +418,7 @@ void CFrmMakeSeismicWave2::SetAllShown(bool shown)
     CTessvanDoc* doc = GetDocument();
     if (!doc) return;
     for (int row = 1; row <= FaultGrid->MaxRows(); ++row) {
-        WriteCheckCell(*FaultGrid, 9, row, shown, GridsReady);
+        SetCellCheck(*FaultGrid, 9, row, shown ? 1 : 0);
         int f = 0, s = 0;
         if (FindSegment(row, f, s))
             CFaultRecord::SetElementAt(doc->FaultRecords[static_cast<std::size_t>(f)].AttenuationShown, s, shown);
@@ -432,7 +432,7 @@ void CFrmMakeSeismicWave2::SetAllUsed(bool used)
     CTessvanDoc* doc = GetDocument();
     if (!doc) return;
     for (int row = 1; row <= FaultGrid->MaxRows(); ++row) {
-        WriteCheckCell(*FaultGrid, 10, row, used, GridsReady);
+        SetCellCheck(*FaultGrid, 10, row, used ? 1 : 0);
         int f = 0, s = 0;
         if (FindSegment(row, f, s))
             CFaultRecord::SetElementAt(doc->FaultRecords[static_cast<std::size_t>(f)].AttenuationUsed, s, used);
@@ -456,11 +456,11 @@ void CFrmMakeSeismicWave2::OnFormulaGridButtonClicked(int col, int row, int)
     if (!doc) return;
     if (IsFaultCurveBase()) {
         if (FormulaGrid->Text(1, row).toStdString() == doc->AttenuationFormulaName) {
-            WriteCheckCell(*FormulaGrid, 2, row, true, GridsReady);
+            SetCellCheck(*FormulaGrid, 2, row, 1);
             return;
         }
         if (!AskBaseDiscard(*doc, this)) {
-            WriteCheckCell(*FormulaGrid, 2, row, false, GridsReady);
+            SetCellCheck(*FormulaGrid, 2, row, 0);
             return;
         }
         doc->ResetBaseSpectrum();
@@ -471,7 +471,7 @@ void CFrmMakeSeismicWave2::OnFormulaGridButtonClicked(int col, int row, int)
 void CFrmMakeSeismicWave2::SelectFormulaRow(int row)
 {
     CTessvanDoc* doc = GetDocument();
-    for (int r = 1; r <= 2; ++r) WriteCheckCell(*FormulaGrid, 2, r, r == row, GridsReady);
+    for (int r = 1; r <= 2; ++r) SetCellCheck(*FormulaGrid, 2, r, r == row ? 1 : 0);
     doc->AttenuationFormulaName = FormulaGrid->Text(1, row).toStdString();
     doc->SetModifiedFlag(true);
     ComputeAttenuationSpectra(*doc);

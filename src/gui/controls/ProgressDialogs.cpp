@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <chrono>
 #include <exception>
@@ -89,6 +90,14 @@ CDlgNowGetFault::CDlgNowGetFault(QWidget* parent)
 {
 }
 
+namespace {
+
+int g_workersRunning = 0;  // UI thread only
+
+}  // namespace
+
+bool WorkerWithProgressRunning() { return g_workersRunning > 0; }
+
 SWorkerOutcome RunWorkerWithProgress(CDlgProgress& dialog, const std::function<bool()>& work,
                                      const SWorkerSettings& settings)
 {
@@ -98,6 +107,7 @@ SWorkerOutcome RunWorkerWithProgress(CDlgProgress& dialog, const std::function<b
         CDlgProgress nested(dialog.windowTitle(), dialog.Text(), dialog.parentWidget());
         return RunWorkerWithProgress(nested, work, settings);
     }
+    const QScopedValueRollback<int> running(g_workersRunning, g_workersRunning + 1);
     SWorkerOutcome outcome;
     dialog.ResetDone();
     std::thread worker([&outcome, &dialog, &work, pause = settings.PauseMs] {

@@ -89,3 +89,6 @@ struct SWorkerOutcome {
 // reported as failure. The dialog's done state is set on every path out of the worker.
 SWorkerOutcome RunWorkerWithProgress(CDlgProgress& dialog, const std::function<bool()>& work,
                                      const SWorkerSettings& settings = SWorkerSettings());
+// Whether a RunWorkerWithProgress has not returned yet: its caller has still to apply the
+// results, even once the dialog has gone.
+bool WorkerWithProgressRunning();
