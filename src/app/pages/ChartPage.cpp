@@ -14,14 +14,13 @@
 #include "controls/Dialogs.h"
 #include "controls/ExpButton.h"
 #include "controls/ProgressDialogs.h"
+#include "controls/QtText.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "pages/SpectrumJob.h"
 #include "shell/CommandIds.h"
 
 namespace {
-
-QString U(const char* text) { return QString::fromUtf8(text); }
 
 QAction* RunMenu(QMenu& menu, const QPoint& screenPoint) { return menu.exec(screenPoint); }
 

@@ -11,14 +11,12 @@
 #include "compute/ResponseSpectrum.h"
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
+#include "controls/QtText.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
 #include "pages/SpectrumJob.h"
 
 namespace {
-
-QString U(const char* text) { return QString::fromUtf8(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 struct SCandidateRow {
     std::string Label;

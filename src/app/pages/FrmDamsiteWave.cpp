@@ -10,17 +10,12 @@
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
 #include "controls/ExpButton.h"
+#include "controls/QtText.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
 #include "pages/SpectrumJob.h"
 #include "platform/Values.h"
-
-namespace {
-
-QString U(const char* text) { return QString::fromUtf8(text); }
-
-}  // namespace
 
 CFrmDamsiteWave::CFrmDamsiteWave(QWidget* parent) : CChartPage(ID_PAGE_DAMSITE_WAVE, "DamsiteWave", parent)
 {

@@ -7,15 +7,10 @@
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
 #include "controls/ExpButton.h"
+#include "controls/QtText.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
-
-namespace {
-
-QString U(const char* text) { return QString::fromUtf8(text); }
-
-}  // namespace
 
 CFrmLowerSpectrum::CFrmLowerSpectrum(QWidget* parent)
     : CChartPage(ID_PAGE_LOWER_SPECTRUM, "LowerSpectrum", parent)

@@ -16,6 +16,7 @@
 #include "controls/CellHelpers.h"
 #include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
+#include "controls/QtText.h"
 #include "controls/WaitCursor.h"
 #include "controls/ExpButton.h"
 #include "controls/ExpEdit.h"
@@ -25,14 +26,6 @@
 #include "pages/SpectrumJob.h"
 #include "pages/WaveChart.h"
 #include "platform/Values.h"
-
-namespace {
-
-QString U(const char* text) { return QString::fromUtf8(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-
-}  // namespace
 
 CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
     : CChartPage(ID_PAGE_ORIG_SEISMIC_WAVE, "OrigSeismicWave", parent)

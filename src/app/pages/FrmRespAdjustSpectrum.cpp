@@ -12,6 +12,7 @@
 #include "controls/CellHelpers.h"
 #include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
+#include "controls/QtText.h"
 #include "controls/WaitCursor.h"
 #include "document/TessvanDoc.h"
 #include "document/WaveCsv.h"
@@ -20,7 +21,6 @@
 #include "platform/TextFile.h"
 
 namespace {
-QString U(const char* text) { return QString::fromUtf8(text); }
 
 QString PointText(double v)
 {

@@ -11,15 +11,12 @@
 #include "controls/CellHelpers.h"
 #include "controls/CsvDialogs.h"
 #include "controls/Dialogs.h"
+#include "controls/QtText.h"
 #include "controls/WaitCursor.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
 #include "pages/SpectrumJob.h"
 #include "pages/WaveChart.h"
-
-namespace {
-QString U(const char* text) { return QString::fromUtf8(text); }
-}  // namespace
 
 CFrmRespOrigSeismicWave::CFrmRespOrigSeismicWave(QWidget* parent)
     : CChartPage(ID_PAGE_RESP_ORIG_SEISMIC_WAVE, "RespAdjustSpectrum", parent)

@@ -14,13 +14,10 @@
 
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
+#include "controls/QtText.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
 #include "pages/ResultCsv.h"
-
-namespace {
-QString U(const char* text) { return QString::fromUtf8(text); }
-}  // namespace
 
 CFrmRespVisualization::CFrmRespVisualization(QWidget* parent)
     : CResultPage(ID_PAGE_RESP_VISUALIZATION, "RespVisualization", parent)

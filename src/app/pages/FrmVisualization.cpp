@@ -12,16 +12,10 @@
 
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
+#include "controls/QtText.h"
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
 #include "pages/ResultCsv.h"
-
-namespace {
-
-QString U(const char* text) { return QString::fromUtf8(text); }
-
-
-}  // namespace
 
 CFrmVisualization::CFrmVisualization(QWidget* parent)
     : CResultPage(ID_PAGE_VISUALIZATION, "Visualization", parent)

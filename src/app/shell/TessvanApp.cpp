@@ -1,4 +1,5 @@
 #include "shell/TessvanApp.h"
+#include "controls/QtText.h"
 #include "site/TileMapView.h"
 
 #include "document/Helpers.h"
@@ -56,8 +57,6 @@ CTessvanApp* g_app = nullptr;
 const char* kProjectFilter = "Zentrel files (*.zntl)|*.zntl|All Files (*.*)|*.*||";
 const char* kRecentGroup = "Recent File List";
 const char* kProjectFolderKey = "Project";
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 zgui::MsgIcon ToIcon(EMessageIcon icon)
 {

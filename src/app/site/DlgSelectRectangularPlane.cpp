@@ -1,5 +1,6 @@
 #include "site/DlgSelectRectangularPlane.h"
 
+#include "controls/QtText.h"
 #include "controls/ScreenFit.h"
 
 #include <QDialogButtonBox>
@@ -20,8 +21,6 @@
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
 constexpr COLORREF kGrayArea = MakeRgb(219, 255, 255);
 constexpr COLORREF kBlockBack = MakeRgb(255, 255, 207);
 constexpr COLORREF kChosenText = MakeRgb(255, 0, 128);
@@ -39,18 +38,18 @@ void CZoneMapLabel::mousePressEvent(QMouseEvent* event)
 
 CDlgSelectRectangularPlane::CDlgSelectRectangularPlane(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(Q("平面直角座標系番号の選択"));
+    setWindowTitle(U("平面直角座標系番号の選択"));
 
     m_grid = new CSpread7(this);
     m_grid->SetMaxCols(4);
     m_grid->SetMaxRows(kZoneCount);
     m_grid->SetColHeaderRows(2);
-    m_grid->SetColHeaderText(1, Q("系番号"), 1);
+    m_grid->SetColHeaderText(1, U("系番号"), 1);
     m_grid->SpanColHeader(1, 1, 2, 2);
-    m_grid->SetColHeaderText(3, Q("座標系原点の経緯度"), 1);
+    m_grid->SetColHeaderText(3, U("座標系原点の経緯度"), 1);
     m_grid->SpanColHeader(3, 1, 2, 1);
-    m_grid->SetColHeaderText(3, Q("経度(東経)"), 2);
-    m_grid->SetColHeaderText(4, Q("緯度(北緯)"), 2);
+    m_grid->SetColHeaderText(3, U("経度(東経)"), 2);
+    m_grid->SetColHeaderText(4, U("緯度(北緯)"), 2);
     m_grid->SetRowHeaderVisible(false);
     m_grid->SetCellType(SSpreadBlock{1, 1, 1, kZoneCount}, CSpread7::TypeCheck);
     m_grid->SetCellType(SSpreadBlock{2, 1, 4, kZoneCount}, CSpread7::TypeStatic);
@@ -74,7 +73,7 @@ CDlgSelectRectangularPlane::CDlgSelectRectangularPlane(QWidget* parent) : QDialo
     m_grid->setFixedHeight(height);
     connect(m_grid, &CSpread7::Click, this, &CDlgSelectRectangularPlane::OnZoneGridClick);
 
-    auto* areaLabel = new QLabel(Q("適用区域"), this);
+    auto* areaLabel = new QLabel(U("適用区域"), this);
     m_help = new CExpButton(this);
     m_help->SetBitmaps(378, 377);
     m_help->setFixedSize(m_help->sizeHint());
@@ -97,8 +96,8 @@ CDlgSelectRectangularPlane::CDlgSelectRectangularPlane(QWidget* parent) : QDialo
     connect(m_map, &CZoneMapLabel::PictureClicked, this, &CDlgSelectRectangularPlane::OnMapClick);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(Q("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(Q("キャンセル"), QDialogButtonBox::RejectRole);
+    m_ok = buttons->addButton(U("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(U("キャンセル"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -207,12 +206,12 @@ void CDlgSelectRectangularPlane::OnHelp()
 
 CDlgHelpFieldRect::CDlgHelpFieldRect(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(Q("平面直角座標系について"));
+    setWindowTitle(U("平面直角座標系について"));
     auto* picture = new QLabel(this);
     picture->setPixmap(Picture());
     picture->setFixedSize(460, 326);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(Q("閉じる"), QDialogButtonBox::RejectRole);
+    buttons->addButton(U("閉じる"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picture);
@@ -234,7 +233,7 @@ QPixmap CDlgHelpFieldRect::Picture()
 
     p.setFont(title);
     p.setPen(QColor(30, 50, 110));
-    p.drawText(QRect(14, 8, 432, 22), Qt::AlignLeft | Qt::AlignVCenter, Q("平面直角座標系"));
+    p.drawText(QRect(14, 8, 432, 22), Qt::AlignLeft | Qt::AlignVCenter, U("平面直角座標系"));
     p.setPen(QPen(QColor(30, 50, 110), 1));
     p.drawLine(14, 32, 446, 32);
 
@@ -262,13 +261,13 @@ QPixmap CDlgHelpFieldRect::Picture()
         p.drawText(textAt, text);
     };
     p.setFont(body);
-    arrow(origin + QPointF(0, 80), QPointF(origin.x(), 60), Q("X（北）"), QPointF(origin.x() + 8, 66));
-    arrow(origin + QPointF(-70, 0), QPointF(195, origin.y()), Q("Y（東）"), QPointF(150, origin.y() + 18));
+    arrow(origin + QPointF(0, 80), QPointF(origin.x(), 60), U("X（北）"), QPointF(origin.x() + 8, 66));
+    arrow(origin + QPointF(-70, 0), QPointF(195, origin.y()), U("Y（東）"), QPointF(150, origin.y() + 18));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(200, 30, 30));
     p.drawEllipse(origin, 4, 4);
     p.setPen(Qt::black);
-    p.drawText(origin + QPointF(-36, 18), Q("原点"));
+    p.drawText(origin + QPointF(-36, 18), U("原点"));
     const QPointF point(origin.x() + 75, origin.y() - 90);
     p.setPen(QPen(QColor(40, 90, 200), 1, Qt::DashLine));
     p.drawLine(point, QPointF(point.x(), origin.y()));
@@ -277,13 +276,13 @@ QPixmap CDlgHelpFieldRect::Picture()
     p.setBrush(QColor(40, 90, 200));
     p.drawEllipse(point, 4, 4);
     p.setPen(Qt::black);
-    p.drawText(point + QPointF(8, -6), Q("P (X, Y)"));
+    p.drawText(point + QPointF(8, -6), U("P (X, Y)"));
 
     const QStringList bullets = {
-        Q("・全国を19の系（I〜XIX）に分け、系ごとに原点を定めた直角座標です。"),
-        Q("・原点から北向きにX軸、東向きにY軸をとり、距離はメートルで表します。"),
-        Q("・ダム地点の都府県（北海道は振興局、島しょは経緯度の範囲）で系が決まります。"),
-        Q("・系番号は表か地図で選択します。"),
+        U("・全国を19の系（I〜XIX）に分け、系ごとに原点を定めた直角座標です。"),
+        U("・原点から北向きにX軸、東向きにY軸をとり、距離はメートルで表します。"),
+        U("・ダム地点の都府県（北海道は振興局、島しょは経緯度の範囲）で系が決まります。"),
+        U("・系番号は表か地図で選択します。"),
     };
     p.setPen(QColor(40, 40, 40));
     QRect text(215, 62, 232, 250);

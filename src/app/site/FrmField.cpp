@@ -1,5 +1,6 @@
 #include "site/FrmField.h"
 
+#include "controls/QtText.h"
 #include "pages/ChartPage.h"
 #include "site/MapAttribution.h"
 
@@ -26,10 +27,6 @@
 #include "site/ZonePolygons.h"
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-std::string U(const QString& text) { return text.toStdString(); }
 
 const QString kBlank;
 
@@ -80,24 +77,24 @@ CFrmField::CFrmField(QWidget* parent) : CWorkPage(ID_PAGE_FIELD, "Field", parent
 {
     // Project texts.
     m_projectGrid = MakeTextGrid(this, 6,
-                                 {Q("タイトル"), Q("サブタイトル"), Q("日付"), Q("会社名"), Q("電話番号"), Q("FAX番号")});
-    auto* projectBox = new QGroupBox(Q("業務情報"), this);
+                                 {U("タイトル"), U("サブタイトル"), U("日付"), U("会社名"), U("電話番号"), U("FAX番号")});
+    auto* projectBox = new QGroupBox(U("業務情報"), this);
     auto* projectLayout = new QVBoxLayout(projectBox);
     projectLayout->addWidget(m_projectGrid);
 
     // Site texts, position and zone.
-    m_siteGrid = MakeTextGrid(this, 2, {Q("現場名"), Q("住所")});
+    m_siteGrid = MakeTextGrid(this, 2, {U("現場名"), U("住所")});
     m_positionGrid = new CSpread7(this);
     m_positionGrid->SetMaxCols(3);
     m_positionGrid->SetMaxRows(2);
     m_positionGrid->SetRowHeaderCols(2);
-    m_positionGrid->SetRowHeaderText(1, Q("現場位置( °)"), 1);
+    m_positionGrid->SetRowHeaderText(1, U("現場位置( °)"), 1);
     m_positionGrid->SpanRowHeader(1, 1, 2, 1);
-    m_positionGrid->SetRowHeaderText(1, Q("北緯"), 2);
-    m_positionGrid->SetRowHeaderText(2, Q("東経"), 2);
-    m_positionGrid->SetColHeaderText(1, Q("度"));
-    m_positionGrid->SetColHeaderText(2, Q("分"));
-    m_positionGrid->SetColHeaderText(3, Q("秒"));
+    m_positionGrid->SetRowHeaderText(1, U("北緯"), 2);
+    m_positionGrid->SetRowHeaderText(2, U("東経"), 2);
+    m_positionGrid->SetColHeaderText(1, U("度"));
+    m_positionGrid->SetColHeaderText(2, U("分"));
+    m_positionGrid->SetColHeaderText(3, U("秒"));
     m_positionGrid->SetCellType(SSpreadBlock{1, 1, 3, 2}, CSpread7::TypeNumber);
     m_positionGrid->SetNumberFormat(SSpreadBlock{1, 1, 2, 2}, 0.0, 99999999.0, 0);
     m_positionGrid->SetNumberFormat(SSpreadBlock{3, 1, 3, 2}, 0.0, 99999999.9999, 4);
@@ -109,7 +106,7 @@ CFrmField::CFrmField(QWidget* parent) : CWorkPage(ID_PAGE_FIELD, "Field", parent
     m_zoneGrid->SetMaxCols(1);
     m_zoneGrid->SetMaxRows(1);
     m_zoneGrid->SetColHeaderVisible(false);
-    m_zoneGrid->SetRowHeaderText(1, Q("平面直角座標系番号"));
+    m_zoneGrid->SetRowHeaderText(1, U("平面直角座標系番号"));
     m_zoneGrid->SetCellType(1, 1, CSpread7::TypeList);
     QStringList zones;
     for (const char* name : kZoneNames) zones << Q(name);
@@ -119,14 +116,14 @@ CFrmField::CFrmField(QWidget* parent) : CWorkPage(ID_PAGE_FIELD, "Field", parent
     m_zoneGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_zoneButton = new CExpButton(this);
-    m_zoneButton->setToolTip(Q("平面直角座標系番号の選択"));
+    m_zoneButton->setToolTip(U("平面直角座標系番号の選択"));
     m_backButton = new CExpButton(this);
-    m_backButton->setToolTip(Q("現場位置に戻る"));
+    m_backButton->setToolTip(U("現場位置に戻る"));
     m_backButton->hide();
-    m_mapKindButton = new QPushButton(Q("地図種類選択"), this);
+    m_mapKindButton = new QPushButton(U("地図種類選択"), this);
     m_mapKindButton->hide();
 
-    auto* siteBox = new QGroupBox(Q("現場情報"), this);
+    auto* siteBox = new QGroupBox(U("現場情報"), this);
     auto* siteLayout = new QGridLayout(siteBox);
     siteLayout->addWidget(m_siteGrid, 0, 0, 1, 2);
     siteLayout->addWidget(m_positionGrid, 1, 0);
@@ -136,7 +133,7 @@ CFrmField::CFrmField(QWidget* parent) : CWorkPage(ID_PAGE_FIELD, "Field", parent
 
     m_commentGrid = MakeTextGrid(this, 10, {});
     m_commentGrid->SetColHeaderVisible(true);
-    m_commentGrid->SetColHeaderText(1, Q("コメント"));
+    m_commentGrid->SetColHeaderText(1, U("コメント"));
     m_commentGrid->SetRowHeaderVisible(false);
 
     // The map and its attribution.
@@ -212,9 +209,9 @@ void CFrmField::InitPage()
 
 QString CFrmField::BuildSiteChangeQuestion()
 {
-    return Q("現在の現場位置で断層データを取得していますがよろしいですか？\n\n現場位置を変更する場合、断層データをクリアするため，\n") +
-           Q("・断層データの取得\n") + Q("・基準スペクトル設定\n") + Q("・原種波形の選択\n") + Q("・振幅調整\n") +
-           Q("が再度必要となります。");
+    return U("現在の現場位置で断層データを取得していますがよろしいですか？\n\n現場位置を変更する場合、断層データをクリアするため，\n") +
+           U("・断層データの取得\n") + U("・基準スペクトル設定\n") + U("・原種波形の選択\n") + U("・振幅調整\n") +
+           U("が再度必要となります。");
 }
 
 std::array<double, 6> CFrmField::DocumentPosition() const
@@ -224,10 +221,26 @@ std::array<double, 6> CFrmField::DocumentPosition() const
             doc->SiteLongitudeDegrees, doc->SiteLongitudeMinutes, doc->SiteLongitudeSeconds};
 }
 
+void CFrmField::StorePosition(const std::array<double, 6>& v)
+{
+    CTessvanDoc* doc = GetDocument();
+    double* fields[6] = {&doc->SiteLatitudeDegrees,  &doc->SiteLatitudeMinutes,  &doc->SiteLatitudeSeconds,
+                         &doc->SiteLongitudeDegrees, &doc->SiteLongitudeMinutes, &doc->SiteLongitudeSeconds};
+    for (int i = 0; i < 6; ++i) *fields[i] = v[i];
+    doc->SetModifiedFlag(true);
+}
+
 void CFrmField::WritePositionCells(const std::array<double, 6>& v)
 {
     static constexpr int kDecimals[3] = {0, 0, 4};
     for (int i = 0; i < 6; ++i) SetCellDouble(*m_positionGrid, i % 3 + 1, i / 3 + 1, kDecimals[i % 3], kBlank, v[i]);
+}
+
+std::array<double, 6> CFrmField::PositionCells() const
+{
+    std::array<double, 6> v{};
+    for (int i = 0; i < 6; ++i) v[i] = GetCellDouble(*m_positionGrid, i % 3 + 1, i / 3 + 1);
+    return v;
 }
 
 void CFrmField::CentreMapOnSite()
@@ -289,7 +302,7 @@ void CFrmField::OnProjectGridChange(int, int)
     std::string* project[6] = {&doc->ProjectTitle, &doc->ProjectSubtitle, &doc->ProjectDate,
                                &doc->CompanyName,  &doc->PhoneNumber,     &doc->FaxNumber};
     for (int row = 1; row <= 6; ++row) {
-        *project[row - 1] = U(GetCellText(*m_projectGrid, 1, row));
+        *project[row - 1] = GetCellText(*m_projectGrid, 1, row).toStdString();
         doc->SetModifiedFlag(true);
     }
 }
@@ -297,9 +310,9 @@ void CFrmField::OnProjectGridChange(int, int)
 void CFrmField::OnSiteGridChange(int, int)
 {
     CTessvanDoc* doc = GetDocument();
-    doc->SiteName = U(GetCellText(*m_siteGrid, 1, 1));
+    doc->SiteName = GetCellText(*m_siteGrid, 1, 1).toStdString();
     doc->SetModifiedFlag(true);
-    doc->SiteAddress = U(GetCellText(*m_siteGrid, 1, 2));
+    doc->SiteAddress = GetCellText(*m_siteGrid, 1, 2).toStdString();
     doc->SetModifiedFlag(true);
 }
 
@@ -307,7 +320,7 @@ void CFrmField::OnCommentGridChange(int, int)
 {
     CTessvanDoc* doc = GetDocument();
     std::vector<std::string> lines;
-    for (int row = 1; row <= 10; ++row) lines.push_back(U(GetCellText(*m_commentGrid, 1, row)));
+    for (int row = 1; row <= 10; ++row) lines.push_back(GetCellText(*m_commentGrid, 1, row).toStdString());
     doc->CommentLines = std::move(lines);
     doc->SetModifiedFlag(true);
 }
@@ -315,7 +328,7 @@ void CFrmField::OnCommentGridChange(int, int)
 void CFrmField::OnZoneGridChange(int, int)
 {
     CTessvanDoc* doc = GetDocument();
-    doc->PlaneRectZoneName = U(GetCellText(*m_zoneGrid, 1, 1));
+    doc->PlaneRectZoneName = GetCellText(*m_zoneGrid, 1, 1).toStdString();
     doc->SetModifiedFlag(true);
 }
 
@@ -342,7 +355,6 @@ void CFrmField::OnZoneGridEditMode(int, int, int mode, bool changed)
 
 void CFrmField::OnPositionGridChange(int, int)
 {
-    CTessvanDoc* doc = GetDocument();
     bool store = true;
     if (HasFaults()) {
         if (!AskSiteChange()) {
@@ -352,14 +364,7 @@ void CFrmField::OnPositionGridChange(int, int)
             DiscardFaults();
         }
     }
-    if (store) {
-        double* fields[6] = {&doc->SiteLatitudeDegrees,  &doc->SiteLatitudeMinutes,  &doc->SiteLatitudeSeconds,
-                             &doc->SiteLongitudeDegrees, &doc->SiteLongitudeMinutes, &doc->SiteLongitudeSeconds};
-        for (int i = 0; i < 6; ++i) {
-            *fields[i] = GetCellDouble(*m_positionGrid, i % 3 + 1, i / 3 + 1);
-            doc->SetModifiedFlag(true);
-        }
-    }
+    if (store) StorePosition(PositionCells());
     CentreMapOnSite();
     m_mapArea->update();
 }
@@ -479,13 +484,7 @@ void CFrmField::OnMapRelease(const QPoint& point)
     if (!SiteDragging) return;
     MapView.EndDrag(point.x(), point.y());
     SiteDragging = false;
-    CTessvanDoc* doc = GetDocument();
-    double* fields[6] = {&doc->SiteLatitudeDegrees,  &doc->SiteLatitudeMinutes,  &doc->SiteLatitudeSeconds,
-                         &doc->SiteLongitudeDegrees, &doc->SiteLongitudeMinutes, &doc->SiteLongitudeSeconds};
-    for (int i = 0; i < 6; ++i) {
-        *fields[i] = DragPosition[i];
-        doc->SetModifiedFlag(true);
-    }
+    StorePosition(DragPosition);
     // The cross-hair marks the site just stored. The drag moves the centre by differences of
     // degrees, which on the Mercator map leaves the last step of the release off the site
     // (kilometres in latitude at low zoom levels).

@@ -75,8 +75,12 @@ private:
     void RefreshFaultPages();
     // The zone dialog; on OK the chosen zone is stored (after the faults go when `discardFaults`).
     void SelectZone(bool discardFaults);
-    void WritePositionCells(const std::array<double, 6>& values);
+    // The site position (degrees, minutes, seconds of latitude, then of longitude) in the
+    // document, and in the position grid.
     std::array<double, 6> DocumentPosition() const;
+    void StorePosition(const std::array<double, 6>& values);  // document modified
+    void WritePositionCells(const std::array<double, 6>& values);
+    std::array<double, 6> PositionCells() const;
     void CentreMapOnSite();
     void MoveSiteByDrag(const QPoint& point);
     void OnMapPaint();

@@ -1,5 +1,6 @@
 #include "site/FrmMakeSeismicWave1.h"
 
+#include "controls/QtText.h"
 #include "site/MapAttribution.h"
 
 #include <QApplication>
@@ -43,8 +44,6 @@ const QStringList kRankingHeaders = {"順位", "断層名称", "マグニチュ�
                                      "震度6強超過確率(%)"};
 const QStringList kRangeHeaders = {"順位", "断層名称", "マグニチュード(Mj)", "最短距離(km)", "等価震源距離(km)",
                                    "平均活動間隔(年)", "最新活動時期(年)", "30年発生確率(%)", "50年発生確率(%)"};
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 CSpread7* MakeFaultGrid(QWidget* parent, const QStringList& headers)
 {

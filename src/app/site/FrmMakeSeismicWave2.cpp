@@ -1,5 +1,6 @@
 #include "site/FrmMakeSeismicWave2.h"
 
+#include "controls/QtText.h"
 #include "controls/ScreenFit.h"
 
 #include <QApplication>
@@ -22,12 +23,6 @@
 #include "pages/ChartPageLayout.h"
 #include "site/Projection.h"
 #include "site/TileMath.h"
-
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 CFrmMakeSeismicWave2Refer::CFrmMakeSeismicWave2Refer(QWidget* parent) : QDialog(parent)
 {

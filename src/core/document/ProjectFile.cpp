@@ -106,93 +106,85 @@ bool LoadGraphSettings(CArchiveReader& ar, CGraphSettings& g)
 
 // ---------------------------------------------------------------- vectors
 
-void StoreDoubleVector(CArchiveWriter& ar, const std::vector<double>& v)
+namespace {
+
+// How one element of a stored vector is written and read, and how a count of them is checked
+// against the bytes left and charged against the memory budget before anything is allocated.
+template <class T>
+struct SElement;
+
+template <>
+struct SElement<double> {
+    static void Write(CArchiveWriter& ar, double d) { ar.WriteDouble(d); }
+    static bool Read(CArchiveReader& ar, double& d) { return ar.ReadDouble(d); }
+    static bool ReadCount(CArchiveReader& ar, std::size_t& n) { return ar.ReadCount(n, 8, sizeof(double)); }
+};
+
+template <>
+struct SElement<COLORREF> {
+    static void Write(CArchiveWriter& ar, COLORREF c) { ar.WriteUInt32(c); }
+    static bool Read(CArchiveReader& ar, COLORREF& c) { return ReadColor(ar, c); }
+    static bool ReadCount(CArchiveReader& ar, std::size_t& n) { return ar.ReadCount(n, 4, sizeof(COLORREF)); }
+};
+
+template <>
+struct SElement<bool> {
+    static void Write(CArchiveWriter& ar, bool b) { ar.WriteBool(b); }
+    static bool Read(CArchiveReader& ar, bool& b) { return ar.ReadBool(b); }
+    // A vector<bool> keeps a bit per element.
+    static bool ReadCount(CArchiveReader& ar, std::size_t& n) { return ar.ReadCount(n, 1) && ar.Charge(n / 8 + 8); }
+};
+
+template <>
+struct SElement<std::string> {
+    static void Write(CArchiveWriter& ar, const std::string& t) { ar.WriteText(t); }
+    static bool Read(CArchiveReader& ar, std::string& t) { return ar.ReadText(t); }
+    static bool ReadCount(CArchiveReader& ar, std::size_t& n)
+    {
+        return ar.ReadCount(n, kMinTextBytes, sizeof(std::string));
+    }
+};
+
+template <class T>
+void StoreVector(CArchiveWriter& ar, const std::vector<T>& v);
+template <class T>
+bool LoadVector(CArchiveReader& ar, std::vector<T>& v);
+
+template <>
+struct SElement<std::vector<double>> {
+    static void Write(CArchiveWriter& ar, const std::vector<double>& v) { StoreVector(ar, v); }
+    static bool Read(CArchiveReader& ar, std::vector<double>& v) { return LoadVector(ar, v); }
+    static bool ReadCount(CArchiveReader& ar, std::size_t& n)
+    {
+        return ar.ReadCount(n, kMinVectorBytes, sizeof(std::vector<double>));
+    }
+};
+
+// A vector in the file: its count (int32), then its elements.
+template <class T>
+void StoreVector(CArchiveWriter& ar, const std::vector<T>& v)
 {
     ar.WriteInt32(static_cast<std::int32_t>(v.size()));
-    for (double d : v) ar.WriteDouble(d);
+    for (std::size_t i = 0; i < v.size(); ++i) SElement<T>::Write(ar, v[i]);
 }
 
-bool LoadDoubleVector(CArchiveReader& ar, std::vector<double>& v)
+// Reads a whole vector into `v`; `v` is left as it was when the bytes run out.
+template <class T>
+bool LoadVector(CArchiveReader& ar, std::vector<T>& v)
 {
     std::size_t n = 0;
-    if (!ar.ReadCount(n, 8, sizeof(double))) return false;
-    std::vector<double> read(n);
-    for (double& d : read) ar.ReadDouble(d);
-    if (ar.Failed()) return false;
-    v = std::move(read);
-    return true;
-}
-
-void StoreDoubleVectorList(CArchiveWriter& ar, const std::vector<std::vector<double>>& v)
-{
-    ar.WriteInt32(static_cast<std::int32_t>(v.size()));
-    for (const auto& inner : v) StoreDoubleVector(ar, inner);
-}
-
-bool LoadDoubleVectorList(CArchiveReader& ar, std::vector<std::vector<double>>& v)
-{
-    std::size_t n = 0;
-    if (!ar.ReadCount(n, kMinVectorBytes, sizeof(std::vector<double>))) return false;
-    std::vector<std::vector<double>> read(n);
-    for (auto& inner : read)
-        if (!LoadDoubleVector(ar, inner)) return false;
-    v = std::move(read);
-    return true;
-}
-
-void StoreBoolVector(CArchiveWriter& ar, const std::vector<bool>& v)
-{
-    ar.WriteInt32(static_cast<std::int32_t>(v.size()));
-    for (bool b : v) ar.WriteBool(b);
-}
-
-bool LoadBoolVector(CArchiveReader& ar, std::vector<bool>& v)
-{
-    std::size_t n = 0;
-    if (!ar.ReadCount(n, 1) || !ar.Charge(n / 8 + 8)) return false;
-    std::vector<bool> read(n);
+    if (!SElement<T>::ReadCount(ar, n)) return false;
+    std::vector<T> read(n);
     for (std::size_t i = 0; i < n; ++i) {
-        bool b = false;
-        if (!ar.ReadBool(b)) return false;
-        read[i] = b;
+        T element{};
+        if (!SElement<T>::Read(ar, element)) return false;
+        read[i] = std::move(element);
     }
     v = std::move(read);
     return true;
 }
 
-void StoreTextVector(CArchiveWriter& ar, const std::vector<std::string>& v)
-{
-    ar.WriteInt32(static_cast<std::int32_t>(v.size()));
-    for (const std::string& t : v) ar.WriteText(t);
-}
-
-bool LoadTextVector(CArchiveReader& ar, std::vector<std::string>& v)
-{
-    std::size_t n = 0;
-    if (!ar.ReadCount(n, kMinTextBytes, sizeof(std::string))) return false;
-    std::vector<std::string> read(n);
-    for (std::string& t : read)
-        if (!ar.ReadText(t)) return false;
-    v = std::move(read);
-    return true;
-}
-
-void StoreIntVector(CArchiveWriter& ar, const std::vector<COLORREF>& v)
-{
-    ar.WriteInt32(static_cast<std::int32_t>(v.size()));
-    for (COLORREF c : v) ar.WriteUInt32(c);
-}
-
-bool LoadIntVector(CArchiveReader& ar, std::vector<COLORREF>& v)
-{
-    std::size_t n = 0;
-    if (!ar.ReadCount(n, 4, sizeof(COLORREF))) return false;
-    std::vector<COLORREF> read(n);
-    for (COLORREF& c : read) ReadColor(ar, c);
-    if (ar.Failed()) return false;
-    v = std::move(read);
-    return true;
-}
+}  // namespace
 
 // ---------------------------------------------------------------- wave records and lists
 
@@ -200,14 +192,14 @@ void StoreWaveRecord(CArchiveWriter& ar, const CWaveRecord& r)
 {
     ar.WriteBool(r.SpectrumComputed);
     ar.WriteDouble(r.TimeStep);
-    StoreDoubleVector(ar, r.Samples);
+    StoreVector(ar, r.Samples);
     ar.WriteBool(r.Current);
     StoreGraphSettings(ar, r.GraphSettings);
     ar.WriteUInt32(r.SiteWaveColor);
     ar.WriteBool(r.SiteWaveShown);
     ar.WriteBool(r.SiteWaveUsed);
-    StoreDoubleVector(ar, r.SpectrumPeriods);
-    StoreDoubleVector(ar, r.SpectrumValues);
+    StoreVector(ar, r.SpectrumPeriods);
+    StoreVector(ar, r.SpectrumValues);
     ar.WriteBool(r.Selected);
     StoreGraphSettings(ar, r.SpectrumGraphSettings);
     ar.WriteUInt32(r.BaseColor);
@@ -219,9 +211,9 @@ void StoreWaveRecord(CArchiveWriter& ar, const CWaveRecord& r)
     ar.WriteBool(r.AdjustShown);
     ar.WriteBool(r.SeedChosen);
     ar.WriteBool(r.AdjustEnabled);
-    StoreDoubleVector(ar, r.AdjustedSamples);
-    StoreDoubleVector(ar, r.AdjustedSpectrumPeriods);
-    StoreDoubleVector(ar, r.AdjustedSpectrumValues);
+    StoreVector(ar, r.AdjustedSamples);
+    StoreVector(ar, r.AdjustedSpectrumPeriods);
+    StoreVector(ar, r.AdjustedSpectrumValues);
     ar.WriteBool(r.Adjusted);
 }
 
@@ -229,14 +221,14 @@ bool LoadWaveRecord(CArchiveReader& ar, CWaveRecord& r)
 {
     ar.ReadBool(r.SpectrumComputed);
     ar.ReadDouble(r.TimeStep);
-    LoadDoubleVector(ar, r.Samples);
+    LoadVector(ar, r.Samples);
     ar.ReadBool(r.Current);
     LoadGraphSettings(ar, r.GraphSettings);
     ReadColor(ar, r.SiteWaveColor);
     ar.ReadBool(r.SiteWaveShown);
     ar.ReadBool(r.SiteWaveUsed);
-    LoadDoubleVector(ar, r.SpectrumPeriods);
-    LoadDoubleVector(ar, r.SpectrumValues);
+    LoadVector(ar, r.SpectrumPeriods);
+    LoadVector(ar, r.SpectrumValues);
     ar.ReadBool(r.Selected);
     LoadGraphSettings(ar, r.SpectrumGraphSettings);
     ReadColor(ar, r.BaseColor);
@@ -248,9 +240,9 @@ bool LoadWaveRecord(CArchiveReader& ar, CWaveRecord& r)
     ar.ReadBool(r.AdjustShown);
     ar.ReadBool(r.SeedChosen);
     ar.ReadBool(r.AdjustEnabled);
-    LoadDoubleVector(ar, r.AdjustedSamples);
-    LoadDoubleVector(ar, r.AdjustedSpectrumPeriods);
-    LoadDoubleVector(ar, r.AdjustedSpectrumValues);
+    LoadVector(ar, r.AdjustedSamples);
+    LoadVector(ar, r.AdjustedSpectrumPeriods);
+    LoadVector(ar, r.AdjustedSpectrumValues);
     ar.ReadBool(r.Adjusted);
     return !ar.Failed();
 }
@@ -285,7 +277,7 @@ void StoreFaultRecord(CArchiveWriter& ar, const CFaultRecord& f)
     ar.WriteText(f.Rank);
     ar.WriteText(f.Code);
     ar.WriteText(f.Name);
-    StoreTextVector(ar, f.SegmentEarthquakeTypes);
+    StoreVector(ar, f.SegmentEarthquakeTypes);
     ar.WriteText(f.Magnitude);
     ar.WriteText(f.Ijma);
     for (const std::string* t : {&f.I45Ps, &f.I50Ps, &f.I55Ps, &f.I60Ps}) ar.WriteText(*t);
@@ -293,30 +285,30 @@ void StoreFaultRecord(CArchiveWriter& ar, const CFaultRecord& f)
     for (const std::string* t : {&f.Avract, &f.Newact, &f.T30p, &f.T50p, &f.Magu}) ar.WriteText(*t);
     for (const auto* v : {&f.SegmentLongitudes, &f.SegmentLatitudes, &f.SegmentDepths,
                           &f.SegmentLengths, &f.SegmentWidths, &f.SegmentStrikes, &f.SegmentDips})
-        StoreTextVector(ar, *v);
+        StoreVector(ar, *v);
     for (const auto* v :
          {&f.SegmentCorner1X, &f.SegmentCorner2X, &f.SegmentCorner3X, &f.SegmentCorner4X,
           &f.SegmentCorner1Y, &f.SegmentCorner2Y, &f.SegmentCorner3Y, &f.SegmentCorner4Y,
           &f.SegmentCorner1Z, &f.SegmentCorner2Z, &f.SegmentCorner3Z, &f.SegmentCorner4Z,
           &f.SegmentCenterDepths, &f.SegmentSpareValues1, &f.SegmentSpareValues2,
           &f.SegmentShortestDistances, &f.SegmentEquivalentDistances})
-        StoreDoubleVector(ar, *v);
+        StoreVector(ar, *v);
     for (const auto* v : {&f.ShortestSpectrumPeriods, &f.ShortestSpectrumValues,
                           &f.EquivalentSpectrumPeriods, &f.EquivalentSpectrumValues})
-        StoreDoubleVectorList(ar, *v);
-    StoreIntVector(ar, f.AttenuationColor);
-    StoreBoolVector(ar, f.AttenuationShown);
-    StoreBoolVector(ar, f.AttenuationUsed);
-    StoreIntVector(ar, f.ShortestBaseColor);
-    StoreBoolVector(ar, f.ShortestBaseShown);
-    StoreBoolVector(ar, f.ShortestBaseChosen);
-    StoreDoubleVector(ar, f.ShortestSpectrumArea);
-    StoreIntVector(ar, f.EquivalentBaseColor);
-    StoreBoolVector(ar, f.EquivalentBaseShown);
-    StoreBoolVector(ar, f.EquivalentBaseChosen);
-    StoreDoubleVector(ar, f.EquivalentSpectrumArea);
-    StoreBoolVector(ar, f.ShortestAdjustBaseShown);
-    StoreBoolVector(ar, f.EquivalentAdjustBaseShown);
+        StoreVector(ar, *v);
+    StoreVector(ar, f.AttenuationColor);
+    StoreVector(ar, f.AttenuationShown);
+    StoreVector(ar, f.AttenuationUsed);
+    StoreVector(ar, f.ShortestBaseColor);
+    StoreVector(ar, f.ShortestBaseShown);
+    StoreVector(ar, f.ShortestBaseChosen);
+    StoreVector(ar, f.ShortestSpectrumArea);
+    StoreVector(ar, f.EquivalentBaseColor);
+    StoreVector(ar, f.EquivalentBaseShown);
+    StoreVector(ar, f.EquivalentBaseChosen);
+    StoreVector(ar, f.EquivalentSpectrumArea);
+    StoreVector(ar, f.ShortestAdjustBaseShown);
+    StoreVector(ar, f.EquivalentAdjustBaseShown);
 }
 
 bool LoadFaultRecord(CArchiveReader& ar, CFaultRecord& f)
@@ -324,7 +316,7 @@ bool LoadFaultRecord(CArchiveReader& ar, CFaultRecord& f)
     ar.ReadText(f.Rank);
     ar.ReadText(f.Code);
     ar.ReadText(f.Name);
-    LoadTextVector(ar, f.SegmentEarthquakeTypes);
+    LoadVector(ar, f.SegmentEarthquakeTypes);
     ar.ReadText(f.Magnitude);
     ar.ReadText(f.Ijma);
     for (std::string* t : {&f.I45Ps, &f.I50Ps, &f.I55Ps, &f.I60Ps}) ar.ReadText(*t);
@@ -332,30 +324,30 @@ bool LoadFaultRecord(CArchiveReader& ar, CFaultRecord& f)
     for (std::string* t : {&f.Avract, &f.Newact, &f.T30p, &f.T50p, &f.Magu}) ar.ReadText(*t);
     for (auto* v : {&f.SegmentLongitudes, &f.SegmentLatitudes, &f.SegmentDepths,
                     &f.SegmentLengths, &f.SegmentWidths, &f.SegmentStrikes, &f.SegmentDips})
-        LoadTextVector(ar, *v);
+        LoadVector(ar, *v);
     for (auto* v :
          {&f.SegmentCorner1X, &f.SegmentCorner2X, &f.SegmentCorner3X, &f.SegmentCorner4X,
           &f.SegmentCorner1Y, &f.SegmentCorner2Y, &f.SegmentCorner3Y, &f.SegmentCorner4Y,
           &f.SegmentCorner1Z, &f.SegmentCorner2Z, &f.SegmentCorner3Z, &f.SegmentCorner4Z,
           &f.SegmentCenterDepths, &f.SegmentSpareValues1, &f.SegmentSpareValues2,
           &f.SegmentShortestDistances, &f.SegmentEquivalentDistances})
-        LoadDoubleVector(ar, *v);
+        LoadVector(ar, *v);
     for (auto* v : {&f.ShortestSpectrumPeriods, &f.ShortestSpectrumValues,
                     &f.EquivalentSpectrumPeriods, &f.EquivalentSpectrumValues})
-        LoadDoubleVectorList(ar, *v);
-    LoadIntVector(ar, f.AttenuationColor);
-    LoadBoolVector(ar, f.AttenuationShown);
-    LoadBoolVector(ar, f.AttenuationUsed);
-    LoadIntVector(ar, f.ShortestBaseColor);
-    LoadBoolVector(ar, f.ShortestBaseShown);
-    LoadBoolVector(ar, f.ShortestBaseChosen);
-    LoadDoubleVector(ar, f.ShortestSpectrumArea);
-    LoadIntVector(ar, f.EquivalentBaseColor);
-    LoadBoolVector(ar, f.EquivalentBaseShown);
-    LoadBoolVector(ar, f.EquivalentBaseChosen);
-    LoadDoubleVector(ar, f.EquivalentSpectrumArea);
-    LoadBoolVector(ar, f.ShortestAdjustBaseShown);
-    LoadBoolVector(ar, f.EquivalentAdjustBaseShown);
+        LoadVector(ar, *v);
+    LoadVector(ar, f.AttenuationColor);
+    LoadVector(ar, f.AttenuationShown);
+    LoadVector(ar, f.AttenuationUsed);
+    LoadVector(ar, f.ShortestBaseColor);
+    LoadVector(ar, f.ShortestBaseShown);
+    LoadVector(ar, f.ShortestBaseChosen);
+    LoadVector(ar, f.ShortestSpectrumArea);
+    LoadVector(ar, f.EquivalentBaseColor);
+    LoadVector(ar, f.EquivalentBaseShown);
+    LoadVector(ar, f.EquivalentBaseChosen);
+    LoadVector(ar, f.EquivalentSpectrumArea);
+    LoadVector(ar, f.ShortestAdjustBaseShown);
+    LoadVector(ar, f.EquivalentAdjustBaseShown);
     return !ar.Failed();
 }
 

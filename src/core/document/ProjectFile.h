@@ -16,17 +16,6 @@ inline constexpr std::size_t kGraphSettingsBytes = 224;
 void StoreGraphSettings(zplat::CArchiveWriter& ar, const CGraphSettings& g);
 bool LoadGraphSettings(zplat::CArchiveReader& ar, CGraphSettings& g);
 
-void StoreDoubleVector(zplat::CArchiveWriter& ar, const std::vector<double>& v);
-bool LoadDoubleVector(zplat::CArchiveReader& ar, std::vector<double>& v);
-void StoreDoubleVectorList(zplat::CArchiveWriter& ar, const std::vector<std::vector<double>>& v);
-bool LoadDoubleVectorList(zplat::CArchiveReader& ar, std::vector<std::vector<double>>& v);
-void StoreBoolVector(zplat::CArchiveWriter& ar, const std::vector<bool>& v);
-bool LoadBoolVector(zplat::CArchiveReader& ar, std::vector<bool>& v);
-void StoreTextVector(zplat::CArchiveWriter& ar, const std::vector<std::string>& v);
-bool LoadTextVector(zplat::CArchiveReader& ar, std::vector<std::string>& v);
-void StoreIntVector(zplat::CArchiveWriter& ar, const std::vector<COLORREF>& v);
-bool LoadIntVector(zplat::CArchiveReader& ar, std::vector<COLORREF>& v);
-
 // A record without its name.
 void StoreWaveRecord(zplat::CArchiveWriter& ar, const CWaveRecord& r);
 bool LoadWaveRecord(zplat::CArchiveReader& ar, CWaveRecord& r);

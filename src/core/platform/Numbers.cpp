@@ -13,6 +13,20 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 bool IsSign(char c) { return c == '+' || c == '-'; }
 
+// The start of a number as strtod reads it: leading blanks, then at most one sign. `i` is set
+// past them; false for a second sign, which from_chars would take as its own ("--5" as 5).
+bool ReadLeadingSign(std::string_view text, std::size_t& i, bool& negative)
+{
+    i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    negative = false;
+    if (i < text.size() && IsSign(text[i])) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    return !(i < text.size() && IsSign(text[i]));
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view word)
 {
     if (text.size() < word.size()) return false;
@@ -29,14 +43,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view word)
 bool ParseDouble(std::string_view text, double& value, std::size_t* consumed)
 {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
-    if (i < text.size() && IsSign(text[i])) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // One sign at most: from_chars would take a '-' of its own, so "--5" would read as 5.
-    if (i < text.size() && IsSign(text[i])) return false;
+    if (!ReadLeadingSign(text, i, negative)) return false;
     std::string_view rest = text.substr(i);
     // from_chars takes no '+' sign and no leading '.' issues; handle inf/nan ourselves so the
     // forms strtod accepts are accepted here.
@@ -71,13 +79,8 @@ bool ParseDouble(std::string_view text, double& value, std::size_t* consumed)
 bool ParseInt(std::string_view text, int& value, std::size_t* consumed)
 {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
-    if (i < text.size() && IsSign(text[i])) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i < text.size() && IsSign(text[i])) return false;
+    if (!ReadLeadingSign(text, i, negative)) return false;
     long long v = 0;
     std::string_view rest = text.substr(i);
     auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v, 10);

@@ -1,5 +1,6 @@
 #include "charts/GraphSettingsDialogs.h"
 
+#include "controls/QtText.h"
 #include "controls/ScreenFit.h"
 
 #include <QApplication>
@@ -22,8 +23,6 @@ namespace {
 const COLORREF kGridArea = MakeRgb(219, 255, 255);
 const COLORREF kRangeLocked = MakeRgb(207, 207, 207);
 const COLORREF kColorLocked = MakeRgb(255, 255, 207);
-
-QString U(const char* text) { return QString::fromUtf8(text); }
 
 double ReadCell(CSpread7& grid, int col, int row)
 {

@@ -10,6 +10,7 @@
 #include "charts/ColorChooser.h"
 #include "controls/CellHelpers.h"
 #include "controls/Dialogs.h"
+#include "controls/QtText.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -18,8 +19,6 @@ const COLORREF kGridArea = MakeRgb(219, 255, 255);
 const COLORREF kTimeColumn = MakeRgb(255, 255, 207);
 const COLORREF kWhite = MakeRgb(255, 255, 255);
 const COLORREF kDisabled = MakeRgb(160, 160, 160);
-
-QString U(const char* text) { return QString::fromUtf8(text); }
 
 // Redraw of a grid off while the panel fills it, back on (one repaint) at the end.
 class CRedrawOff {

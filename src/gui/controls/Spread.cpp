@@ -881,7 +881,7 @@ void CSpread7::DeleteRows(int row, int count)
     m_model->DeleteRows(row - 1, count);
 }
 
-QString CSpread7::CopyText() const
+SSpreadBlock CSpread7::SelectedCells() const
 {
     SSpreadBlock b = SelectedBlock();
     if (b.Col < 0) {
@@ -892,6 +892,12 @@ QString CSpread7::CopyText() const
         b.Row = 1;
         b.Row2 = MaxRows();
     }
+    return b;
+}
+
+QString CSpread7::CopyText() const
+{
+    const SSpreadBlock b = SelectedCells();
     if (b.Col < 1 || b.Row < 1) return QString();
     QString out;
     for (int r = b.Row; r <= b.Row2; ++r) {
@@ -910,15 +916,7 @@ void CSpread7::ClipboardCopy()
 void CSpread7::ClipboardCut()
 {
     ClipboardCopy();
-    SSpreadBlock b = SelectedBlock();
-    if (b.Col < 0) {
-        b.Col = 1;
-        b.Col2 = MaxCols();
-    }
-    if (b.Row < 0) {
-        b.Row = 1;
-        b.Row2 = MaxRows();
-    }
+    const SSpreadBlock b = SelectedCells();
     if (b.Col < 1 || b.Row < 1) return;
     for (int r = b.Row; r <= b.Row2; ++r) {
         for (int c = b.Col; c <= b.Col2; ++c) {

@@ -237,6 +237,8 @@ private:
     friend class CSpreadDelegate;
     friend class CSpreadSelectionModel;
 
+    // SelectedBlock with whole rows or columns given as their cells (1 to the count).
+    SSpreadBlock SelectedCells() const;
     // Writes the user's text into a cell by the rules of its type; true when it changed.
     bool UserWrite(int col, int row, const QString& text);
     void ToggleCheck(int col, int row);
