@@ -200,6 +200,7 @@ TEST(FaultSearch, UnreachableServiceStopsTheSearchAndSaysSoOnce)
         answer.DelayMs = 1500;
         return answer;
     };
+    const CannedAnswer headCut = CannedAnswer::RawBytes("HTTP/1.1 200 OK\r\nContent-Type: appli");
     struct Case {
         const char* what;
         int mode;
@@ -212,7 +213,9 @@ TEST(FaultSearch, UnreachableServiceStopsTheSearchAndSaysSoOnce)
         {"search refused", 0, true, search, model, 0},
         {"search cut mid-body", 0, false, cut(search), model, 1},
         {"search past the time-out", 0, false, slow(search), model, 1},
+        {"search cut mid-headers", 0, false, headCut, model, 1},
         {"model cut mid-body", 0, false, search, cut(model), 3},
+        {"model cut mid-headers", 1, false, search, headCut, 2},
         {"model past the time-out", 1, false, search, slow(model), 2},
         {"models refused", 1, true, search, model, 0},
     };

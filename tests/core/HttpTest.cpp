@@ -59,6 +59,9 @@ TEST(Http, AnswersOfAnyStatusAreReadWholeIntoMemoryAndFile)
     server.Serve("/a/b?x=1&y=%20", CannedAnswer::Json(big));
     server.Serve("/error", CannedAnswer::Html("<html>broken</html>", 500));
     server.Serve("/empty", CannedAnswer::Json(""));
+    // Without Content-Length the body ends where the server closes; a head that ends is whole.
+    server.Serve("/until-close", CannedAnswer::RawBytes("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nto the end"));
+    server.Serve("/head-only", CannedAnswer::RawBytes("HTTP/1.1 204 No Content\r\n\r\n"));
 
     std::string body;
     auto r = zplat::HttpGetToMemory(server.BaseUrl() + "/a/b?x=1&y=%20", body, FastOptions());
@@ -71,6 +74,14 @@ TEST(Http, AnswersOfAnyStatusAreReadWholeIntoMemoryAndFile)
     EXPECT_EQ(r.ResponseCode, 500);
     EXPECT_EQ(body, "<html>broken</html>");
 
+    r = zplat::HttpGetToMemory(server.BaseUrl() + "/until-close", body, FastOptions());
+    EXPECT_TRUE(r.Ok()) << r.Error;
+    EXPECT_EQ(body, "to the end");
+    r = zplat::HttpGetToMemory(server.BaseUrl() + "/head-only", body, FastOptions());
+    EXPECT_TRUE(r.Ok()) << r.Error;
+    EXPECT_EQ(r.ResponseCode, 204);
+    EXPECT_EQ(body, "");
+
     CTempDir dir;
     r = zplat::HttpGetToFile(server.BaseUrl() + "/a/b?x=1&y=%20", dir / "answer", FastOptions());
     EXPECT_TRUE(r.Ok()) << r.Error;
@@ -82,7 +93,8 @@ TEST(Http, AnswersOfAnyStatusAreReadWholeIntoMemoryAndFile)
     EXPECT_EQ(ReadFile(dir / "empty"), "");
     EXPECT_EQ(FilesIn(dir.Path()), 2u);
 
-    EXPECT_EQ(server.Targets(), (std::vector<std::string>{"/a/b?x=1&y=%20", "/error", "/a/b?x=1&y=%20", "/empty"}));
+    EXPECT_EQ(server.Targets(), (std::vector<std::string>{"/a/b?x=1&y=%20", "/error", "/until-close", "/head-only",
+                                                          "/a/b?x=1&y=%20", "/empty"}));
     for (const std::string& head : server.RequestHeads()) {
         EXPECT_NE(head.find("\r\nCache-Control: no-cache\r\n"), std::string::npos) << head;
         EXPECT_EQ(head.rfind("GET ", 0), 0u) << head;
@@ -99,6 +111,11 @@ TEST(Http, FailuresKeepThePreviousFileAndLeaveNoTemporaryBehind)
     CannedAnswer slow = CannedAnswer::Json("late");
     slow.DelayMs = 4000;
     server.Serve("/slow", slow);
+    // Servers that close in the middle of their header lines, or before the blank line that
+    // ends them: no answer arrived, whatever the status line said.
+    server.Serve("/head-cut", CannedAnswer::RawBytes("HTTP/1.1 200 OK\r\nContent-Type: appli"));
+    server.Serve("/head-unended", CannedAnswer::RawBytes("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"));
+    server.Serve("/status-cut", CannedAnswer::RawBytes("HTTP/1.1 200"));
 
     zplat::HttpOptions options = FastOptions();
     options.MaxBodyBytes = 2047;
@@ -111,6 +128,11 @@ TEST(Http, FailuresKeepThePreviousFileAndLeaveNoTemporaryBehind)
     const Case cases[] = {
         {server.BaseUrl() + "/cut", zplat::HttpStatus::NetworkError},
         {server.BaseUrl() + "/big", zplat::HttpStatus::TooLarge},
+        {server.BaseUrl() + "/head-cut", zplat::HttpStatus::NetworkError},
+        {server.BaseUrl() + "/head-unended", zplat::HttpStatus::NetworkError},
+        {server.BaseUrl() + "/status-cut", zplat::HttpStatus::NetworkError},
+        // Last of the server's answers: it is still waiting to send this one when the next
+        // request comes.
         {server.BaseUrl() + "/slow", zplat::HttpStatus::NetworkError},
         {"http://127.0.0.1:" + std::to_string(CLoopbackHttpServer::UnusedPort()) + "/x", zplat::HttpStatus::NetworkError},
         {"file:///etc/hostname", zplat::HttpStatus::InvalidUrl},

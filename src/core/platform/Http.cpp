@@ -52,6 +52,9 @@ struct Sink {
     std::uint64_t Limit = 0;
     bool FileFailed = false;
     bool TooLarge = false;
+    // The blank line that ends the head of the last answer has arrived: a server that closes
+    // in the middle of its header lines gave no answer, whatever its status line said.
+    bool HeadComplete = false;
 
     bool OpenFile()
     {
@@ -63,6 +66,7 @@ struct Sink {
     void Reset()
     {
         Received = 0;
+        HeadComplete = false;
         if (Memory) Memory->clear();
         if (File) {
             std::fclose(File);
@@ -98,6 +102,19 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
         return 0;
     }
     return n;
+}
+
+// Each header line of every answer on the way (redirects and interim answers too): a status
+// line opens a head, the blank line closes it.
+std::size_t ReadHeaderLine(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    const std::string_view line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0)
+        sink->HeadComplete = false;
+    else if (line == "\r\n" || line == "\n")
+        sink->HeadComplete = true;
+    return size * count;
 }
 
 // Hosts never sent through a proxy: the loopback names, then whatever the user listed.
@@ -244,6 +261,8 @@ HttpResult Perform(const std::string& url, Sink& sink, const HttpOptions& option
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &ReadHeaderLine);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &sink);
     if (options.MaxBodyBytes)
         curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBodyBytes));
 
@@ -280,6 +299,12 @@ HttpResult Perform(const std::string& url, Sink& sink, const HttpOptions& option
     if (pastDeadline) {
         result.Status = HttpStatus::NetworkError;
         result.Error = "no time left for the request";
+        return result;
+    }
+    if (code == CURLE_OK && !sink.HeadComplete) {
+        result.Status = HttpStatus::NetworkError;
+        result.ResponseCode = 0;
+        result.Error = "the answer ended inside its header lines";
         return result;
     }
     if (code == CURLE_OK) {

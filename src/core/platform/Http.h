@@ -1,7 +1,8 @@
 #pragma once
 // HTTP GET over libcurl: the one road by which the program talks to the J-SHIS API and the
 // map-tile service. Every answer is fetched afresh (no cache) and read to its end; any HTTP
-// status counts as an answer, the caller decides what to make of it.
+// status counts as an answer, the caller decides what to make of it. An answer whose header
+// lines never end (the server closed in their middle) is no answer: a network failure.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -46,7 +47,7 @@ void SetDefaultHttpOptions(const HttpOptions& options);
 enum class HttpStatus {
     Ok,            // an answer was read to its end (any HTTP status)
     InvalidUrl,    // not an http:// or https:// address
-    NetworkError,  // resolve, connect, time-out, deadline, reset, a body cut short
+    NetworkError,  // resolve, connect, time-out, deadline, reset, a head or body cut short
     FileError,     // the target file could not be written or put in place
     TooLarge,      // the body exceeded MaxBodyBytes
     Aborted,       // the caller's abort flag ended it

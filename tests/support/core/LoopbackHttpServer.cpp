@@ -91,6 +91,13 @@ CannedAnswer CannedAnswer::Drip(std::size_t size, std::size_t bytes, int interva
     return a;
 }
 
+CannedAnswer CannedAnswer::RawBytes(std::string bytes)
+{
+    CannedAnswer a;
+    a.Raw = std::move(bytes);
+    return a;
+}
+
 CLoopbackHttpServer::CLoopbackHttpServer()
 {
     m_fallback.Status = 404;
@@ -208,6 +215,11 @@ void CLoopbackHttpServer::Handle(int fd)
     for (int waited = 0; waited < answer.DelayMs && !m_stop; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (m_stop) return;
+    if (answer.Raw) {
+        SendAll(fd, answer.Raw->data(), answer.Raw->size());
+        ::shutdown(fd, SHUT_RDWR);
+        return;
+    }
 
     std::string head = "HTTP/1.1 " + std::to_string(answer.Status) + " " +
                        (answer.Reason.empty() ? ReasonOf(answer.Status) : answer.Reason) + "\r\n";

@@ -26,11 +26,15 @@ struct CannedAnswer {
     // server that keeps a transfer alive without ever finishing it.
     std::size_t DripBytes = 0;
     int DripIntervalMs = 1000;
+    // When set, these bytes are the whole answer, status line and headers included, sent as
+    // they are before the connection closes: a server that breaks off wherever it likes.
+    std::optional<std::string> Raw = std::nullopt;
 
     static CannedAnswer Json(std::string body, int status = 200);
     static CannedAnswer Html(std::string body, int status);
     // A 200 answer of `size` bytes sent `bytes` at a time every `intervalMs`.
     static CannedAnswer Drip(std::size_t size, std::size_t bytes, int intervalMs);
+    static CannedAnswer RawBytes(std::string bytes);
 };
 
 class CLoopbackHttpServer {
