@@ -718,6 +718,60 @@ TEST_F(SitePageTest, FailedTileIsAskedAgainAfterAGrowingBackOffAndAtOnceWhenOnli
     EXPECT_EQ(QColor(target.pixel(px, py + 20)), QColor(0, 200, 0));
 }
 
+// A server that sends no length and closes part way through a tile: what arrived is neither
+// drawn nor kept, and the tile is asked for again as a failed one, after its back-off.
+TEST_F(SitePageTest, CutOffTileIsAFailedTileAndIsFetchedAgain)
+{
+    const std::string green = PngBytes(QColor(0, 200, 0));
+    const std::string cutTarget = "/xyz/std/6/57/25.png";
+    m_server.SetFallback(CannedAnswer{200, "", {{"Content-Type", "image/png"}}, green, {}, 0});
+    struct Case {
+        const char* what;
+        std::size_t bytes;
+    };
+    // Qt decodes a PNG whose last check sum is missing; the tile is not whole all the same.
+    const Case cases[] = {{"the first 100 bytes", 100}, {"all but the last 4 bytes", green.size() - 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server.Serve(cutTarget, CannedAnswer::RawBytes("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+                                                         "Connection: close\r\n\r\n" + green.substr(0, c.bytes)));
+        m_server.ClearTargets();
+        CTileMapView view;
+        CentreOnHonshu(view);
+        view.FirstRetryMs = 300;
+        CTileMapView::Clock::time_point now = CTileMapView::Clock::now();
+        view.SetClock([&now] { return now; });
+        int repaintsAsked = 0;
+        QObject::connect(&view, &CTileMapView::TileArrived, [&repaintsAsked] { ++repaintsAsked; });
+        QImage target(600, 400, QImage::Format_RGB32);
+        PaintMap(view, target);
+        ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
+        PaintMap(view, target);
+        const fs::path file = MakeTileCachePath(view.CacheFolder, 6, 57, 25);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(view.TileCache.Contains(MakeTileKey(6, 57, 25)));
+        EXPECT_EQ(view.FailedTiles(), 1);
+        int px = 0, py = 0;
+        LonLatToClient(view.Viewport(), 141.0, 35.5, px, py);
+        EXPECT_NE(QColor(target.pixel(px, py + 20)), QColor(0, 200, 0));
+
+        // The server mends its answer; the end of the back-off brings the whole tile.
+        m_server.Serve(cutTarget, CannedAnswer{200, "", {{"Content-Type", "image/png"}}, green, {}, 0});
+        repaintsAsked = 0;
+        now += std::chrono::milliseconds(300);
+        ASSERT_TRUE(WaitFor([&repaintsAsked] { return repaintsAsked > 0; }));
+        PaintMap(view, target);
+        ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
+        PaintMap(view, target);
+        const auto targets = m_server.Targets();
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), cutTarget), 2);
+        EXPECT_EQ(view.FailedTiles(), 0);
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_EQ(QColor(target.pixel(px, py + 20)), QColor(0, 200, 0));
+        fs::remove_all(TileCacheFolder(view.CacheFolder));
+    }
+}
+
 TEST_F(SitePageTest, TilesOfAnotherSizeAreRefusedAndDecodedTilesStayBounded)
 {
     const auto png = [](int width, int height) {
@@ -741,14 +795,17 @@ TEST_F(SitePageTest, TilesOfAnotherSizeAreRefusedAndDecodedTilesStayBounded)
     };
     writeTile(6, 56, 25, png(512, 512));
     writeTile(6, 57, 25, png(256, 255));
+    // And one cut short of its last check sum, which Qt decodes all the same.
+    const std::string cut = png(256, 256);
+    writeTile(6, 57, 24, cut.substr(0, cut.size() - 4));
     QImage target(600, 400, QImage::Format_RGB32);
     PaintMap(view, target);
     ASSERT_TRUE(WaitFor([&view] { return view.PendingDownloads() == 0; }));
-    // Both files were dropped and came again from the service; the large download was
+    // The files were dropped and came again from the service; the large download was
     // refused like a broken one.
-    for (int x : {56, 57}) {
-        std::ifstream in(MakeTileCachePath(view.CacheFolder, 6, x, 25), std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), green) << x;
+    for (const auto [x, y] : {std::pair{56, 25}, std::pair{57, 25}, std::pair{57, 24}}) {
+        std::ifstream in(MakeTileCachePath(view.CacheFolder, 6, x, y), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), green) << x << "/" << y;
     }
     PaintMap(view, target);
     int px = 0, py = 0;

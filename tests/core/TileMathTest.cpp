@@ -254,14 +254,60 @@ std::string ReadFile(const std::filesystem::path& path)
     return s.str();
 }
 
+// A PNG file's layout: the signature, then chunks of length, type, data and check sum (not
+// computed here: the layout alone tells whether the file is whole).
+std::string PngChunk(const std::string& type, const std::string& data)
+{
+    std::string chunk;
+    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((data.size() >> shift) & 0xFF);
+    return chunk + type + data + "CRC!";
+}
+
+std::string PngFile(std::size_t dataBytes)
+{
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", std::string(13, 'h')) +
+           PngChunk("IDAT", std::string(dataBytes, 'p')) + PngChunk("IEND", "");
+}
+
+TEST(TileDownloader, WholePngIsToldFromACutOrForgedOne)
+{
+    const std::string png = PngFile(5000);
+    EXPECT_TRUE(IsWholePng(png));
+    EXPECT_TRUE(IsWholePng(PngFile(0)));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"the signature alone", png.substr(0, 8)},
+        {"the first 100 bytes", png.substr(0, 100)},
+        {"all but the last byte", png.substr(0, png.size() - 1)},
+        {"all but the end chunk", png.substr(0, png.size() - 12)},
+        {"no signature", png.substr(8)},
+        {"a chunk longer than the file", std::string("\x89PNG\r\n\x1a\n", 8) + "\x7f\xff\xff\xf0IDAT" + std::string(40, 'p')},
+        {"a length of 2^31 or more", std::string("\x89PNG\r\n\x1a\n", 8) + "\xff\xff\xff\xf4IDAT" + PngChunk("IEND", "")},
+        {"a signature and anything", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(5000, 'p')},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(IsWholePng(c.bytes)) << c.what;
+}
+
 TEST(TileDownloader, StoresOnlyCompleteSuccessfulAnswers)
 {
     CLoopbackHttpServer server;
-    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(5000, 'p');
+    const std::string png = PngFile(5000);
+    // An answer without Content-Length ends where the server closes the connection.
+    const auto untilClose = [](const std::string& body) {
+        return CannedAnswer::RawBytes("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n" + body);
+    };
     server.Serve("/xyz/std/6/56/25.png", CannedAnswer{200, "", {{"Content-Type", "image/png"}}, png, {}, 0});
     server.Serve("/xyz/std/6/57/25.png", CannedAnswer::Html("<html>missing</html>", 404));
     server.Serve("/xyz/std/6/58/25.png", CannedAnswer{200, "", {}, png, std::size_t{100}, 0});
     server.Serve("/xyz/std/6/59/25.png", CannedAnswer::Html("", 200));
+    server.Serve("/xyz/std/6/60/25.png", untilClose(png));
+    server.Serve("/xyz/std/6/61/25.png", untilClose(png.substr(0, 100)));
+    server.Serve("/xyz/std/6/62/25.png", untilClose(png.substr(0, png.size() - 4)));
+    server.Serve("/xyz/std/6/63/25.png", CannedAnswer::Html("<html>a proxy's page</html>", 200));
     CTempDir dir;
 
     std::mutex mutex;
@@ -271,17 +317,20 @@ TEST(TileDownloader, StoresOnlyCompleteSuccessfulAnswers)
             std::lock_guard lock(mutex);
             done[t] = stored;
         });
-        downloader.Request({{6, 56, 25}, {6, 57, 25}, {6, 58, 25}, {6, 59, 25}, {6, 56, 25}});
+        downloader.Request({{6, 56, 25}, {6, 57, 25}, {6, 58, 25}, {6, 59, 25}, {6, 56, 25}, {6, 60, 25},
+                            {6, 61, 25}, {6, 62, 25}, {6, 63, 25}});
         for (int i = 0; i < 500 && downloader.Pending() > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_EQ(done.size(), 4u);
-    EXPECT_TRUE((done[{6, 56, 25}]));
-    EXPECT_FALSE((done[{6, 57, 25}]));
-    EXPECT_FALSE((done[{6, 58, 25}]));
-    EXPECT_FALSE((done[{6, 59, 25}]));
-    EXPECT_EQ(ReadFile(MakeTileCachePath(dir.Path(), 6, 56, 25)), png);
-    for (int x : {57, 58, 59}) EXPECT_FALSE(std::filesystem::exists(MakeTileCachePath(dir.Path(), 6, x, 25))) << x;
+    ASSERT_EQ(done.size(), 8u);
+    for (int x : {56, 60}) {
+        EXPECT_TRUE((done[{6, x, 25}])) << x;
+        EXPECT_EQ(ReadFile(MakeTileCachePath(dir.Path(), 6, x, 25)), png) << x;
+    }
+    for (int x : {57, 58, 59, 61, 62, 63}) {
+        EXPECT_FALSE((done[{6, x, 25}])) << x;
+        EXPECT_FALSE(std::filesystem::exists(MakeTileCachePath(dir.Path(), 6, x, 25))) << x;
+    }
     // No temporary file of the broken transfer stays behind.
     const auto folder58 = dir.Path() / "_cache" / "6" / "58";
     EXPECT_TRUE(!std::filesystem::exists(folder58) || std::filesystem::is_empty(folder58));

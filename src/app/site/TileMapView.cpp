@@ -1,5 +1,7 @@
 #include "site/TileMapView.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,7 +30,15 @@ std::filesystem::path ProgramFolderOrEmpty() { return zplat::ProgramFolder(); }
 
 QImage LoadTileImage(const std::filesystem::path& file, int size)
 {
-    QImageReader reader(QString::fromStdString(file.string()));
+    QFile in(QString::fromStdString(file.string()));
+    // A tile file is a whole PNG (one cut short may still decode, its end made up).
+    if (!in.open(QIODevice::ReadOnly) || static_cast<std::uint64_t>(in.size()) > kMaxTileBytes) return QImage();
+    const QByteArray bytes = in.readAll();
+    if (!IsWholePng(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     // The header tells the size: a picture of any other is never decoded.
     if (reader.size() != QSize(size, size)) return QImage();
     QImage image;

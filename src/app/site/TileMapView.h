@@ -140,6 +140,7 @@ private:
     bool m_offlineTried = false;
 };
 
-// The picture of one tile from its file: decoded only when its header says it is
-// `size` x `size` pixels; otherwise, or when it cannot be decoded, a null image.
+// The picture of one tile from its file: decoded only when the file is a whole PNG (and no
+// larger than a tile may be) whose header says it is `size` x `size` pixels; otherwise, or
+// when it cannot be decoded, a null image.
 QImage LoadTileImage(const std::filesystem::path& file, int size);

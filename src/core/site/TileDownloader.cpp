@@ -12,12 +12,33 @@ zplat::HttpOptions TileHttpOptions(const std::atomic<bool>* abort)
 {
     zplat::HttpOptions options = zplat::WithDeadlineAtMost(zplat::GetDefaultHttpOptions(), kTileDeadlineMs);
     options.ConnectAttempts = 1;
-    options.MaxBodyBytes = 8u * 1024u * 1024u;
+    options.MaxBodyBytes = kMaxTileBytes;
     options.Abort = abort;
     return options;
 }
 
+std::uint32_t BigEndian32(std::string_view bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
 }  // namespace
+
+bool IsWholePng(std::string_view bytes)
+{
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.substr(0, kSignature.size()) != kSignature) return false;
+    // Each chunk: length (4 bytes, big-endian, below 2^31), type (4), data, check sum (4).
+    for (std::size_t at = kSignature.size(); bytes.size() - at >= 12;) {
+        const std::uint32_t length = BigEndian32(bytes, at);
+        if (length > 0x7FFFFFFFu || length > bytes.size() - at - 12) return false;
+        if (bytes.substr(at + 4, 4) == "IEND") return true;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
 
 CTileDownloader::CTileDownloader(std::filesystem::path root, std::string baseUrl, Done done, int workers)
     : m_root(std::move(root)), m_baseUrl(std::move(baseUrl)), m_done(std::move(done))
@@ -75,7 +96,7 @@ bool CTileDownloader::DownloadTile(const std::filesystem::path& root, const std:
     std::string body;
     const zplat::HttpResult result =
         zplat::HttpGetToMemory(MakeTileUrl(baseUrl, tile.Zoom, tile.X, tile.Y), body, TileHttpOptions(abort));
-    if (!result.Ok() || result.ResponseCode < 200 || result.ResponseCode > 299 || body.empty()) return false;
+    if (!result.Ok() || result.ResponseCode < 200 || result.ResponseCode > 299 || !IsWholePng(body)) return false;
     if (!CreateTileCacheFolder(root, tile.Zoom, tile.X)) return false;
     return zplat::WriteFileAtomically(MakeTileCachePath(root, tile.Zoom, tile.X, tile.Y).string(), body);
 }

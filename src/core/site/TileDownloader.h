@@ -4,17 +4,19 @@
 // centre first, and report every tile they dealt with exactly once: a reported tile is not
 // fetched again until the caller, having taken the report in, releases it. Tiles of an earlier
 // paint that are no longer asked for are dropped before they start. Only a complete answer
-// of the 2xx class is written to the cache (through a temporary file), so neither an error
-// page nor a broken transfer ever becomes a tile file. Nothing here blocks its caller, and
+// of the 2xx class that holds a whole PNG file is written to the cache (through a temporary
+// file), so neither an error page nor a broken transfer ever becomes a tile file. Nothing here blocks its caller, and
 // destruction ends the transfers under way within a fraction of a second.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -25,6 +27,14 @@ struct STileId {
     int Y = 0;
     auto operator<=>(const STileId&) const = default;
 };
+
+// Whether `bytes` hold a whole PNG file: the signature, then chunks that each lie whole in
+// the bytes up to and including the IEND chunk. A transfer that the server ended by closing
+// the connection (no length announced) is complete only by this test.
+bool IsWholePng(std::string_view bytes);
+
+// Largest tile accepted, from the service or from the cache.
+inline constexpr std::uint64_t kMaxTileBytes = 8u * 1024u * 1024u;
 
 // Longest time one tile may take, connect and transfer together.
 inline constexpr long kTileDeadlineMs = 15000;
