@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -358,6 +359,9 @@ bool CChartPage::IsPointInDataGrid(const QPoint& screenPoint) const
 
 bool CChartPage::KeepsEnter(const QWidget* focus) const
 {
+    if (qobject_cast<const QPushButton*>(focus) != nullptr) return true;
+    if (const auto* clicked = qobject_cast<const CSpread7*>(focus))
+        return clicked->IsClickCell(clicked->ActiveCol(), clicked->ActiveRow());
     const CSpread7* grid = m_DataGrid.data();
     return grid != nullptr && focus != grid && grid->isAncestorOf(focus);
 }
@@ -400,7 +404,7 @@ bool CChartPage::PreTranslateKey(QObject* watched, QKeyEvent* key, bool shortcut
     const int code = key->key();
     if (code == Qt::Key_Return || code == Qt::Key_Enter) {
         if (shortcutOverride) return false;
-        // A cell being edited keeps its Enter.
+        // A cell being edited, a click cell and a push button keep their Enter.
         if (KeepsEnter(target)) return false;
         focusNextChild();
         return true;

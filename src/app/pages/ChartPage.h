@@ -135,8 +135,8 @@ protected:
     virtual void ResetStoredGraphColors();
     // Whether the grid menu is offered at the point (default: the grid is enabled and holds it).
     virtual bool IsPointInDataGrid(const QPoint& screenPoint) const;
-    // Whether Enter belongs to the focus window: a cell editor of the data grid (a page adds
-    // the editors of its other grids).
+    // Whether Enter belongs to the focus window: a push button (it presses), a grid on a click
+    // cell, a cell editor of the data grid (a page adds the editors of its other grids).
     virtual bool KeepsEnter(const QWidget* focus) const;
     // The chart's copy menu ("コピー") when the point lies on the chart; false when not.
     bool ShowChartMenu(const QPoint& screenPoint);

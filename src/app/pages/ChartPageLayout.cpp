@@ -133,6 +133,7 @@ CSpread7* MakeColorCellGrid(QWidget* parent, const char* objectName)
     grid->SetColHeaderText(1, QString::fromUtf8("色"));
     grid->SetColWidth(1, 48);
     grid->SetCellType(1, 1, CSpread7::TypeStatic);
+    grid->SetClickCells(SSpreadBlock{1, 1, 1, 1});
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setFixedSize(52, 48);

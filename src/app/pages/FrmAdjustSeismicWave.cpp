@@ -52,6 +52,7 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(QWidget* parent)
                             {U("No."), U("原種波形名"), U("面積"), U("ピーク値"), U("色"), U("表示"),
                              U("採用"), U("振幅調整")},
                             {36, 150, 72, 72, 36, 40, 40, 64}, ColName);
+    WaveGrid->SetClickCells(SSpreadBlock{ColColor, -1, ColColor, -1});
 
     const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度応答スペクトル）"), false);
     chart.HandTo(ChartTitle, CopyButton, SettingsButton, ChartFrame);

@@ -46,6 +46,7 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(QWidget* parent)
                             {U("No."), U("スペクトル一覧"), U("面積"), U("ピーク値"), U("色"),
                              U("表示"), U("選択")},
                             {36, 210, 76, 76, 36, 40, 40}, ColLabel);
+    CandidateGrid->SetClickCells(SSpreadBlock{ColColor, -1, ColColor, -1});
 
     const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（周期－加速度応答スペクトル）"), false);
     chart.HandTo(ChartTitle, CopyButton, SettingsButton, ChartFrame);

@@ -51,6 +51,7 @@ CFrmDamsiteWave::CFrmDamsiteWave(QWidget* parent) : CChartPage(ID_PAGE_DAMSITE_W
     Grid->SetLock(SSpreadBlock{1, -1, 2, -1}, true);
     // The colour cells show their own background: static, not locked, never edited.
     Grid->SetCellType(SSpreadBlock{3, -1, 3, -1}, CSpread7::TypeStatic);
+    Grid->SetClickCells(SSpreadBlock{3, -1, 3, -1});
     Grid->SetCellType(SSpreadBlock{4, -1, 5, -1}, CSpread7::TypeCheck);
     Grid->SetGrayAreaBackColor(MakeRgb(219, 255, 255));
     Grid->SetLockBackColor(MakeRgb(255, 255, 207));

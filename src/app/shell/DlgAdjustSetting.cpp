@@ -203,8 +203,9 @@ bool CDlgAdjustSetting::HandleDialogKey(int key)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (QApplication::focusWidget() == m_ok)
-            m_ok->click();
+        // A focused button presses (OK or Cancel, as with Space); elsewhere Enter moves on.
+        if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()); button == m_ok || button == m_cancel)
+            button->click();
         else
             focusNextChild();
         return true;

@@ -96,6 +96,8 @@ CMainFrame::CMainFrame(CTessvanApp* app, QWidget* parent) : QMainWindow(parent),
     m_pageScroll = new QScrollArea(this);
     m_pageScroll->setObjectName(QStringLiteral("PageScroll"));
     m_pageScroll->setFrameShape(QFrame::NoFrame);
+    // No Tab stop of its own: it follows the focus through the page's controls.
+    m_pageScroll->setFocusPolicy(Qt::NoFocus);
     m_pageScroll->setWidgetResizable(true);
     m_pageScroll->setWidget(m_pageArea);
     setCentralWidget(m_pageScroll);

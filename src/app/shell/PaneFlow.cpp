@@ -197,6 +197,7 @@ CPaneFlow::CPaneFlow(CTessvanApp* app, QWidget* parent) : QDockWidget(QStringLit
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("PaneScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);  // no Tab stop of its own; the steps are the stops
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(host);

@@ -22,12 +22,6 @@ namespace {
 int Dx(double dlu) { return zplat::ClampToInt(dlu * 1.5 + 0.5); }
 int Dy(double dlu) { return zplat::ClampToInt(dlu * 1.625 + 0.5); }
 
-bool IsDialogKey(const QKeyEvent* event)
-{
-    const int key = event->key();
-    return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 // Texts of the description table of the start dialog, (column, row) from 1.
 QString CellText(const char* utf8)
 {
@@ -338,7 +332,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setAutoDefault(false);
+    // The only button: Enter presses it and Escape closes the dialog, as in any dialog.
+    ok->setDefault(true);
     ok->setMinimumWidth(Dx(50));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
@@ -353,13 +348,4 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     const int w = Dx(283);
     setFixedSize(w, layout->hasHeightForWidth() ? layout->heightForWidth(w) : sizeHint().height());
     zgui::KeepDialogOnScreen(this);
-}
-
-void CAboutDlg::keyPressEvent(QKeyEvent* event)
-{
-    if (IsDialogKey(event)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

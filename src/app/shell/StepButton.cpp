@@ -3,8 +3,6 @@
 #include "controls/ExpButton.h"
 
 #include <QEnterEvent>
-#include <QKeyEvent>
-#include <QPainter>
 
 namespace {
 
@@ -32,26 +30,6 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { QPushButton::mouseDoubleClickEvent(event); }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            click();
-            event->accept();
-            return;
-        }
-        CExpButton::keyPressEvent(event);
-    }
-    void paintEvent(QPaintEvent* event) override
-    {
-        CExpButton::paintEvent(event);
-        if (!hasFocus())
-            return;
-        // The flat face has no focus mark of its own: a dotted frame inside the border.
-        QPainter p(this);
-        p.setPen(QPen(QColor(0, 0, 160), 1, Qt::DotLine));
-        p.drawRect(rect().adjusted(4, 4, -5, -5));
-    }
     void enterEvent(QEnterEvent* event) override
     {
         CExpButton::enterEvent(event);

@@ -2,6 +2,9 @@
 
 #include "shell/PageIds.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QtGlobal>
 
 namespace {
@@ -56,5 +59,20 @@ IPageHost& CWorkPage::Host() const
 }
 
 bool CWorkPage::OnPageCommand(int /*commandId*/) { return false; }
+
+void CWorkPage::keyPressEvent(QKeyEvent* event)
+{
+    // A push button outside a dialog lets Enter pass: on a page a focused button presses with
+    // Enter as with Space.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button != nullptr &&
+        isAncestorOf(button) && button->isEnabled()) {
+        button->click();
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
 
 CTessvanView::CTessvanView(QWidget* parent) : CWorkPage(kFirstPaneId, "TessvanView", parent) {}

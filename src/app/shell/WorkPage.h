@@ -51,6 +51,9 @@ public:
     // true when the page handled it and nothing else should.
     virtual bool OnPageCommand(int commandId);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     int m_pageId;
     int m_windowId;

@@ -53,8 +53,10 @@ CDlgSelectRectangularPlane::CDlgSelectRectangularPlane(QWidget* parent) : QDialo
     m_grid->SetRowHeaderVisible(false);
     m_grid->SetCellType(SSpreadBlock{1, 1, 1, kZoneCount}, CSpread7::TypeCheck);
     m_grid->SetCellType(SSpreadBlock{2, 1, 4, kZoneCount}, CSpread7::TypeStatic);
-    // The table is chosen from by clicks only; the page's handler sets the ticks.
+    // A row is chosen by a click on it, or by Space (Enter) on its active cell; the dialog sets
+    // the ticks.
     m_grid->SetLock(SSpreadBlock{1, 1, 4, kZoneCount}, true);
+    m_grid->SetClickCells(SSpreadBlock{1, 1, 4, kZoneCount});
     m_grid->SetColWidth(1, 24);
     m_grid->SetColWidth(2, 48);
     m_grid->SetColWidth(3, 96);

@@ -89,6 +89,7 @@ CFrmMakeSeismicWave2::CFrmMakeSeismicWave2(QWidget* parent)
     FaultGrid->SetLock(SSpreadBlock{3, -1, 3, -1}, false);
     FaultGrid->SetCellType(SSpreadBlock{9, -1, 10, -1}, CSpread7::TypeCheck);
     FaultGrid->SetLock(SSpreadBlock{9, -1, 10, -1}, false);
+    FaultGrid->SetClickCells(SSpreadBlock{8, -1, 8, -1});
 
     ParameterGrid = new CSpread7(this);
     ParameterGrid->setObjectName(QStringLiteral("ParameterGrid"));

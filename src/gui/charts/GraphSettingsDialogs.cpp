@@ -210,6 +210,7 @@ void CDlgGraphEditBase::SetUpColorGrid()
     g.SetCellType(SSpreadBlock{1, 1, 1, rows}, CSpread7::TypeText);
     g.SetLock(SSpreadBlock{1, 1, 1, rows}, true);
     g.SetCellType(SSpreadBlock{2, 1, cols, rows}, CSpread7::TypeStatic);
+    g.SetClickCells(SSpreadBlock{2, 1, cols, rows});
     g.SetColWidth(1, 210);
     for (int c = 2; c <= cols; ++c) g.SetColWidth(c, 80);
     if (m_Layout.Colors != ColorGrid::Spectrum) SetCellText(g, 1, 1, U("時間-平均応答加速度"));
@@ -459,8 +460,9 @@ void CDlgGraphEditBase::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         QWidget* focus = QApplication::focusWidget();
-        if (focus == m_Ok) {
-            m_Ok->click();
+        if (auto* button = qobject_cast<QPushButton*>(focus); button != nullptr && isAncestorOf(button)) {
+            // Whichever button has the focus presses, as with Space.
+            button->click();
         } else {
             for (CSpread7* grid : {m_TimeGrid, m_SpectrumGrid, m_FourierGrid, m_ColorGrid})
                 if (grid && focus && (focus == grid || grid->isAncestorOf(focus))) {

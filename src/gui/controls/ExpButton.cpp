@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -71,11 +72,11 @@ void Gradient(QPainter& p, const SRect& r, COLORREF start, COLORREF finish)
     p.fillRect(r.ToQRect(), g);
 }
 
-void FocusRect(QPainter& p, const SRect& r)
+// A dotted frame just inside `f`.
+void FocusRect(QPainter& p, const SRect& f, const QColor& color)
 {
-    const SRect f = r.Inset(4, 4, 4, 4);
     if (f.r - f.l < 2 || f.b - f.t < 2) return;
-    QPen pen(QApplication::palette().color(QPalette::WindowText), 1, Qt::DotLine);
+    QPen pen(color, 1, Qt::DotLine);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(f.l, f.t, f.r - f.l - 1, f.b - f.t - 1));
@@ -142,14 +143,40 @@ void CExpButton::mouseReleaseEvent(QMouseEvent* event)
     QPushButton::mouseReleaseEvent(event);
 }
 
+void CExpButton::keyPressEvent(QKeyEvent* event)
+{
+    // A focused button presses with Enter as with Space, on a page as in a dialog.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 void CExpButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, false);
+    PaintFace(p);
+    if (!hasFocus()) return;
+    // Every style shows the focus: a dotted frame inside the face, along the edge of a picture
+    // (which fills its button), clear of the slant and the marker of the slanted styles.
+    const SRect item{0, 0, width(), height()};
+    const int h = item.b - item.t;
+    SRect mark = item.Inset(4, 4, 4, 4);
+    if (Style == 7) mark = item;
+    if (Style == 4 || Style == 5) mark = item.Inset(Style == 5 ? 14 : 4, 4, h / 2 + 4, 4);
+    const QColor color = Style == 3 ? Q(TextColor) : QApplication::palette().color(QPalette::WindowText);
+    FocusRect(p, mark, color);
+}
+
+void CExpButton::PaintFace(QPainter& p)
+{
     const SRect item{0, 0, width(), height()};
     const bool pressed = isDown();
     const bool disabled = !isEnabled();
-    const bool focused = hasFocus();
     const QColor sysFace = QApplication::palette().color(QPalette::Active, QPalette::Button);
     SRect textRect = item;
 
@@ -158,7 +185,6 @@ void CExpButton::paintEvent(QPaintEvent*)
         p.fillRect(item.ToQRect(), sysFace);
         p.fillRect(item.ToQRect(), Q(FaceColor));
         Edges(p, item, *this, !(pressed || Pushed), false);
-        if (focused) FocusRect(p, item);
         textRect = (pressed || Pushed) ? item.Inset(1, 1, -1, -1) : item.Inset(0, 0, 1, 1);
         break;
     }
@@ -183,7 +209,6 @@ void CExpButton::paintEvent(QPaintEvent*)
             p.setBrush(Q(FaceColor));
             p.drawPolygon(hexagon(item.Inset(0, 0, 1, 1)));
         }
-        if (focused) FocusRect(p, item);
         textRect = (pressed || Pushed) ? item.Inset(1, 1, -1, -1) : item.Inset(0, 0, 1, 1);
         break;
     }

@@ -48,12 +48,14 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void Init();
+    void PaintFace(QPainter& p);
 };
 
 // The button pictures of the program, drawn by us: 378/377 help (normal/pushed),

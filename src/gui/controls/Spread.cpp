@@ -43,6 +43,21 @@ std::optional<bool> LeavingTab(const QKeyEvent* key)
     return key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
 }
 
+// The keys that press a click cell: Space, Enter, F2 and Alt+Down, as they open or press an
+// item in Qt's own views.
+bool IsCellPressKey(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2: return mods == Qt::NoModifier;
+    case Qt::Key_Down: return mods == Qt::AltModifier;
+    default: return false;
+    }
+}
+
 std::string Utf8(const QString& s)
 {
     return s.toStdString();
@@ -265,21 +280,28 @@ public:
             tint.setAlpha(70);
             p->fillRect(opt.rect, tint);
         }
-        // The active cell carries a frame.
+        // The active cell carries a frame: bold while the grid has the focus, so that only the
+        // grid the keys go to shows one; a faint one otherwise.
         struct SActiveFrame {
             QPainter* p;
             QRect r;
             bool on;
+            bool focused;
             ~SActiveFrame()
             {
                 if (!on) return;
                 p->save();
-                p->setPen(QPen(QColor(0, 0, 0), 2));
                 p->setBrush(Qt::NoBrush);
-                p->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+                if (focused) {
+                    p->setPen(QPen(QColor(0, 0, 0), 2));
+                    p->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+                } else {
+                    p->setPen(QPen(QColor(160, 160, 160), 1));
+                    p->drawRect(r.adjusted(0, 0, -1, -1));
+                }
                 p->restore();
             }
-        } frame{p, opt.rect, m_grid->currentIndex() == index};
+        } frame{p, opt.rect, m_grid->currentIndex() == index, m_grid->hasFocus()};
         if (f.Type == CSpread7::TypeCheck) {
             const int side = std::min({opt.rect.width(), opt.rect.height(), 13}) ;
             const QRect box(opt.rect.center().x() - side / 2, opt.rect.center().y() - side / 2, side, side);
@@ -619,6 +641,21 @@ void CSpread7::SetWordWrap(const SSpreadBlock& block, bool wrap)
     m_model->EditFormat(c1, r1, c2, r2, [wrap](SCellFormat& f) { f.WordWrap = wrap; });
     m_wordWrapUsed = m_wordWrapUsed || wrap;
     FitRowHeights(0, MaxRows() - 1);
+}
+
+void CSpread7::SetClickCells(const SSpreadBlock& block)
+{
+    SSpreadBlock b;
+    Bounds(block, b.Col, b.Row, b.Col2, b.Row2);
+    m_clickCells.push_back(b);
+}
+
+bool CSpread7::IsClickCell(int col, int row) const
+{
+    const int c = col - 1, r = row - 1;
+    for (const SSpreadBlock& b : m_clickCells)
+        if ((b.Col < 0 || (c >= b.Col && c <= b.Col2)) && (b.Row < 0 || (r >= b.Row && r <= b.Row2))) return true;
+    return false;
 }
 
 bool CSpread7::WordWrap(int col, int row) const
@@ -1073,6 +1110,15 @@ void CSpread7::keyPressEvent(QKeyEvent* event)
 {
     SUserScope user(m_userActing);
     const QModelIndex current = currentIndex();
+    if (current.isValid() && state() != EditingState && IsCellPressKey(event) &&
+        IsClickCell(current.column() + 1, current.row() + 1)) {
+        // What a click on the active cell does.
+        const SEffectiveFormat f = m_model->Format(current.row(), current.column());
+        if (f.Type == TypeCheck && !f.Locked) ToggleCheck(current.column() + 1, current.row() + 1);
+        event->accept();
+        emit Click(current.column() + 1, current.row() + 1);
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
         // Enter stays in the grid: it moves the active cell down.
         if (current.isValid() && current.row() + 1 < MaxRows()) {

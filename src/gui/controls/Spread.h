@@ -140,6 +140,11 @@ public:
     // width needs (breaking between words, and between any two Japanese characters); each row
     // is as high as its tallest such text, and never lower than the default row height.
     void SetWordWrap(const SSpreadBlock& block, bool wrap);
+    // Cells that act when clicked (a colour to choose, a row to pick): on the active one, Space,
+    // Enter, F2 and Alt+Down are that click, so the keyboard reaches what the mouse does. Blocks
+    // add up; -1 stands for whole rows or columns, as above.
+    void SetClickCells(const SSpreadBlock& block);
+    bool IsClickCell(int col, int row) const;
     int CellType(int col, int row) const;
     COLORREF BackColor(int col, int row) const;  // the colour the cell shows
     COLORREF ForeColor(int col, int row) const;
@@ -276,5 +281,6 @@ private:
     QPersistentModelIndex m_pressed;
     bool m_pressedWasCurrent = false;
     bool m_wordWrapUsed = false;
+    std::vector<SSpreadBlock> m_clickCells;  // 0-based bounds, -1 for all
     int m_headerAnchor = -1;
 };
