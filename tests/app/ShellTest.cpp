@@ -605,6 +605,61 @@ TEST_F(ShellTest, StepButtonsAreReachedWithTabAndPressedWithSpaceOrEnter)
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 
+// Tab walks the first page of each mode round: every stop shows that it has the focus (its
+// picture changes when the focus comes and goes), the scroll areas around the pages and the
+// pane are no stops, and of the site page's grids only the focused one draws a bold cell.
+TEST_F(ShellTest, EveryTabStopOfTheFirstPagesShowsTheFocus)
+{
+    struct SCase {
+        int Mode;
+        PageIndex Page;
+    };
+    for (const SCase c : {SCase{0, kPageRespOrigSeismicWave}, SCase{1, kPageField}}) {
+        SCOPED_TRACE(c.Mode);
+        CScriptedDialogs dialogs;
+        ASSERT_TRUE(Start(c.Mode));
+        CMainFrame* frame = m_app->MainFrame();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        CWorkPage* page = m_app->Pages[c.Page];
+        ExpectOnePageShown(page);
+        QWidget* first = page->findChild<CSpread7*>();
+        ASSERT_NE(first, nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> stops;
+        for (QWidget* w = first; stops.empty() || w != first; w = QApplication::focusWidget()) {
+            ASSERT_NE(w, nullptr);
+            ASSERT_LT(stops.size(), 60u) << "Tab comes round";
+            stops.push_back(w);
+            const QImage focused = w->grab().toImage();
+            QTest::keyClick(w, Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            if (next == w || w->isAncestorOf(next)) continue;
+            EXPECT_NE(w->grab().toImage(), focused)
+                << "no focus shown by " << w->metaObject()->className() << " " << w->objectName().toStdString();
+        }
+        EXPECT_GE(stops.size(), 8u);
+        for (QWidget* stop : stops) {
+            EXPECT_NE(stop, frame->PageScroll());
+            EXPECT_NE(stop, Pane()->findChild<QScrollArea*>(QStringLiteral("PaneScroll")));
+        }
+        // One bold active cell on the page: the focused grid's.
+        const auto bold = [](CSpread7* g) {
+            const QRect cell = g->visualRect(g->model()->index(g->ActiveRow() - 1, g->ActiveCol() - 1));
+            return g->viewport()->grab().toImage().pixelColor(cell.left() + 1, cell.center().y()) == QColor(0, 0, 0);
+        };
+        const QList<CSpread7*> grids = page->findChildren<CSpread7*>();
+        ASSERT_GE(grids.size(), 2);
+        for (CSpread7* focused : grids) {
+            if (!focused->isEnabled() || !focused->isVisible()) continue;
+            focused->setFocus(Qt::TabFocusReason);
+            for (CSpread7* g : grids)
+                if (g->isVisible() && g->MaxRows() > 0) EXPECT_EQ(bold(g), g == focused) << g->objectName().toStdString();
+        }
+        m_app.reset();
+    }
+}
+
 TEST(FramePlacement, TheFrameKeepsItsSizeWhereItFitsAndTakesTheFreeAreaWhereNot)
 {
     const QSize frame(1200, 800);

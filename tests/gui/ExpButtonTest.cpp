@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "controls/ExpButton.h"
@@ -119,6 +121,47 @@ TEST_F(ExpButtonTest, DoubleClickCountsTwiceOnlyInToggleMode)
         QApplication::sendEvent(&b, &dbl);
         QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(clicked.count(), toggle ? 2 : 1) << toggle;
+    }
+}
+
+// Every style shows that the button has the focus, the picture buttons of the charts and the
+// help marks included; a focused button presses with Enter as with Space, outside a dialog too.
+TEST_F(ExpButtonTest, EveryStyleShowsTheFocusAndPressesWithEnterAndSpace)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* b = new CExpButton(QStringLiteral("決定"), &window);
+    b->setFixedSize(120, 36);
+    layout->addWidget(before);
+    layout->addWidget(b);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy clicked(b, &QPushButton::clicked);
+    for (int style = 0; style <= 7; ++style) {
+        SCOPED_TRACE(style);
+        b->Style = style;
+        if (style == 7) b->SetBitmaps(383, 415);  // a chart's picture button at its own size
+        if (style == 7) b->setFixedSize(b->sizeHint());
+        before->setFocus();
+        const QImage unfocused = Shot(*b);
+        b->setFocus();
+        ASSERT_TRUE(b->hasFocus());
+        EXPECT_NE(Shot(*b), unfocused) << "the focus shows";
+        const struct {
+            Qt::Key Key;
+            Qt::KeyboardModifiers Mods;
+        } keys[] = {{Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier},
+                    {Qt::Key_Enter, Qt::KeypadModifier}};
+        for (const auto& k : keys) {
+            clicked.clear();
+            QTest::keyClick(b, k.Key, k.Mods);
+            EXPECT_EQ(clicked.count(), 1) << k.Key;
+        }
+        clicked.clear();
+        QTest::keyClick(b, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(clicked.count(), 0) << "Ctrl+Enter is not a press";
     }
 }
 

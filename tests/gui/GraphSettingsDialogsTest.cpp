@@ -321,3 +321,77 @@ TEST_F(GraphSettingsDialogsTest, EscStaysOpenEnterMovesOnOrPressesOk)
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(page->Applied.empty());  // OK hands nothing more over
 }
+
+// The keyboard reaches what the mouse does: each colour cell opens the colour dialog with
+// Space, Enter, F2 or Alt+Down, and each button presses with Space or Enter alike.
+TEST_F(GraphSettingsDialogsTest, ColourCellsAndButtonsAnswerTheKeyboard)
+{
+    int asked = 0;
+    const ColorChooserFn previous = SetColorChooser([&](QWidget*, COLORREF) {
+        ++asked;
+        return std::optional<COLORREF>(MakeRgb(40, 50, asked));
+    });
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+    } presses[] = {{Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier},
+                   {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_F2, Qt::NoModifier},
+                   {Qt::Key_Down, Qt::AltModifier}};
+    {
+        auto& d = Open<CDlgGraphEdit>();
+        CSpread7* colours = d.ColorGridWidget();
+        COLORREF* const targets[] = {&block.TimeColor, &block.SpectrumColor, &block.FourierColor};
+        for (int row = 1; row <= 3; ++row) {
+            for (const auto& k : presses) {
+                SCOPED_TRACE(testing::Message() << "row " << row << " key " << k.Key);
+                colours->setFocus();
+                colours->Activate(2, row);
+                const int before = asked;
+                QTest::keyClick(colours, k.Key, k.Mods);
+                EXPECT_EQ(asked, before + 1);
+                EXPECT_EQ(*targets[row - 1], MakeRgb(40, 50, asked));
+                EXPECT_EQ(colours->BackColor(2, row), MakeRgb(40, 50, asked));
+                EXPECT_TRUE(d.isVisible());
+            }
+        }
+        // The names beside them are no colour.
+        colours->Activate(1, 2);
+        const int before = asked;
+        QTest::keyClick(colours, Qt::Key_Space);
+        EXPECT_EQ(asked, before);
+    }
+    SetColorChooser(previous);
+
+    // Buttons, on a dialog of their own each: what Space or Enter on the focused button does.
+    struct SButtonCase {
+        const char* What;
+        QPushButton* (CDlgGraphEditBase::*Button)() const;
+        Qt::Key Key;
+        int RangeResets, ColorResets;
+        int Result;  // -1 while the dialog stays open
+    };
+    const SButtonCase buttons[] = {
+        {"Enter on Cancel", &CDlgGraphEditBase::CancelButton, Qt::Key_Return, 0, 0, QDialog::Rejected},
+        {"Space on Cancel", &CDlgGraphEditBase::CancelButton, Qt::Key_Space, 0, 0, QDialog::Rejected},
+        {"Enter on OK", &CDlgGraphEditBase::OkButton, Qt::Key_Return, 0, 0, QDialog::Accepted},
+        {"Enter on the range reset", &CDlgGraphEditBase::ResetRangeButton, Qt::Key_Return, 1, 0, -1},
+        {"Enter on the colour reset", &CDlgGraphEditBase::ResetColorsButton, Qt::Key_Return, 0, 1, -1},
+        {"Space on the colour reset", &CDlgGraphEditBase::ResetColorsButton, Qt::Key_Space, 0, 1, -1},
+    };
+    for (const SButtonCase& c : buttons) {
+        SCOPED_TRACE(c.What);
+        auto& d = Open<CDlgGraphEdit>();
+        QPushButton* button = (d.*c.Button)();
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, c.Key);
+        EXPECT_EQ(page->RangeResets, c.RangeResets);
+        EXPECT_EQ(page->ColorResets, c.ColorResets);
+        EXPECT_EQ(d.isVisible(), c.Result < 0);
+        if (c.Result >= 0) {
+            EXPECT_EQ(d.result(), c.Result);
+        } else {
+            EXPECT_TRUE(button->hasFocus()) << "a press does not move the focus on";
+        }
+    }
+}

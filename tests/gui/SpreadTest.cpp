@@ -582,3 +582,79 @@ TEST_F(SpreadTest, TabWalksTheOpenCellsAndLeavesAtTheEndCtrlTabAlwaysLeaves)
         grid->SetText(c.Col, c.Row, QString());
     }
 }
+
+// Cells that act when clicked (a colour, a row of a list) are pressed by the keys that press an
+// item in Qt's views; other cells keep what those keys do there.
+TEST_F(SpreadTest, ClickCellsArePressedBySpaceEnterF2AndAltDown)
+{
+    grid->SetCellType(SSpreadBlock{1, -1, 1, -1}, CSpread7::TypeStatic);
+    grid->SetClickCells(SSpreadBlock{1, -1, 1, -1});
+    grid->SetClickCells(SSpreadBlock{3, 4, 3, 4});  // a locked check cell pressed as a row of a list
+    grid->SetLock(3, 4, true);
+    struct SCase {
+        const char* What;
+        int Col, Row;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        QStringList Events;  // what the owner hears
+        int ToRow;           // the active row afterwards
+    };
+    const QString click22 = QStringLiteral("click 1,2");
+    const SCase cases[] = {
+        {"Space presses", 1, 2, Qt::Key_Space, Qt::NoModifier, {click22}, 2},
+        {"Enter presses", 1, 2, Qt::Key_Return, Qt::NoModifier, {click22}, 2},
+        {"keypad Enter presses", 1, 2, Qt::Key_Enter, Qt::KeypadModifier, {click22}, 2},
+        {"F2 presses", 1, 2, Qt::Key_F2, Qt::NoModifier, {click22}, 2},
+        {"Alt+Down presses", 1, 2, Qt::Key_Down, Qt::AltModifier, {click22}, 2},
+        {"Down moves", 1, 2, Qt::Key_Down, Qt::NoModifier, {QStringLiteral("leave 1,2 1 3")}, 3},
+        {"Shift+Space does not press", 1, 2, Qt::Key_Space, Qt::ShiftModifier, {}, 2},
+        {"a locked check cell of a list is pressed, not ticked", 3, 4, Qt::Key_Space, Qt::NoModifier,
+         {QStringLiteral("click 3,4")}, 4},
+        {"Enter on a number cell moves down", 2, 2, Qt::Key_Return, Qt::NoModifier,
+         {QStringLiteral("leave 2,2 2 3")}, 3},
+        {"Space on a check cell ticks it", 3, 2, Qt::Key_Space, Qt::NoModifier, {QStringLiteral("check 3,2 1")}, 2},
+    };
+    CEventLog log(*grid);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        grid->setFocus();
+        grid->Activate(c.Col, c.Row);
+        SetCellCheck(*grid, 3, c.Row, 0);
+        log.Events.clear();
+        QTest::keyClick(grid, c.Key, c.Mods);
+        EXPECT_EQ(log.Events, c.Events);
+        EXPECT_FALSE(grid->EditMode()) << "no cell editor opens";
+        EXPECT_EQ(grid->ActiveRow(), c.ToRow);
+        EXPECT_EQ(grid->Value(3, 4), QStringLiteral("0"));
+    }
+}
+
+// Only the grid the keys go to draws its active cell bold: two grids side by side, the focus
+// passed from one to the other.
+TEST_F(SpreadTest, OnlyTheFocusedGridDrawsItsActiveCellBold)
+{
+    auto* other = new CSpread7(window.get());
+    window->layout()->addWidget(other);
+    other->show();
+    grid->Activate(2, 2);
+    other->Activate(1, 1);
+    // The left edge of an active cell, inside the grid line: black under the bold frame.
+    const auto boldAt = [](CSpread7* g) {
+        const QRect cell = g->visualRect(g->model()->index(g->ActiveRow() - 1, g->ActiveCol() - 1));
+        const QImage shot = g->viewport()->grab().toImage();
+        return shot.pixelColor(cell.left() + 1, cell.center().y()) == QColor(0, 0, 0);
+    };
+    for (CSpread7* focused : {grid, other, grid}) {
+        focused->setFocus();
+        ASSERT_TRUE(focused->hasFocus());
+        EXPECT_TRUE(boldAt(focused));
+        EXPECT_FALSE(boldAt(focused == grid ? other : grid));
+    }
+    // A grid left for another control no longer shows a bold cell.
+    auto* box = new QLineEdit(window.get());
+    window->layout()->addWidget(box);
+    box->show();
+    box->setFocus();
+    EXPECT_FALSE(boldAt(grid));
+    EXPECT_FALSE(boldAt(other));
+}

@@ -118,13 +118,12 @@ CDlgFaultExploration::CDlgFaultExploration(QWidget* parent) : QDialog(parent)
 
     m_reset = new QPushButton(QStringLiteral("初期値に戻す"), this);
     m_reset->setObjectName(QStringLiteral("ResetButton"));
-    m_reset->setAutoDefault(false);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OkButton"));
+    // OK is the default; a button with the focus takes Enter for itself (its own auto-default).
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_cancel->setAutoDefault(false);
     CExpEdit::MarkAsCancelButton(m_cancel);
     for (QPushButton* button : {m_ok, m_cancel})
         button->setFixedWidth(80);

@@ -409,9 +409,7 @@ void CFrmField::OnMapPaint()
     }
     MapView.SetOnline(Host().IsOnline());
     MapView.Paint(painter, m_mapArea, false);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(m_mapArea->rect().adjusted(0, 0, -1, -1));
+    PaintMapBorder(painter, *m_mapArea);
 }
 
 void CFrmField::OnMapWheel(int delta)

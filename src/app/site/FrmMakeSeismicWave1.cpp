@@ -570,10 +570,7 @@ void CFrmMakeSeismicWave1::PaintMap(QPainter& painter)
 void CFrmMakeSeismicWave1::PaintMapFrame(QPainter& painter)
 {
     PaintMap(painter);
-    painter.setClipping(false);
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(MapFrame->rect().adjusted(0, 0, -1, -1));
+    PaintMapBorder(painter, *MapFrame);
 }
 
 bool CFrmMakeSeismicWave1::OnMapWheel(int delta, const QPoint& screenPoint)

@@ -388,3 +388,14 @@ void CTileMapView::AddOverlayPolygon(const std::array<std::pair<double, double>,
     overlay.PenWidth = 3;
     Overlays.push_back(std::move(overlay));
 }
+
+void PaintMapBorder(QPainter& painter, const QWidget& area)
+{
+    painter.setClipping(false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(area.palette().color(QPalette::Mid), 1));
+    painter.drawRect(area.rect().adjusted(0, 0, -1, -1));
+    if (!area.hasFocus()) return;
+    painter.setPen(QPen(area.palette().color(QPalette::Highlight), 2));
+    painter.drawRect(QRectF(area.rect()).adjusted(2, 2, -2, -2));
+}

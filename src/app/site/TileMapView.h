@@ -144,3 +144,7 @@ private:
 // larger than a tile may be) whose header says it is `size` x `size` pixels; otherwise, or
 // when it cannot be decoded, a null image.
 QImage LoadTileImage(const std::filesystem::path& file, int size);
+
+// The border of a map area; while the area has the keyboard focus (the wheel zooms the map
+// then) a frame in the highlight colour inside it, so that the focus shows.
+void PaintMapBorder(QPainter& painter, const QWidget& area);
