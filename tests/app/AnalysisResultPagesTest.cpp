@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +193,25 @@ TEST_F(AdjustPageTest, EntryShowsAreasPeaksAndTheBaseFoundInOrder)
     ASSERT_TRUE(Page.CanEnterPage());
     EXPECT_EQ(Page.BaseSeries.Name, "波A");
     EXPECT_EQ(Page.BaseSeries.Kind, ID_PAGE_DAMSITE_WAVE);
+}
+
+// The 色 column opens the colour dialog by key as by a click.
+TEST_F(AdjustPageTest, ColourCellsOpenTheChooserByKey)
+{
+    AddWave(Doc, "波A", SmallWave());
+    AddWave(Doc, "波B", SmallWave());
+    ChooseLowerLimitBase(Doc, {2.0, 1.0}, {100.0, 300.0});
+    ASSERT_TRUE(Page.CanEnterPage());
+    int asked = 0;
+    SetColorChooser([&asked](QWidget*, COLORREF) { return std::optional<COLORREF>(MakeRgb(4, 5, ++asked)); });
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_F2}) {
+        Page.WaveGrid->Activate(CFrmAdjustSeismicWave::ColColor, 2);
+        QTest::keyClick(Page.WaveGrid, key);
+        EXPECT_EQ(Doc.Waves.GetAdjustColor("波B"), MakeRgb(4, 5, asked)) << key;
+    }
+    SetColorChooser(nullptr);
+    EXPECT_EQ(asked, 3);
+    EXPECT_NE(Doc.Waves.GetAdjustColor("波A"), MakeRgb(4, 5, 1));
 }
 
 TEST_F(AdjustPageTest, AdoptingOneWaveLocksTheOthersAndStaysTicked)
@@ -489,8 +509,12 @@ TEST_F(BasePageTest, ShownFlagsAndColoursReachTheRightCandidate)
 
     SetColorChooser([](QWidget*, COLORREF) { return std::optional<COLORREF>(MakeRgb(1, 2, 3)); });
     Page.OnCandidateGridClick(5, 3);
-    SetColorChooser(nullptr);
     EXPECT_EQ(Doc.FaultRecords[0].EquivalentBaseColor[0], MakeRgb(1, 2, 3));
+    // The keyboard's way: F2 on the active colour cell.
+    Page.CandidateGrid->Activate(5, 2);
+    QTest::keyClick(Page.CandidateGrid, Qt::Key_F2);
+    SetColorChooser(nullptr);
+    EXPECT_EQ(Doc.FaultRecords[0].ShortestBaseColor[0], MakeRgb(1, 2, 3));
 
     Page.SetAllCurvesShown(false);
     EXPECT_FALSE(Doc.Waves.GetBaseShown("近傍1"));

@@ -290,6 +290,11 @@ TEST(AttenuationPage, UseFlagsAndColours)
     answer.reset();
     page->OnFaultGridClick(8, 3);
     EXPECT_EQ(d.Doc.FaultRecords[1].AttenuationColor[1], Fault(2, "乙").AttenuationColor[1]);
+    // The keyboard's way: Enter on the active colour cell.
+    answer = MakeRgb(7, 8, 9);
+    grid.Activate(8, 3);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(d.Doc.FaultRecords[1].AttenuationColor[1], MakeRgb(7, 8, 9));
     SetColorChooser(previous);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <cmath>
 
 #include "gui/GuiTestApp.h"
@@ -243,6 +245,11 @@ TEST_F(DamsiteWavePage, ColourCell)
     page.OnGridClick(3, 1);
     page.OnGridClick(2, 1);  // not the colour column
     EXPECT_EQ(doc.Waves.GetSiteWaveColor("W1"), CWaveRecord().SiteWaveColor);
+    // The keyboard's way: Space (or Enter, F2) on the active colour cell.
+    answer = MakeRgb(1, 2, 3);
+    page.Grid->Activate(3, 1);
+    QTest::keyClick(page.Grid, Qt::Key_Space);
+    EXPECT_EQ(doc.Waves.GetSiteWaveColor("W1"), MakeRgb(1, 2, 3));
     SetColorChooser(previous);
 }
 
