@@ -335,7 +335,7 @@ TEST_F(ChartPanelTest, RedrawTakesTheOwnersValuesFirst)
     CTestPage page;
     int taken = 0;
     page.Panel.TakeValuesFromControls = [&] { ++taken; };
-    page.Panel.RedrawChart();
+    page.Panel.Repaint();
     EXPECT_EQ(taken, 1);
 }
 

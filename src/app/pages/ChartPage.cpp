@@ -185,13 +185,13 @@ void CChartPage::RedrawAfterSettingsChange()
     // The paint copies the stored block in; a hidden page does not paint, so copy it here too
     // and the dialog re-reads current values either way.
     TakeStoredSettings();
-    m_Chart->RedrawChart();
+    m_Chart->Repaint();
 }
 
-void CChartPage::RedrawChart()
+void CChartPage::EnsureSpectraAndRedraw()
 {
     ComputeShownSpectrum();
-    if (m_Chart != nullptr) m_Chart->RedrawChart();
+    if (m_Chart != nullptr) m_Chart->Repaint();
 }
 
 bool CChartPage::ComputeShownFourier(const std::vector<CChartSeries>& series)
@@ -218,7 +218,7 @@ void CChartPage::ComputeShownSpectrumWhenFree()
         return;
     }
     --m_ComputesPending;
-    if (isVisible() && ComputeShownSpectrum() && m_Chart != nullptr) m_Chart->RedrawChart();
+    if (isVisible() && ComputeShownSpectrum() && m_Chart != nullptr) m_Chart->Repaint();
 }
 
 void CChartPage::showEvent(QShowEvent* event)
@@ -231,7 +231,7 @@ CGraphSettings* CChartPage::RecordBlock() const
 {
     CWaveRecord* record = ChartRecord();
     if (record == nullptr) return nullptr;
-    return ChartBlock() == ESettingsBlock::Second ? &record->SpectrumGraphSettings : &record->GraphSettings;
+    return SettingsBlock() == ESettingsBlock::Second ? &record->SpectrumGraphSettings : &record->GraphSettings;
 }
 
 bool CChartPage::ReadGraphSettings(CGraphSettings& block) const
@@ -251,7 +251,7 @@ void CChartPage::ResetStoredGraphRange()
 {
     CWaveRecord* record = ChartRecord();
     if (record == nullptr) return;
-    if (ChartBlock() == ESettingsBlock::Second)
+    if (SettingsBlock() == ESettingsBlock::Second)
         record->ResetSpectrumGraphSettings();
     else
         record->ResetGraphSettings();

@@ -122,9 +122,9 @@ protected:
     // Which of the record's two blocks is the page's: the first one (GraphSettings) or the
     // second one (SpectrumGraphSettings).
     enum class ESettingsBlock { First, Second };
-    virtual ESettingsBlock ChartBlock() const { return ESettingsBlock::First; }
+    virtual ESettingsBlock SettingsBlock() const { return ESettingsBlock::First; }
     // The page's settings block in the document; false when there is none (then the settings
-    // messages store nothing and leave the project unmodified). By default the ChartBlock of
+    // messages store nothing and leave the project unmodified). By default the SettingsBlock of
     // ChartRecord; a page that keeps its block elsewhere overrides these.
     virtual bool ReadGraphSettings(CGraphSettings& block) const;
     virtual void StoreGraphSettings(const CGraphSettings& block);
@@ -154,7 +154,7 @@ protected:
     // For ComputeShownSpectrum; returns whether one was computed.
     bool ComputeShownFourier(const std::vector<CChartSeries>& series);
     // ComputeShownSpectrum, then the chart drawn again.
-    void RedrawChart();
+    void EnsureSpectraAndRedraw();
     // After the events in hand, while the page is shown: ComputeShownSpectrum, and the chart
     // drawn again when it stored one (a page shown or refreshed while shown).
     void ComputeShownSpectrumLater();
@@ -166,7 +166,7 @@ protected:
 private:
     // ComputeShownSpectrumLater's step, once no modal window is up.
     void ComputeShownSpectrumWhenFree();
-    // The ChartBlock of ChartRecord; null while there is no record.
+    // The SettingsBlock of ChartRecord; null while there is no record.
     CGraphSettings* RecordBlock() const;
     bool HasGraphSettings() const;
     bool FocusOnDataGrid() const;

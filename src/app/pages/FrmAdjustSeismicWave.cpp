@@ -219,7 +219,7 @@ void CFrmAdjustSeismicWave::OnWaveGridButtonClicked(int col, int row, int button
 
     if (col == ColShown) {
         doc.SetWaveAdjustShown(name, ticked);
-        Chart.RedrawChart();
+        Chart.Repaint();
     } else if (col == ColAdopted) {
         GridsReady = false;
         const int rows = static_cast<int>(doc.Waves.Size());
@@ -243,12 +243,12 @@ void CFrmAdjustSeismicWave::OnWaveGridButtonClicked(int col, int row, int button
         if (!ticked) {
             WriteAreaAndPeak(row, doc.GetWaveSpectrumPeriods(name), doc.GetWaveSpectrumValues(name));
             doc.SetWaveAdjustEnabled(name, false);
-            Chart.RedrawChart();
+            Chart.Repaint();
         } else if (doc.GetWaveAdjusted(name)) {
             WriteAreaAndPeak(row, doc.GetWaveAdjustedSpectrumPeriods(name),
                              doc.GetWaveAdjustedSpectrumValues(name));
             doc.SetWaveAdjustEnabled(name, true);
-            Chart.RedrawChart();
+            Chart.Repaint();
         } else {
             RunAdjustment(row, name);
         }
@@ -281,7 +281,7 @@ void CFrmAdjustSeismicWave::RunAdjustment(int row, const std::string& name)
     }
     WriteAreaAndPeak(row, job.AdjustedPeriods, job.AdjustedValues);
     doc.SetWaveAdjustEnabled(name, true);
-    Chart.RedrawChart();
+    Chart.Repaint();
 }
 
 void CFrmAdjustSeismicWave::OnWaveGridClick(int col, int row)
@@ -291,7 +291,7 @@ void CFrmAdjustSeismicWave::OnWaveGridClick(int col, int row)
     if (!chosen) return;
     SetCellBackColor(*WaveGrid, ColColor, row, *chosen);
     GetDocument()->SetWaveAdjustColor(GetCellText(*WaveGrid, ColName, row).toStdString(), *chosen);
-    Chart.RedrawChart();
+    Chart.Repaint();
 }
 
 void CFrmAdjustSeismicWave::OnBaseGridButtonClicked(int col, int row, int buttonDown)
@@ -299,7 +299,7 @@ void CFrmAdjustSeismicWave::OnBaseGridButtonClicked(int col, int row, int button
     if (col != BaseColShown || row < 1 || !GridsReady) return;
     BaseCurveShown = buttonDown == 1;
     SetBaseCurveShownFlags(BaseCurveShown);
-    Chart.RedrawChart();
+    Chart.Repaint();
 }
 
 void CFrmAdjustSeismicWave::SetBaseCurveShownFlags(bool shown)
@@ -345,7 +345,7 @@ void CFrmAdjustSeismicWave::SetAllCurvesShown(bool shown)
     BaseCurveShown = shown;
     SetBaseCurveShownFlags(shown);
     GridsReady = true;
-    Chart.RedrawChart();
+    Chart.Repaint();
 }
 
 std::vector<CChartSeries> CFrmAdjustSeismicWave::BuildSeries() const

@@ -218,7 +218,7 @@ void CFrmBaseSpectrum::OnCandidateGridClick(int col, int row)
         doc.SetModifiedFlag(true);
         break;
     }
-    Chart.RedrawChart();
+    Chart.Repaint();
 }
 
 void CFrmBaseSpectrum::SetTick(int row, int ticked)
@@ -235,7 +235,7 @@ void CFrmBaseSpectrum::OnCandidateGridButtonClicked(int col, int row, int button
     const std::string label = GetCellText(*CandidateGrid, ColLabel, row).toStdString();
     if (col == ColShown) {
         WriteShown(label, buttonDown == 1);
-        Chart.RedrawChart();
+        Chart.Repaint();
     } else if (col == ColChosen) {
         if (!doc.AdoptedWaveFlag) {
             SelectBaseSpectrum(row, label);
@@ -275,7 +275,7 @@ void CFrmBaseSpectrum::SetAllCurvesShown(bool shown)
         SetCellCheck(*CandidateGrid, ColShown, r, shown ? 1 : 0);
         WriteShown(GetCellText(*CandidateGrid, ColLabel, r).toStdString(), shown);
     }
-    Chart.RedrawChart();
+    Chart.Repaint();
     GridsReady = true;
 }
 

@@ -124,7 +124,7 @@ void CFrmDamsiteWave::SetAllShown(bool shown)
         WriteCheck(4, static_cast<int>(i) + 1, shown);
         doc->SetWaveSiteWaveShown(names[i], shown);
     }
-    Chart.RedrawChart();
+    Chart.Repaint();
 }
 
 void CFrmDamsiteWave::SetAllUsed(bool used)
@@ -135,7 +135,7 @@ void CFrmDamsiteWave::SetAllUsed(bool used)
         WriteCheck(5, static_cast<int>(i) + 1, used);
         doc->SetWaveSiteWaveUsed(names[i], used);
     }
-    Chart.RedrawChart();
+    Chart.Repaint();
 }
 
 void CFrmDamsiteWave::OnUseNone()
@@ -159,7 +159,7 @@ void CFrmDamsiteWave::OnGridClick(int col, int row)
     if (!chosen) return;
     SetCellBackColor(*Grid, 3, row, *chosen);
     GetDocument()->SetWaveSiteWaveColor(RowName(row), *chosen);
-    Chart.RedrawChart();
+    Chart.Repaint();
 }
 
 void CFrmDamsiteWave::OnGridButtonClicked(int col, int row, int state)
@@ -170,7 +170,7 @@ void CFrmDamsiteWave::OnGridButtonClicked(int col, int row, int state)
     const bool ticked = state == 1;
     if (col == 4) {
         doc->SetWaveSiteWaveShown(name, ticked);
-        Chart.RedrawChart();
+        Chart.Repaint();
         return;
     }
     if (col != 5) return;

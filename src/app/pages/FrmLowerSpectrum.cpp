@@ -147,7 +147,7 @@ void CFrmLowerSpectrum::SelectLowerLimitRow(int row)
     auto& records = doc->LowerLimitSpectra.Records;
     for (std::size_t j = 0; j < records.size(); ++j) records[j].Selected = (static_cast<int>(j) == k);
     doc->SetModifiedFlag(true);
-    Chart.RedrawChart();
+    Chart.Repaint();
 }
 
 void CFrmLowerSpectrum::paintEvent(QPaintEvent* event)

@@ -44,7 +44,7 @@ protected:
     // The chart's settings are the second block of the selected spectrum; none while no row
     // is selected.
     CWaveRecord* ChartRecord() const override;
-    ESettingsBlock ChartBlock() const override { return ESettingsBlock::Second; }
+    ESettingsBlock SettingsBlock() const override { return ESettingsBlock::Second; }
     bool AnswersColorReset() const override { return true; }
     void paintEvent(QPaintEvent* event) override;
 

@@ -180,7 +180,7 @@ void CFrmOrigSeismicWave::StoreSamples(const std::string& name, const std::vecto
     doc->Waves.SetSamples(name, samples);
     doc->SetModifiedFlag(true);
     ShowPeaks(name);
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 bool CFrmOrigSeismicWave::IsWaveAdjusted(const std::string& name) const
@@ -269,7 +269,7 @@ void CFrmOrigSeismicWave::RegisterNewWave(const std::string& name, double timeSt
     ShowWave(name);
     doc->Waves.SetSpectrumComputed(name, false);
     CurrentName = name;
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 void CFrmOrigSeismicWave::OnAddWave()
@@ -323,7 +323,7 @@ void CFrmOrigSeismicWave::DeleteWave(const std::string& name)
         WaveCombo->setEditText(QString());
         CurrentName.clear();
         Chart.ClearWave(WaveControlsEnabled);
-        Chart.RedrawChart();
+        Chart.Repaint();
     }
 }
 
@@ -334,7 +334,7 @@ void CFrmOrigSeismicWave::OnWaveSelChange()
     GetDocument()->Waves.SelectCurrent(name);
     GetDocument()->SetModifiedFlag(true);
     ShowWave(name);
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 void CFrmOrigSeismicWave::OnWaveNameKillFocus(Qt::FocusReason reason)
@@ -390,13 +390,13 @@ void CFrmOrigSeismicWave::ApplyTimeStep(const std::string& name)
     Chart.FillTimeColumn();
     ShowPeaks(name);
     doc->Waves.SetSpectrumComputed(name, false);
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 void CFrmOrigSeismicWave::OnGraphType(int type)
 {
     GraphTitle->setText(zlayout::GraphTitle(type));
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 void CFrmOrigSeismicWave::OnGridEditMode(int /*col*/, int /*row*/, int mode, bool changed)
@@ -426,7 +426,7 @@ void CFrmOrigSeismicWave::OnGridChange(int col, int row)
     doc->SetModifiedFlag(true);
     ShowPeaks(name);
     doc->Waves.SetSpectrumComputed(name, false);
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 bool CFrmOrigSeismicWave::ConfirmRowCommand()

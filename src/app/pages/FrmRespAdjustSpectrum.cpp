@@ -137,7 +137,7 @@ void CFrmRespAdjustSpectrum::StoreTargetSpectrum(const std::vector<double>& peri
     const std::string name = doc->GetTargetSpectrumName();
     doc->SetTargetSpectrumPeriods(name, periods);
     doc->SetTargetSpectrumValues(name, values);
-    m_Chart.RedrawChart();
+    m_Chart.Repaint();
 }
 
 void CFrmRespAdjustSpectrum::DiscardSeedAdjustment()
@@ -176,7 +176,7 @@ void CFrmRespAdjustSpectrum::ReadTargetSpectrumCsv()
     ClearSpectrumGrid();
     WriteSpectrumGrid(periods, values);
     DiscardSeedAdjustment();
-    m_Chart.RedrawChart();
+    m_Chart.Repaint();
     TellSkippedCsvLines(skipped, this);
 }
 
@@ -209,7 +209,7 @@ void CFrmRespAdjustSpectrum::OnGridChange(int /*col*/, int row)
     doc->TargetSpectra.SetSpectrumValue(name, index, GetCellDoubleOrDefault(*m_Grid, 2, row, kBlankSample));
     doc->SetModifiedFlag(true);
     DiscardSeedAdjustment();
-    m_Chart.RedrawChart();
+    m_Chart.Repaint();
 }
 
 void CFrmRespAdjustSpectrum::RereadAndStore()

@@ -135,7 +135,7 @@ void CFrmRespOrigSeismicWave::StoreSamples(const std::string& name, const std::v
     GetDocument()->SetWaveSamples(name, samples);
     GetDocument()->SetModifiedFlag(true);
     ShowPeaks(name);
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 void CFrmRespOrigSeismicWave::DiscardAdjustment()
@@ -190,7 +190,7 @@ void CFrmRespOrigSeismicWave::OnReadWaveCsv()
     m_NameEdit->setText(QString::fromStdString(name));
     ShowWave(name);
     DiscardAdjustment();
-    RedrawChart();
+    EnsureSpectraAndRedraw();
     TellSkippedCsvLines(skipped, this);
 }
 
@@ -207,14 +207,14 @@ void CFrmRespOrigSeismicWave::OnTimeStepKillFocus()
     m_Wave.FillTimeColumn();
     ShowPeaks(name);
     DiscardAdjustment();
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 void CFrmRespOrigSeismicWave::OnGraphType()
 {
     m_Wave.TakeValuesFromControls();
     m_Title->setText(zlayout::GraphTitle(GraphType));
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 void CFrmRespOrigSeismicWave::OnGridChange(int /*col*/, int row)
@@ -227,7 +227,7 @@ void CFrmRespOrigSeismicWave::OnGridChange(int /*col*/, int row)
     doc->SetModifiedFlag(true);
     ShowPeaks(name);
     DiscardAdjustment();
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 void CFrmRespOrigSeismicWave::AfterRowCommand(const std::vector<double>& samples)

@@ -63,14 +63,14 @@ void CResultPage::StoreAndRedraw(const std::function<void(CTessvanDoc&)>& store)
         store(*doc);
         doc->SetModifiedFlag(true);
     }
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 void CResultPage::OnGraphType()
 {
     TakeResultControls();
     m_Controls.Title->setText(zlayout::GraphTitle(GraphType));
-    RedrawChart();
+    EnsureSpectraAndRedraw();
 }
 
 std::vector<CChartSeries> CResultPage::ResultSeries(const std::string& name, double timeStep, SResultCurve seed,

@@ -119,7 +119,7 @@ bool CChartPanel::IsPointInChart(const QPoint& screenPoint) const
     return onScreen.contains(screenPoint);
 }
 
-void CChartPanel::RedrawChart()
+void CChartPanel::Repaint()
 {
     if (TakeValuesFromControls) TakeValuesFromControls();
     if (m_Owner) m_Owner->repaint(ChartWindowRect());

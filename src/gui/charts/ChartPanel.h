@@ -88,7 +88,7 @@ public:
     // context menus).
     bool IsPointInChart(const QPoint& screenPoint) const;
     // Takes the owner's values from its controls, then repaints the chart area at once.
-    void RedrawChart();
+    void Repaint();
 
     // Stores the chart frame's rectangle (owner coordinates) as the chart rectangle, clips
     // the painter to it and fills it with the colour, outlined with the painter's pen.
@@ -125,7 +125,7 @@ public:
     QRect ChartRect;
     int MarginTop = 28, MarginBottom = 32, MarginLeft = 44, MarginRight = 16;
 
-    // Called by RedrawChart before the repaint: the owner reads its controls into its members.
+    // Called by Repaint first: the owner reads its controls into its members.
     std::function<void()> TakeValuesFromControls;
 
 private:

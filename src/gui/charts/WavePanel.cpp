@@ -348,6 +348,6 @@ bool CWavePanel::ChooseCellColor(CSpread7& grid)
     const std::optional<COLORREF> chosen = ChooseColor(GetOwner(), grid.BackColor(1, 1));
     if (!chosen) return false;
     SetCellBackColor(grid, 1, 1, *chosen);
-    RedrawChart();
+    Repaint();
     return true;
 }
