@@ -96,15 +96,15 @@ bool RunFourierJob(CDlgProgress& dialog, CChartPanel& chart, const std::vector<C
             ComputeWaveFourierSpectrum(w.Samples, w.TimeStep, w.Spectrum.Periods, w.Spectrum.Amplitudes);
         return true;
     };
-    if (total < kFourierWorkerSamples) {
-        compute();  // a few milliseconds
-    } else {
-        SWorkerSettings settings;
-        settings.PauseMs = 0;  // the chart waits for it: no pause after the computation
-        if (!RunWorkerWithProgress(dialog, compute, settings).Success) {
-            zgui::ShowWarning(QString::fromUtf8("フーリエスペクトルの計算に失敗しました。"), dialog.parentWidget());
-            return false;
-        }
+    // A short wave takes a few milliseconds on this thread, a long one a worker behind the
+    // dialog; either way an exception is a failure, not the end of the program.
+    SWorkerSettings settings;
+    settings.PauseMs = 0;  // the chart waits for it: no pause after the computation
+    const SWorkerOutcome outcome = total < kFourierWorkerSamples ? RunCatchingExceptions(compute)
+                                                                 : RunWorkerWithProgress(dialog, compute, settings);
+    if (!outcome.Success) {
+        zgui::ShowWarning(QString::fromUtf8("フーリエスペクトルの計算に失敗しました。"), dialog.parentWidget());
+        return false;
     }
     for (SWave& w : waves) chart.Fourier.Store(w.Key, std::move(w.Spectrum));
     return true;

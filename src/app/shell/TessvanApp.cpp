@@ -353,11 +353,11 @@ bool CTessvanApp::CommitPendingEdit() { return !m_frame || zgui::CommitPendingIn
 
 CWorkPage* CTessvanApp::SwitchPage(int pageId)
 {
-    // 0. A value typed on the shown page and not yet confirmed is taken, or refused there.
+    // A value typed on the shown page and not yet confirmed is taken, or refused there.
     if (!CommitPendingEdit())
         return nullptr;
 
-    // 1. Leaving the flowchart page while its procedure is being confirmed.
+    // Leaving the flowchart page while its procedure is being confirmed asks first.
     if (SkipLeaveConfirmation) {
         SkipLeaveConfirmation = false;
     } else {
@@ -368,8 +368,9 @@ CWorkPage* CTessvanApp::SwitchPage(int pageId)
             return nullptr;
     }
 
-    // 2. The target page. Some pages compute before they are shown or when they are first
-    //    painted: a wait cursor until the new page has painted.
+    // The target page, which may refuse entry or prepare itself. Some pages compute before
+    // they are shown or when they are first painted: a wait cursor until the new page has
+    // painted.
     const zgui::CWaitCursor wait;
     CWorkPage* target = nullptr;
     switch (pageId) {
@@ -410,12 +411,13 @@ CWorkPage* CTessvanApp::SwitchPage(int pageId)
         return nullptr;
     }
 
-    // 3. Already shown.
+    // The page already shown stays as it is.
     CWorkPage* active = m_frame->GetActiveView();
     if (target == active)
         return active;
 
-    // 4. Exchange the window ids, hide the old page, show the new one.
+    // The two pages exchange their window ids; the old page is hidden and the new one shown
+    // at its top left.
     if (active != nullptr) {
         const int id = active->WindowId();
         active->SetWindowId(target->WindowId());

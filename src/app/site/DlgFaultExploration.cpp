@@ -198,7 +198,7 @@ int CDlgFaultExploration::DoModal()
 
 void CDlgFaultExploration::OnInitDialog()
 {
-    // 1. The evaluation parameter.
+    // The evaluation parameter.
     m_parameter->Mode = CExpEdit::ModeReal;
     m_parameter->MinValue = -1.0;
     m_parameter->MaxValue = 1.0;
@@ -208,7 +208,7 @@ void CDlgFaultExploration::OnInitDialog()
     m_parameter->SetDouble(EvaluationParameter);
     m_parameter->Modified = false;
 
-    // 2. The two version lists.
+    // The two version lists.
     for (QComboBox* list : {m_searchVersion, m_modelVersion}) {
         list->clear();
         for (int position = 0; position < kVersionCount; ++position)
@@ -217,7 +217,7 @@ void CDlgFaultExploration::OnInitDialog()
     m_searchVersion->setCurrentIndex(VersionIndexToPosition(SearchVersionIndex));
     m_modelVersion->setCurrentIndex(VersionIndexToPosition(ModelVersionIndex));
 
-    // 3. The radio groups.
+    // The radio groups.
     IntensityRadio = IntensityThresholdIndex;
     ScenarioRadio = ScenarioIndex;
     CaseRadio = CaseIndex;
@@ -293,10 +293,9 @@ void CDlgFaultExploration::OnModelVersionChanged()
 
 void CDlgFaultExploration::OnResetDefaults()
 {
-    // 1.
     ReadRadios();
-    // 2. The defaults fill the dialog; like every other value they reach the project only
-    //    through OK, so Cancel leaves the project as it was.
+    // The defaults fill the dialog; like every other value they reach the project only
+    // through OK, so Cancel leaves the project as it was.
     IntensityThresholdIndex = CTessvanDoc::kDefaultIntensityThresholdIndex;
     EvaluationParameter = CTessvanDoc::kDefaultEvaluationParameter;
     ScenarioIndex = CTessvanDoc::kDefaultScenarioIndex;

@@ -90,6 +90,22 @@ CDlgNowGetFault::CDlgNowGetFault(QWidget* parent)
 {
 }
 
+SWorkerOutcome RunCatchingExceptions(const std::function<bool()>& work)
+{
+    SWorkerOutcome outcome;
+    try {
+        outcome.Success = work();
+    } catch (const std::exception& e) {
+        outcome.Success = false;
+        outcome.Threw = true;
+        outcome.Error = e.what();
+    } catch (...) {
+        outcome.Success = false;
+        outcome.Threw = true;
+    }
+    return outcome;
+}
+
 namespace {
 
 int g_workersRunning = 0;  // UI thread only
@@ -111,16 +127,7 @@ SWorkerOutcome RunWorkerWithProgress(CDlgProgress& dialog, const std::function<b
     SWorkerOutcome outcome;
     dialog.ResetDone();
     std::thread worker([&outcome, &dialog, &work, pause = settings.PauseMs] {
-        try {
-            outcome.Success = work();
-        } catch (const std::exception& e) {
-            outcome.Success = false;
-            outcome.Threw = true;
-            outcome.Error = e.what();
-        } catch (...) {
-            outcome.Success = false;
-            outcome.Threw = true;
-        }
+        outcome = RunCatchingExceptions(work);
         if (pause > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
         dialog.SignalDone();
     });

@@ -83,6 +83,10 @@ struct SWorkerOutcome {
     std::string Error;      // the exception's text when it threw
 };
 
+// Runs `work` on the calling thread: what it returned or, when it threw, a failure with the
+// exception's text. The worker of RunWorkerWithProgress runs its work through it.
+SWorkerOutcome RunCatchingExceptions(const std::function<bool()>& work);
+
 // Runs `work` on a std::thread while `dialog` is shown modally, then joins the thread. `work`
 // must compute on copies owned by the caller's job and touch no widget or document; the caller
 // applies the results on the UI thread after the return. An exception in `work` is caught and
