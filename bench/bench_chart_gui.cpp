@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         series[i].Color = MakeRgb(50 * static_cast<unsigned>(i), 50, 255);
     }
     const double results = Milliseconds(
-        paint([&](QPainter& dc) { panel.DrawVisualization(0, dc, series); }), repeats);
+        paint([&](QPainter& dc) { panel.DrawVisualization(EGraphType::TimeHistory, dc, series); }), repeats);
 
     // The wave panel's grid filled with the 40 000 samples and read back (page refresh).
     CWavePanel wavePanel;

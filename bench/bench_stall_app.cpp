@@ -173,7 +173,7 @@ int main(int argc, char** argv)
     };
     const auto switchGraph = [&] {
         QWidget& page = result.isVisible() ? static_cast<QWidget&>(result) : static_cast<QWidget&>(seed);
-        QRadioButton* radio = result.isVisible() ? result.Wave().ChartRadios[1] : seed.Wave().ChartRadios[1];
+        QRadioButton* radio = result.isVisible() ? result.Wave().GraphTypeRadios[1] : seed.Wave().GraphTypeRadios[1];
         Step(
             meter, "switch to the response spectrum", [&] { radio->click(); },
             [&] { return doc.Waves.GetSpectrumComputed("long") && page.isVisible(); });
@@ -186,7 +186,7 @@ int main(int argc, char** argv)
         adjust();
     }
     // The Fourier chart of the page shown (its spectrum is computed for the chart alone).
-    QRadioButton* fourier = result.isVisible() ? result.Wave().ChartRadios[2] : seed.Wave().ChartRadios[2];
+    QRadioButton* fourier = result.isVisible() ? result.Wave().GraphTypeRadios[2] : seed.Wave().GraphTypeRadios[2];
     Step(meter, "switch to the Fourier spectrum", [&] { fourier->click(); }, [] { return true; });
     return 0;
 }

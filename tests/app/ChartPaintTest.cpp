@@ -71,14 +71,14 @@ const SPage kPages[] = {
      [](CTessvanDoc& doc, QRadioButton* (&radios)[3]) {
          auto page = MakePage<CFrmOrigSeismicWave>(doc);
          page->RefreshPage();
-         std::copy(std::begin(page->GraphRadios), std::end(page->GraphRadios), radios);
+         for (int i = 0; i < 3; ++i) radios[i] = page->Chart.GraphTypeRadios[i].data();
          return std::unique_ptr<QWidget>(std::move(page));
      }},
     {"second-mode seed",
      [](CTessvanDoc& doc, QRadioButton* (&radios)[3]) {
          auto page = MakePage<CFrmRespOrigSeismicWave>(doc);
          page->RefreshPage();
-         for (int i = 0; i < 3; ++i) radios[i] = page->Wave().ChartRadios[i].data();
+         for (int i = 0; i < 3; ++i) radios[i] = page->Wave().GraphTypeRadios[i].data();
          return std::unique_ptr<QWidget>(std::move(page));
      }},
     {"second-mode result",
@@ -86,14 +86,14 @@ const SPage kPages[] = {
          auto page = MakePage<CFrmRespVisualization>(doc);
          page->WorkerSettings.PauseMs = 0;
          EXPECT_TRUE(page->CanEnterPage());
-         for (int i = 0; i < 3; ++i) radios[i] = page->Wave().ChartRadios[i].data();
+         for (int i = 0; i < 3; ++i) radios[i] = page->Wave().GraphTypeRadios[i].data();
          return std::unique_ptr<QWidget>(std::move(page));
      }},
     {"first-mode result",
      [](CTessvanDoc& doc, QRadioButton* (&radios)[3]) {
          auto page = MakePage<CFrmVisualization>(doc);
          EXPECT_TRUE(page->CanEnterPage());
-         std::copy(std::begin(page->TypeRadios), std::end(page->TypeRadios), radios);
+         for (int i = 0; i < 3; ++i) radios[i] = page->Chart.GraphTypeRadios[i].data();
          return std::unique_ptr<QWidget>(std::move(page));
      }},
 };

@@ -724,7 +724,7 @@ TEST_F(OrigSeismicWavePage, SpectrumIsComputedOnceWhenTheChartNeedsItNeverInAPai
 
     // A paint draws what is stored, whatever the graph type.
     for (int type : {0, 1, 2}) {
-        page.GraphRadios[type]->setChecked(true);
+        page.Chart.GraphTypeRadios[type]->setChecked(true);
         page.grab();
     }
     EXPECT_FALSE(doc.Waves.GetSpectrumComputed("W"));
@@ -732,8 +732,8 @@ TEST_F(OrigSeismicWavePage, SpectrumIsComputedOnceWhenTheChartNeedsItNeverInAPai
     EXPECT_FALSE(doc.IsModified());
 
     // Choosing the graph computes and stores it, with the document marked.
-    page.GraphRadios[1]->setChecked(true);
-    page.OnGraphType(1);
+    page.Chart.GraphTypeRadios[1]->setChecked(true);
+    page.OnGraphType(EGraphType::ResponseSpectrum);
     EXPECT_EQ(page.GraphTitle->text(), QString::fromUtf8("グラフ (周期－加速度応答スペクトル)"));
     EXPECT_TRUE(doc.Waves.GetSpectrumComputed("W"));
     EXPECT_TRUE(doc.IsModified());
@@ -743,7 +743,7 @@ TEST_F(OrigSeismicWavePage, SpectrumIsComputedOnceWhenTheChartNeedsItNeverInAPai
 
     // Choosing it again uses the stored spectrum.
     doc.Waves.SetSpectrumValues("W", {123.0});
-    page.OnGraphType(1);
+    page.OnGraphType(EGraphType::ResponseSpectrum);
     EXPECT_EQ(doc.GetWaveSpectrumValues("W"), std::vector<double>{123.0});
 
     // A stored spectrum holding values that are not numbers (taken over blank samples by an
@@ -751,7 +751,7 @@ TEST_F(OrigSeismicWavePage, SpectrumIsComputedOnceWhenTheChartNeedsItNeverInAPai
     doc.Waves.SetSpectrumValues("W", {123.0, kBlankSample});
     page.grab();
     EXPECT_EQ(doc.GetWaveSpectrumValues("W"), (std::vector<double>{123.0, kBlankSample}));
-    page.OnGraphType(1);
+    page.OnGraphType(EGraphType::ResponseSpectrum);
     EXPECT_EQ(doc.GetWaveSpectrumValues("W"), values);
 
     // While the chart shows the spectrum, a change of the wave or another wave selected
@@ -780,7 +780,7 @@ TEST_F(OrigSeismicWavePage, EnteringThePageComputesTheSpectrumTheChartShows)
     AddWave("W", 0.01, {1.0, -2.0, 3.0, -4.0});
     doc.Waves.SelectCurrent("W");
     page.WorkerSettings.PauseMs = 0;
-    page.GraphType = 1;
+    page.GraphType = EGraphType::ResponseSpectrum;
     page.RefreshPage();  // a hidden page computes nothing
     EXPECT_FALSE(doc.Waves.GetSpectrumComputed("W"));
 

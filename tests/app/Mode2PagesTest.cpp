@@ -230,7 +230,7 @@ TEST_F(Mode2PagesTest, SeedSpectrumIsComputedBehindItsDialogWhenAChartShowsIt)
     // The seed page: choosing the spectrum graph, then a changed sample while it is shown.
     {
         CProgressWatch watch;
-        Seed.Wave().ChartRadios[1]->setChecked(true);
+        Seed.Wave().GraphTypeRadios[1]->setChecked(true);
         Seed.OnGraphType();
         EXPECT_TRUE(Doc.Waves.GetSpectrumComputed("地震波形"));
         EXPECT_EQ(Doc.GetWaveSpectrumValues("地震波形").size(), 128u);
@@ -244,7 +244,7 @@ TEST_F(Mode2PagesTest, SeedSpectrumIsComputedBehindItsDialogWhenAChartShowsIt)
     // the export of the seed wave, each when the spectrum is missing.
     Doc.Waves.SetAdjusted("地震波形", true);
     Doc.SetWaveAdjustedSamples("地震波形", SeedSamples());
-    Result.Wave().ChartRadios[1]->setChecked(true);
+    Result.Wave().GraphTypeRadios[1]->setChecked(true);
     struct SCase {
         const char* Step;
         std::function<void()> Act;
@@ -638,7 +638,7 @@ TEST_F(Mode2PagesTest, AGraphChosenAsThePageIsShownComputesItsSpectrumOnceBehind
     Seed.RefreshPage();
     CProgressWatch watch;
     Seed.show();
-    Seed.Wave().ChartRadios[1]->setChecked(true);
+    Seed.Wave().GraphTypeRadios[1]->setChecked(true);
     Seed.OnGraphType();
     ASSERT_TRUE(Seed.ComputeShownSpectrumPending());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Seed.ComputeShownSpectrumPending(); }));

@@ -116,7 +116,7 @@ TEST_F(ChartPanelTest, EmptyChartsShowTheWhiteAreaAndAtMostTheFrame)
     // Text would be dark grey anti-aliased pixels below the plot: none.
     EXPECT_EQ(Count(img, kWhite, QRect(chart.left() + 1, plot.bottom() + 2, 398, 28)), 398 * 28);
 
-    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(1, dc, {}); };
+    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(EGraphType::ResponseSpectrum, dc, {}); };
     img = page.Render();
     const QRect inner = chart.adjusted(1, 1, -1, -1);
     EXPECT_EQ(Count(img, kWhite, inner), inner.width() * inner.height());  // no frame either
@@ -137,7 +137,7 @@ TEST_F(ChartPanelTest, ResultSpectraHaveTheTimeChartFloorButPlainSpectraDoNot)
     b.Color = MakeRgb(0, 128, 0);
     const std::vector<CChartSeries> series{a, b};
 
-    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(1, dc, series); };
+    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(EGraphType::ResponseSpectrum, dc, series); };
     QImage img = page.Render();
     EXPECT_DOUBLE_EQ(page.Panel.SpectrumPainter.ShownYMax, 120.0);
     EXPECT_EQ(page.Panel.SpectrumPainter.ShownYMin, 0.0);
@@ -149,7 +149,7 @@ TEST_F(ChartPanelTest, ResultSpectraHaveTheTimeChartFloorButPlainSpectraDoNot)
     EXPECT_GT(Count(img, qRgb(0, 128, 0), QRect(0, 0, 600, 400)), 50);
 
     page.Panel.Settings.AutoRange = 0;  // manual: the spectrum settings
-    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(1, dc, series); };
+    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(EGraphType::ResponseSpectrum, dc, series); };
     page.Render();
     EXPECT_EQ(page.Panel.SpectrumPainter.ShownYMax, 1200.0);
 }
@@ -165,7 +165,7 @@ TEST_F(ChartPanelTest, ResultTimeHistoriesShareOneRangeAndLaterSeriesLieOnTop)
     b.Samples[20] = -40.0;
     a.Color = MakeRgb(255, 0, 0);
     b.Color = MakeRgb(0, 0, 255);
-    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(0, dc, {a, b}); };
+    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(EGraphType::TimeHistory, dc, {a, b}); };
     const QImage img = page.Render();
     const CDrawTimeAccGal& t = page.Panel.TimePainter;
     EXPECT_DOUBLE_EQ(t.XMax, 30.0);
@@ -432,10 +432,10 @@ TEST_F(ChartPanelTest, PicturesOfEveryChartKind)
     w2.Samples = wave2;
     w2.TimeStep = dt;
     w2.Color = MakeRgb(255, 0, 0);
-    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(0, dc, {w1, w2}); };
+    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(EGraphType::TimeHistory, dc, {w1, w2}); };
     SaveShot(page.Render(), chart, "result-time-histories.png");
     page.Panel.Fourier.Store(wave2, dt, FourierOf(wave2, dt));
-    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(2, dc, {w1, w2}); };
+    page.Paint = [&](QPainter& dc) { page.Panel.DrawVisualization(EGraphType::FourierSpectrum, dc, {w1, w2}); };
     const QImage last = page.Render();
     SaveShot(last, chart, "result-fourier.png");
     EXPECT_GT(Count(last, qRgb(255, 0, 0), chart), 100);

@@ -59,12 +59,12 @@ SChartBlock MakeChartBlock(QWidget* page, const QString& title, bool radios)
     if (radios) {
         auto* group = new QGroupBox(QString::fromUtf8("グラフ種類"), page);
         auto* row = new QHBoxLayout(group);
-        for (int i = 0; i < 3; ++i) {
-            b.Radios[i] = new QRadioButton(GraphTypeText(i), group);
-            row->addWidget(b.Radios[i]);
+        for (int i = 0; i < kGraphTypeCount; ++i) {
+            b.GraphTypeRadios[i] = new QRadioButton(GraphTypeText(static_cast<EGraphType>(i)), group);
+            row->addWidget(b.GraphTypeRadios[i]);
         }
         row->addStretch(1);
-        b.Radios[0]->setChecked(true);
+        b.GraphTypeRadios[0]->setChecked(true);
         b.Layout->insertWidget(0, group);
     }
     return b;
@@ -112,16 +112,17 @@ QVBoxLayout* ListBesideChart(QWidget* page, CExpButton* helpButton, QPushButton*
     return list;
 }
 
-QString GraphTypeText(int graphType)
+QString GraphTypeText(EGraphType graphType)
 {
     switch (graphType) {
-    case 1: return QString::fromUtf8("周期－加速度応答スペクトル");
-    case 2: return QString::fromUtf8("フーリエスペクトル");
-    default: return QString::fromUtf8("時間－加速度");
+    case EGraphType::TimeHistory: break;
+    case EGraphType::ResponseSpectrum: return QString::fromUtf8("周期－加速度応答スペクトル");
+    case EGraphType::FourierSpectrum: return QString::fromUtf8("フーリエスペクトル");
     }
+    return QString::fromUtf8("時間－加速度");
 }
 
-QString GraphTitle(int graphType) { return QString::fromUtf8("グラフ (") + GraphTypeText(graphType) + ')'; }
+QString GraphTitle(EGraphType graphType) { return QString::fromUtf8("グラフ (") + GraphTypeText(graphType) + ')'; }
 
 CSpread7* MakeColorCellGrid(QWidget* parent, const char* objectName)
 {

@@ -4,6 +4,8 @@
 // and the common look of a table grid.
 #include <QString>
 
+#include "charts/ChartPanel.h"
+
 class CExpButton;
 class CSpread7;
 class QLabel;
@@ -20,7 +22,7 @@ namespace zlayout {
 // taking the rest, and above them, when asked, the group "グラフ種類" with the three
 // graph-type radios (the first one checked).
 struct SChartBlock {
-    QRadioButton* Radios[3] = {nullptr, nullptr, nullptr};
+    QRadioButton* GraphTypeRadios[kGraphTypeCount] = {nullptr, nullptr, nullptr};
     QLabel* Title = nullptr;
     QWidget* Frame = nullptr;
     CExpButton* CopyButton = nullptr;
@@ -41,10 +43,11 @@ void MakeListButtons(QWidget* page, CExpButton*& helpButton, QPushButton*& showA
 QVBoxLayout* ListBesideChart(QWidget* page, CExpButton* helpButton, QPushButton* showAllButton,
                              QPushButton* hideAllButton, int listWidth, QLayout* chart);
 
-// The graph types of the wave charts (0 time history, 1 response spectrum, 2 Fourier
-// spectrum): the radio text ("時間－加速度", ...) and the graph title ("グラフ (時間－加速度)", ...).
-QString GraphTypeText(int graphType);
-QString GraphTitle(int graphType);
+// A graph type of the wave charts: its radio text ("時間－加速度", ...) and the graph title
+// ("グラフ (時間－加速度)", ...).
+QString GraphTypeText(EGraphType graphType);
+QString GraphTitle(EGraphType graphType);
+
 // One cell under the column header "色".
 CSpread7* MakeColorCellGrid(QWidget* parent, const char* objectName);
 // The help button in its two-picture style.

@@ -77,7 +77,7 @@ CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
     body->addLayout(left, 0);
 
     const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
-    for (int i = 0; i < 3; ++i) GraphRadios[i] = chart.Radios[i];
+    for (int i = 0; i < kGraphTypeCount; ++i) Chart.GraphTypeRadios[i] = chart.GraphTypeRadios[i];
     chart.HandTo(GraphTitle, CopyButton, SettingsButton, ChartFrame);
     body->addLayout(chart.Layout, 1);
     root->addLayout(body, 1);
@@ -88,8 +88,9 @@ CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
     connect(DeleteButton, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnDeleteWave);
     connect(WaveCombo, &QComboBox::activated, this, [this](int) { OnWaveSelChange(); });
     connect(TimeStepEdit, &CExpEdit::focusLost, this, &CFrmOrigSeismicWave::OnTimeStepKillFocus);
-    for (int i = 0; i < 3; ++i)
-        connect(GraphRadios[i], &QRadioButton::clicked, this, [this, i] { OnGraphType(i); });
+    for (int i = 0; i < kGraphTypeCount; ++i)
+        connect(chart.GraphTypeRadios[i], &QRadioButton::clicked, this,
+                [this, i] { OnGraphType(static_cast<EGraphType>(i)); });
     connect(DataGrid, &CSpread7::EditModeChanged, this,
             [this](int col, int row, int mode, bool changed) { OnGridEditMode(col, row, mode, changed); });
     connect(DataGrid, &CSpread7::Change, this, &CFrmOrigSeismicWave::OnGridChange);
@@ -112,7 +113,6 @@ void CFrmOrigSeismicWave::InitPage()
     DataGrid->SetColWidth(2, 118);
     PeakGrid->SetColWidth(1, 92);
     PeakGrid->SetColWidth(2, 92);
-    for (int i = 0; i < 3; ++i) Chart.ChartRadios[i] = GraphRadios[i];
     Chart.ChartCaption = GraphTitle;
 
     TimeStepEdit->SetUpReal(0.0, 99.99999, 8, 5);
@@ -123,11 +123,10 @@ void CFrmOrigSeismicWave::InitPage()
 void CFrmOrigSeismicWave::UpdateData(bool fromControls)
 {
     if (fromControls) {
-        for (int i = 0; i < 3; ++i)
-            if (GraphRadios[i]->isChecked()) GraphType = i;
+        GraphType = Chart.CheckedGraphType(GraphType);
         WaveIndex = WaveCombo->currentIndex();
     } else {
-        if (GraphType >= 0 && GraphType < 3) GraphRadios[GraphType]->setChecked(true);
+        Chart.CheckGraphType(GraphType);
         if (WaveIndex >= 0 && WaveIndex < WaveCombo->count()) WaveCombo->setCurrentIndex(WaveIndex);
     }
 }
@@ -393,7 +392,7 @@ void CFrmOrigSeismicWave::ApplyTimeStep(const std::string& name)
     EnsureSpectraAndRedraw();
 }
 
-void CFrmOrigSeismicWave::OnGraphType(int type)
+void CFrmOrigSeismicWave::OnGraphType(EGraphType type)
 {
     GraphTitle->setText(zlayout::GraphTitle(type));
     EnsureSpectraAndRedraw();
@@ -499,8 +498,9 @@ bool CFrmOrigSeismicWave::ComputeShownSpectrum()
     CTessvanDoc* doc = GetDocument();
     const std::string name = GetSelectedWaveName();  // reads the graph type too
     if (doc == nullptr || !WaveControlsEnabled || name.empty()) return false;
-    if (GraphType == 2) return ComputeShownFourier(RegisteredWaveSeries(*doc, name));
-    return GraphType == 1 && RunSpectrumJobFor(*m_SpectrumProgress, *doc, name, WorkerSettings);
+    if (GraphType == EGraphType::FourierSpectrum) return ComputeShownFourier(RegisteredWaveSeries(*doc, name));
+    return GraphType == EGraphType::ResponseSpectrum &&
+           RunSpectrumJobFor(*m_SpectrumProgress, *doc, name, WorkerSettings);
 }
 
 bool CFrmOrigSeismicWave::eventFilter(QObject* watched, QEvent* event)

@@ -40,7 +40,7 @@ public:
     // The combo box's edit text left (`reason`: how the focus went): a rename, or its refusal.
     void OnWaveNameKillFocus(Qt::FocusReason reason = Qt::OtherFocusReason);
     void OnTimeStepKillFocus();
-    void OnGraphType(int type);
+    void OnGraphType(EGraphType type);
     void OnGridEditMode(int col, int row, int mode, bool changed = false);
     void OnGridChange(int col, int row);
 
@@ -61,7 +61,7 @@ public:
     std::string GetSelectedWaveName();
 
     // Members bound to the controls.
-    int GraphType = 0;
+    EGraphType GraphType = EGraphType::TimeHistory;
     int WaveIndex = 0;
     std::string CurrentName;
     bool WaveControlsEnabled = false;
@@ -77,7 +77,6 @@ public:
     CExpEdit* TimeStepEdit = nullptr;
     CSpread7* DataGrid = nullptr;
     CSpread7* PeakGrid = nullptr;
-    QRadioButton* GraphRadios[3] = {nullptr, nullptr, nullptr};
     QLabel* GraphTitle = nullptr;
     QWidget* ChartFrame = nullptr;
     CExpButton* CopyButton = nullptr;

@@ -55,7 +55,7 @@ CFrmRespOrigSeismicWave::CFrmRespOrigSeismicWave(QWidget* parent)
 
     const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
     chart.HandTo(m_Title, m_CopyButton, m_SettingsButton, m_ChartFrame);
-    for (int i = 0; i < 3; ++i) m_Wave.ChartRadios[i] = chart.Radios[i];
+    for (int i = 0; i < kGraphTypeCount; ++i) m_Wave.GraphTypeRadios[i] = chart.GraphTypeRadios[i];
     outer->addLayout(chart.Layout, 1);
     m_SpectrumProgress = new CDlgNowCalcAccSpec(this);
 }
@@ -71,15 +71,12 @@ void CFrmRespOrigSeismicWave::InitPage()
 
     m_TimeEdit->SetUpReal(0.0, 99.99999, 8, 5);
 
-    m_Wave.TakeValuesFromControls = [this] {
-        for (int i = 0; i < 3; ++i)
-            if (m_Wave.ChartRadios[i] && m_Wave.ChartRadios[i]->isChecked()) GraphType = i;
-    };
+    m_Wave.TakeValuesFromControls = [this] { GraphType = m_Wave.CheckedGraphType(GraphType); };
     connect(m_NameEdit, &CExpEdit::focusLost, this, &CFrmRespOrigSeismicWave::OnWaveNameKillFocus);
     connect(m_TimeEdit, &CExpEdit::focusLost, this, &CFrmRespOrigSeismicWave::OnTimeStepKillFocus);
     connect(m_ReadButton, &QPushButton::clicked, this, &CFrmRespOrigSeismicWave::OnReadWaveCsv);
-    for (int i = 0; i < 3; ++i)
-        connect(m_Wave.ChartRadios[i], &QRadioButton::clicked, this, &CFrmRespOrigSeismicWave::OnGraphType);
+    for (int i = 0; i < kGraphTypeCount; ++i)
+        connect(m_Wave.GraphTypeRadios[i], &QRadioButton::clicked, this, &CFrmRespOrigSeismicWave::OnGraphType);
     connect(m_DataGrid, &CSpread7::Change, this, &CFrmRespOrigSeismicWave::OnGridChange);
 }
 
@@ -105,7 +102,7 @@ void CFrmRespOrigSeismicWave::RefreshPage()
     const std::string name = WaveName();
     m_NameEdit->setText(QString::fromStdString(name));
     ShowWave(name);
-    for (int i = 0; i < 3; ++i) m_Wave.ChartRadios[i]->setChecked(i == GraphType);
+    m_Wave.CheckGraphType(GraphType);
     if (isVisible()) ComputeShownSpectrumLater();
     update();
 }
@@ -269,8 +266,9 @@ bool CFrmRespOrigSeismicWave::ComputeShownSpectrum()
     CTessvanDoc* doc = GetDocument();
     if (doc == nullptr || doc->Waves.Size() == 0) return false;
     m_Wave.TakeValuesFromControls();
-    if (GraphType == 2) return ComputeShownFourier(RegisteredWaveSeries(*doc, WaveName()));
-    return GraphType == 1 && RunSpectrumJobFor(*m_SpectrumProgress, *doc, WaveName(), WorkerSettings);
+    if (GraphType == EGraphType::FourierSpectrum) return ComputeShownFourier(RegisteredWaveSeries(*doc, WaveName()));
+    return GraphType == EGraphType::ResponseSpectrum &&
+           RunSpectrumJobFor(*m_SpectrumProgress, *doc, WaveName(), WorkerSettings);
 }
 
 CWaveRecord* CFrmRespOrigSeismicWave::ChartRecord() const

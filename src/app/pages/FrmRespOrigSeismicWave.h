@@ -31,7 +31,7 @@ public:
     void OnGridPaste() override;
     bool& GridUpdating() override { return m_Wave.Busy; }
 
-    int GraphType = 0;
+    EGraphType GraphType = EGraphType::TimeHistory;
     // How the spectrum job runs (tests drop the pause).
     SWorkerSettings WorkerSettings;
     CWavePanel& Wave() { return m_Wave; }

@@ -53,7 +53,7 @@ CFrmRespVisualization::CFrmRespVisualization(QWidget* parent)
 
     const zlayout::SChartBlock chart = zlayout::MakeChartBlock(this, U("グラフ（時間－加速度）"), true);
     chart.HandTo(m_Title, m_CopyButton, m_SettingsButton, m_ChartFrame);
-    for (int i = 0; i < 3; ++i) m_Wave.ChartRadios[i] = chart.Radios[i];
+    for (int i = 0; i < kGraphTypeCount; ++i) m_Wave.GraphTypeRadios[i] = chart.GraphTypeRadios[i];
     outer->addLayout(chart.Layout, 1);
 
     m_Progress = new CDlgNowCalc(this);
@@ -70,8 +70,8 @@ void CFrmRespVisualization::InitPage()
     connect(m_AdjustedCheck, &QCheckBox::clicked, this, &CFrmRespVisualization::OnShowAdjustedWave);
     connect(m_SeedColor, &CSpread7::Click, this, &CFrmRespVisualization::OnSeedColorCell);
     connect(m_AdjustedColor, &CSpread7::Click, this, &CFrmRespVisualization::OnAdjustedColorCell);
-    for (int i = 0; i < 3; ++i)
-        connect(m_Wave.ChartRadios[i], &QRadioButton::clicked, this, &CFrmRespVisualization::OnGraphType);
+    for (int i = 0; i < kGraphTypeCount; ++i)
+        connect(m_Wave.GraphTypeRadios[i], &QRadioButton::clicked, this, &CFrmRespVisualization::OnGraphType);
     connect(m_ExportSeed, &QPushButton::clicked, this, &CFrmRespVisualization::OnExportSeedWave);
     connect(m_ExportAdjusted, &QPushButton::clicked, this, &CFrmRespVisualization::OnExportAdjustedWave);
 }
@@ -153,8 +153,8 @@ bool CFrmRespVisualization::ComputeShownSpectrum()
     const CTessvanDoc* doc = GetDocument();
     if (doc == nullptr) return false;
     TakeResultControls();
-    if (GraphType == 2) return ComputeShownFourier(ChartSeries());
-    return doc->ShowSeedWave == 1 && GraphType == 1 && ComputeSeedSpectrum();
+    if (GraphType == EGraphType::FourierSpectrum) return ComputeShownFourier(ChartSeries());
+    return doc->ShowSeedWave == 1 && GraphType == EGraphType::ResponseSpectrum && ComputeSeedSpectrum();
 }
 
 void CFrmRespVisualization::OnExportSeedWave() { Export(false); }

@@ -36,11 +36,12 @@ CFrmVisualization::CFrmVisualization(QWidget* parent)
 
     auto* typeBox = new QGroupBox(U("グラフ種類"), this);
     auto* typeLayout = new QVBoxLayout(typeBox);
-    for (int i = 0; i < 3; ++i) {
-        TypeRadios[i] = new QRadioButton(zlayout::GraphTypeText(i), typeBox);
-        TypeRadios[i]->setObjectName(QString("TypeRadio%1").arg(i));
-        typeLayout->addWidget(TypeRadios[i]);
-        connect(TypeRadios[i], &QRadioButton::clicked, this, [this] { OnGraphType(); });
+    for (int i = 0; i < kGraphTypeCount; ++i) {
+        auto* radio = new QRadioButton(zlayout::GraphTypeText(static_cast<EGraphType>(i)), typeBox);
+        radio->setObjectName(QString("TypeRadio%1").arg(i));
+        typeLayout->addWidget(radio);
+        connect(radio, &QRadioButton::clicked, this, [this] { OnGraphType(); });
+        Chart.GraphTypeRadios[i] = radio;
     }
 
     ExportSeedButton = new QPushButton(U("原種波形のCSV出力"), this);
@@ -81,7 +82,6 @@ CFrmVisualization::CFrmVisualization(QWidget* parent)
 void CFrmVisualization::InitPage()
 {
     SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::Visual);
-    for (int i = 0; i < 3; ++i) Chart.ChartRadios[i] = TypeRadios[i];
     Chart.ChartCaption = ChartTitle;
     Chart.TakeValuesFromControls = [this] { TakeResultControls(); };
     SetResultControls({&Chart, SeedCheck, SeedColorGrid, AdjustedCheck, AdjustedColorGrid, ChartTitle});
@@ -91,7 +91,7 @@ void CFrmVisualization::WriteValuesToControls()
 {
     SeedCheck->setChecked(ShowSeedChecked != 0);
     AdjustedCheck->setChecked(ShowAdjustedChecked != 0);
-    if (GraphType >= 0 && GraphType < 3) TypeRadios[GraphType]->setChecked(true);
+    Chart.CheckGraphType(GraphType);
 }
 
 const CWaveRecord* CFrmVisualization::AdoptedRecord() const
@@ -164,7 +164,7 @@ std::vector<CChartSeries> CFrmVisualization::BuildSeries() const
 bool CFrmVisualization::ComputeShownSpectrum()
 {
     TakeResultControls();
-    return GraphType == 2 && ComputeShownFourier(BuildSeries());
+    return GraphType == EGraphType::FourierSpectrum && ComputeShownFourier(BuildSeries());
 }
 
 void CFrmVisualization::paintEvent(QPaintEvent*)

@@ -40,7 +40,6 @@ public:
     QCheckBox* AdjustedCheck = nullptr;   // "調整後波形"
     CSpread7* SeedColorGrid = nullptr;
     CSpread7* AdjustedColorGrid = nullptr;
-    QRadioButton* TypeRadios[3] = {};
     QLabel* ChartTitle = nullptr;
     QWidget* ChartFrame = nullptr;
     CExpButton* CopyButton = nullptr;

@@ -16,8 +16,7 @@ void CResultPage::TakeResultControls()
     if (m_Controls.Chart == nullptr) return;  // before InitPage
     ShowSeedChecked = m_Controls.SeedCheck->isChecked() ? 1 : 0;
     ShowAdjustedChecked = m_Controls.AdjustedCheck->isChecked() ? 1 : 0;
-    for (int i = 0; i < 3; ++i)
-        if (m_Controls.Chart->ChartRadios[i] && m_Controls.Chart->ChartRadios[i]->isChecked()) GraphType = i;
+    GraphType = m_Controls.Chart->CheckedGraphType(GraphType);
 }
 
 void CResultPage::ShowWaveColors()

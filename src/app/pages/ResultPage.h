@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/ChartPanel.h"
 #include "pages/ChartPage.h"
 
 class QCheckBox;
@@ -31,7 +32,7 @@ public:
     // Members bound to the controls.
     int ShowSeedChecked = 1;
     int ShowAdjustedChecked = 1;
-    int GraphType = 0;
+    EGraphType GraphType = EGraphType::TimeHistory;
 
 protected:
     // The points of one wave on the result chart; an empty vector stands for none.

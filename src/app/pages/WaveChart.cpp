@@ -14,16 +14,16 @@ std::vector<CChartSeries> RegisteredWaveSeries(const CTessvanDoc& doc, const std
     return {std::move(s)};
 }
 
-void DrawRegisteredWave(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name, int graphType,
+void DrawRegisteredWave(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name, EGraphType graphType,
                         QPainter& dc)
 {
     const CWaveRecord* wave = doc.Waves.Find(name);
     if (wave == nullptr) return;
     chart.Settings = wave->GraphSettings;
-    if (graphType != 1) {
+    if (graphType != EGraphType::ResponseSpectrum) {
         chart.WaveSamples = SamplesForComputing(wave->Samples);
         chart.WaveTimeStep = wave->TimeStep;
-        chart.DrawWave(graphType == 2, dc);
+        chart.DrawWave(graphType == EGraphType::FourierSpectrum, dc);
         return;
     }
     std::vector<double> periods, values;

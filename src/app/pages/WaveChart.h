@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/ChartPainters.h"
+#include "charts/ChartPanel.h"
 
 class CTessvanDoc;
 class CWavePanel;
@@ -13,10 +13,10 @@ class QPainter;
 // spectrum the chart draws of it; none for a name that is not registered.
 std::vector<CChartSeries> RegisteredWaveSeries(const CTessvanDoc& doc, const std::string& name);
 
-// Draws the wave of that name with its settings block: its time history (graph type 0), its
-// stored response spectrum (1) or its Fourier spectrum (2); blank samples are drawn as 0.
+// Draws the wave of that name with its settings block: its time history, its stored response
+// spectrum or its Fourier spectrum, as the graph type says; blank samples are drawn as 0.
 // Nothing is computed here and the document is not changed: a wave whose response spectrum is
 // still to be computed (NeedsSpectrum) is drawn as the single point 0 s, 1000 gal, as an
 // empty one is. Nothing is drawn for a name that is not registered.
-void DrawRegisteredWave(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name, int graphType,
+void DrawRegisteredWave(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name, EGraphType graphType,
                         QPainter& dc);

@@ -203,12 +203,13 @@ void CChartPanel::DrawSpectra(QPainter& dc, const std::vector<CChartSeries>& ser
     SpectrumPainter.DrawFrame();
 }
 
-void CChartPanel::DrawVisualization(int type, QPainter& dc, const std::vector<CChartSeries>& series)
+void CChartPanel::DrawVisualization(EGraphType type, QPainter& dc, const std::vector<CChartSeries>& series)
 {
     FillChartBackground(dc, Qt::white);
     if (series.empty()) return;
 
-    if (type == 0) {
+    switch (type) {
+    case EGraphType::TimeHistory:
         SetUpPainter(TimePainter, dc);
         TimePainter.FitRangeToSeries(series);
         TimePainter.DrawAxes();
@@ -218,7 +219,8 @@ void CChartPanel::DrawVisualization(int type, QPainter& dc, const std::vector<CC
             TimePainter.DrawSeries(1, s.Color);
         }
         TimePainter.DrawFrame();
-    } else if (type == 1) {
+        break;
+    case EGraphType::ResponseSpectrum:
         SetUpPainter(SpectrumPainter, dc);
         SpectrumPainter.DrawSpectraAxes(series, true);
         for (const CChartSeries& s : series) {
@@ -228,7 +230,8 @@ void CChartPanel::DrawVisualization(int type, QPainter& dc, const std::vector<CC
             SpectrumPainter.DrawSeries(1, s.Color);
         }
         SpectrumPainter.DrawFrame();
-    } else if (type == 2) {
+        break;
+    case EGraphType::FourierSpectrum: {
         SetUpPainter(FourierPainter, dc);
         std::vector<std::vector<double>> periods, amplitudes;
         for (const CChartSeries& s : series) {
@@ -244,9 +247,8 @@ void CChartPanel::DrawVisualization(int type, QPainter& dc, const std::vector<CC
             FourierPainter.DrawSeries(1, series[i].Color);
         }
         FourierPainter.DrawFrame();
-    } else {
-        SetUpPainter(TimePainter, dc);
-        TimePainter.DrawFrame();
+        break;
+    }
     }
 }
 

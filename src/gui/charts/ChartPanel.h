@@ -24,6 +24,10 @@ class QPainter;
 class QPixmap;
 class QWidget;
 
+// What a wave chart shows of its waves, in the order of the pages' graph-type radios.
+enum class EGraphType { TimeHistory, ResponseSpectrum, FourierSpectrum };
+inline constexpr int kGraphTypeCount = 3;
+
 // Fourier spectra of the waves a chart shows, kept while the waves stay the same: the page
 // computes them before the chart is drawn (never a paint) and a paint looks them up. A wave is
 // known by its samples (blank ones as 0, SamplesForComputing) and its time step, through a key
@@ -101,9 +105,9 @@ public:
     void DrawSpectrum(QPainter& dc);
     // Several response spectra on common axes, each with its width, colour and pen style.
     void DrawSpectra(QPainter& dc, const std::vector<CChartSeries>& series);
-    // The result charts: 0 time histories, 1 response spectra, 2 Fourier spectra (each series'
-    // as stored in Fourier; one not stored is drawn as an empty spectrum).
-    void DrawVisualization(int type, QPainter& dc, const std::vector<CChartSeries>& series);
+    // The result charts: time histories, response spectra or Fourier spectra (each series' as
+    // stored in Fourier; one not stored is drawn as an empty spectrum).
+    void DrawVisualization(EGraphType type, QPainter& dc, const std::vector<CChartSeries>& series);
 
     // The chart frame's rectangle in owner coordinates (the stored one when there is none).
     QRect ChartWindowRect() const;

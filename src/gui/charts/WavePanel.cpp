@@ -164,11 +164,23 @@ void CWavePanel::ColourGrids(bool enable)
     }
 }
 
+EGraphType CWavePanel::CheckedGraphType(EGraphType current) const
+{
+    for (int i = 0; i < kGraphTypeCount; ++i)
+        if (GraphTypeRadios[i] && GraphTypeRadios[i]->isChecked()) return static_cast<EGraphType>(i);
+    return current;
+}
+
+void CWavePanel::CheckGraphType(EGraphType type)
+{
+    if (QRadioButton* radio = GraphTypeRadios[static_cast<int>(type)]) radio->setChecked(true);
+}
+
 void CWavePanel::EnableControls(bool enable, bool& state)
 {
     state = enable;
-    const QWidget* controls[] = {WaveSelector, TimeEdit, ChartRadios[0], ChartRadios[1],
-                                 ChartRadios[2], DeleteButton, GetCopyButton(),
+    const QWidget* controls[] = {WaveSelector, TimeEdit, GraphTypeRadios[0], GraphTypeRadios[1],
+                                 GraphTypeRadios[2], DeleteButton, GetCopyButton(),
                                  GetSettingsButton(), m_DataGrid, m_PeakGrid};
     for (const QWidget* w : controls)
         if (w) const_cast<QWidget*>(w)->setEnabled(enable);

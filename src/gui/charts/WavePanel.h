@@ -1,7 +1,7 @@
 #pragma once
 // The chart panel with the controls through which a page shows and edits one acceleration
 // waveform: wave selector, time-interval edit, the two-column data grid of the samples, the
-// 2 x 2 grid of peak values, the chart-kind radio buttons and the new-wave dialog. The panel
+// 2 x 2 grid of peak values, the graph-type radio buttons and the new-wave dialog. The panel
 // never touches the document: every operation that changes the samples hands them back to
 // the page, which stores them.
 #include <QPointer>
@@ -37,8 +37,12 @@ public:
     QPointer<QComboBox> WaveSelector;
     QPointer<QAbstractButton> DeleteButton;
     QPointer<CExpEdit> TimeEdit;
-    QPointer<QRadioButton> ChartRadios[3];  // time history, response spectrum, Fourier
+    QPointer<QRadioButton> GraphTypeRadios[kGraphTypeCount];  // in the order of EGraphType
     QPointer<QWidget> ChartCaption;
+    // The graph type whose radio is checked; `current` when none is.
+    EGraphType CheckedGraphType(EGraphType current) const;
+    // Checks the radio of the graph type.
+    void CheckGraphType(EGraphType type);
 
     // Set while the panel itself changes the data grid's rows; the page's cell-change
     // handler returns at once while it is set.
