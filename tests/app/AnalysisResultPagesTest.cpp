@@ -185,14 +185,14 @@ TEST_F(AdjustPageTest, EntryShowsAreasPeaksAndTheBaseFoundInOrder)
     f.EquivalentSpectrumArea = {0.0, 7.5};
     ASSERT_TRUE(Page.CanEnterPage());
     EXPECT_EQ(Page.BaseSeries.Name, "(等価震源距離)(2)断層X");
-    EXPECT_EQ(Page.BaseSeries.Kind, ID_PAGE_MAKE_SEISMIC_WAVE1);
+    EXPECT_EQ(Page.BaseSeries.Kind, ESeriesKind::FaultSpectrum);
     EXPECT_FALSE(Page.BaseCurveShown);
     EXPECT_EQ(GetCellText(*Page.BaseGrid, 5, 1), "0");
 
     Doc.Waves.SetBaseChosen("波A", true);
     ASSERT_TRUE(Page.CanEnterPage());
     EXPECT_EQ(Page.BaseSeries.Name, "波A");
-    EXPECT_EQ(Page.BaseSeries.Kind, ID_PAGE_DAMSITE_WAVE);
+    EXPECT_EQ(Page.BaseSeries.Kind, ESeriesKind::SiteWave);
 }
 
 // The 色 column opens the colour dialog by key as by a click.
@@ -558,7 +558,7 @@ TEST_F(VisualizationTest, EntryNeedsAnAdoptedWaveAndFollowsItsAdjustment)
     EXPECT_FALSE(Page.ExportAdjustedButton->isEnabled());
     EXPECT_EQ(Doc.ShowAdjustedWave, 0);
     ASSERT_EQ(Page.BuildSeries().size(), 1u);
-    EXPECT_EQ(Page.BuildSeries()[0].Kind, 0);
+    EXPECT_EQ(Page.BuildSeries()[0].Kind, ESeriesKind::SeedWave);
 
     Doc.Waves.SetAdjustedSamples("採用波", SmallWave(256));
     ASSERT_TRUE(Page.CanEnterPage());
@@ -572,7 +572,7 @@ TEST_F(VisualizationTest, EntryNeedsAnAdoptedWaveAndFollowsItsAdjustment)
     EXPECT_EQ(Doc.ShowSeedWave, 0);
     const auto series = Page.BuildSeries();
     ASSERT_EQ(series.size(), 1u);
-    EXPECT_EQ(series[0].Kind, ID_PAGE_DAMSITE_WAVE);
+    EXPECT_EQ(series[0].Kind, ESeriesKind::None);
 }
 
 TEST_F(VisualizationTest, ExportWritesThreeFilesNamedFromTheChosenPath)
@@ -771,7 +771,7 @@ TEST_F(VisualizationTest, CheckBoxesShowTheDocumentAfterAProjectIsLoaded)
     EXPECT_TRUE(Page.AdjustedCheck->isChecked());
     const auto series = Page.BuildSeries();
     ASSERT_EQ(series.size(), 1u);
-    EXPECT_EQ(series[0].Kind, 1);
+    EXPECT_EQ(series[0].Kind, ESeriesKind::AdjustedWave);
 
     // Ticking the box now shows the seed wave, as the box says.
     Page.SeedCheck->click();

@@ -209,7 +209,7 @@ TEST_F(DamsiteWavePage, ChartSeriesFollowTheShownTicks)
 
     std::vector<CChartSeries> series = page.BuildSeries();
     ASSERT_EQ(series.size(), 2u);
-    EXPECT_EQ(series[0].Kind, ID_PAGE_DAMSITE_WAVE);
+    EXPECT_EQ(series[0].Kind, ESeriesKind::SiteWave);
     EXPECT_EQ(series[0].XValues, (std::vector<double>{1.0, 0.5}));
     EXPECT_EQ(series[0].Color, MakeRgb(1, 2, 3));
     EXPECT_EQ(series[1].XValues, std::vector<double>{0.0});

@@ -105,10 +105,9 @@ bool AskBaseDiscard(const CTessvanDoc& doc, QWidget* parent)
     return zgui::AskYesNo(QString::fromStdString(doc.GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, parent);
 }
 
-CChartSeries EmptyChartSeries(int kind)
+CChartSeries EmptyChartSeries()
 {
     CChartSeries s;
-    s.Kind = kind;
     s.TimeStep = 0.01;
     s.Samples = {0.0};
     s.XValues = {0.0};

@@ -51,8 +51,8 @@ bool IsPointOnGrid(const CSpread7* grid, const QPoint& screenPoint);
 // with the warning icon and Yes/No; true for Yes.
 bool AskBaseDiscard(const CTessvanDoc& doc, QWidget* parent);
 // What a chart draws when it has nothing else: the point 0 s, 1000 gal (and one sample 0 at
-// 0.01 s for a time history), so that it shows its axes. `kind` names the drawing page.
-CChartSeries EmptyChartSeries(int kind);
+// 0.01 s for a time history), so that it shows its axes.
+CChartSeries EmptyChartSeries();
 
 class CChartPage : public CWorkPage, public IGraphSettingsOwner {
     Q_OBJECT

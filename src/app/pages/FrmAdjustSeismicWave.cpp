@@ -147,7 +147,7 @@ bool CFrmAdjustSeismicWave::CanEnterPage()
     GridsReady = true;
 
     FindBaseSpectrum();
-    if (BaseSeries.Kind == 0) {
+    if (BaseSeries.Kind == ESeriesKind::None) {
         zgui::ShowWarning(U("基準スペクトルが選択されていません。「基準スペクトル設定」で基準スペクトルを選択してください。"),
                           this);
         return false;
@@ -168,7 +168,7 @@ void CFrmAdjustSeismicWave::FindBaseSpectrum()
     BaseSeries = CChartSeries();
     BaseArea = 0.0;
     BasePeak = 0.0;
-    auto take = [this](int kind, const std::string& label, std::vector<double> periods,
+    auto take = [this](ESeriesKind kind, const std::string& label, std::vector<double> periods,
                        std::vector<double> values, bool shown, double area) {
         BaseSeries.Kind = kind;
         BaseSeries.Name = label;
@@ -182,29 +182,29 @@ void CFrmAdjustSeismicWave::FindBaseSpectrum()
     if (doc.FlowUseSiteWaves) {
         for (const CWaveRecord& r : doc.Waves.Records)
             if (r.BaseChosen)
-                take(ID_PAGE_DAMSITE_WAVE, r.Name, r.SpectrumPeriods, r.SpectrumValues,
+                take(ESeriesKind::SiteWave, r.Name, r.SpectrumPeriods, r.SpectrumValues,
                      r.AdjustBaseShown, r.SpectrumArea);
     }
-    if (BaseSeries.Kind == 0 && doc.FlowUseFaultSpectra) {
+    if (BaseSeries.Kind == ESeriesKind::None && doc.FlowUseFaultSpectra) {
         for (int f = 0; f < doc.GetFaultCount(); ++f) {
             const CFaultRecord& fault = doc.FaultRecords[static_cast<std::size_t>(f)];
             const int segments = doc.GetSegmentCount(f);
             for (int s = 0; s < segments; ++s) {
                 if (CFaultRecord::ElementAt(fault.ShortestBaseChosen, s))
-                    take(ID_PAGE_MAKE_SEISMIC_WAVE1, FaultCurveLabel(false, fault.Name, segments, s),
+                    take(ESeriesKind::FaultSpectrum, FaultCurveLabel(false, fault.Name, segments, s),
                          doc.GetShortestSpectrumPeriods(f, s), doc.GetShortestSpectrumValues(f, s),
                          CFaultRecord::ElementAt(fault.ShortestAdjustBaseShown, s),
                          doc.GetShortestSpectrumArea(f, s));
                 if (doc.GetEquivalentBaseChosen(f, s))
-                    take(ID_PAGE_MAKE_SEISMIC_WAVE1, FaultCurveLabel(true, fault.Name, segments, s),
+                    take(ESeriesKind::FaultSpectrum, FaultCurveLabel(true, fault.Name, segments, s),
                          doc.GetEquivalentSpectrumPeriods(f, s), doc.GetEquivalentSpectrumValues(f, s),
                          doc.GetEquivalentAdjustBaseShown(f, s), doc.GetEquivalentSpectrumArea(f, s));
             }
         }
     }
-    if (BaseSeries.Kind == 0 && doc.LowerLimitSpectra.FindSelected() != nullptr &&
+    if (BaseSeries.Kind == ESeriesKind::None && doc.LowerLimitSpectra.FindSelected() != nullptr &&
         doc.GetSelectedLowerLimitBaseChosen()) {
-        take(ID_PAGE_LOWER_SPECTRUM, doc.GetSelectedLowerLimitSpectrumName(),
+        take(ESeriesKind::LowerLimitSpectrum, doc.GetSelectedLowerLimitSpectrumName(),
              doc.GetSelectedLowerLimitSpectrumPeriods(), doc.GetSelectedLowerLimitSpectrumValues(),
              doc.GetSelectedLowerLimitAdjustBaseShown(), doc.GetSelectedLowerLimitSpectrumArea());
     }
@@ -365,7 +365,7 @@ std::vector<CChartSeries> CFrmAdjustSeismicWave::BuildSeries() const
         for (const CWaveRecord& r : doc->Waves.Records) {
             if (!r.AdjustShown) continue;
             CChartSeries s;
-            s.Kind = ID_PAGE_ORIG_SEISMIC_WAVE;
+            s.Kind = r.AdjustEnabled ? ESeriesKind::AdjustedWave : ESeriesKind::SeedWave;
             s.Name = r.Name;
             s.XValues = r.AdjustEnabled ? r.AdjustedSpectrumPeriods : r.SpectrumPeriods;
             s.YValues = r.AdjustEnabled ? r.AdjustedSpectrumValues : r.SpectrumValues;
@@ -379,7 +379,7 @@ std::vector<CChartSeries> CFrmAdjustSeismicWave::BuildSeries() const
             list.push_back(std::move(s));
         }
     }
-    if (list.empty()) list.push_back(EmptyChartSeries(ID_PAGE_ORIG_SEISMIC_WAVE));
+    if (list.empty()) list.push_back(EmptyChartSeries());
     return list;
 }
 

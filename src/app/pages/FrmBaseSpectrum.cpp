@@ -282,10 +282,10 @@ void CFrmBaseSpectrum::SetAllCurvesShown(bool shown)
 std::vector<CChartSeries> CFrmBaseSpectrum::BuildSeries() const
 {
     std::vector<CChartSeries> list;
-    auto add = [&list](const std::string& name, std::vector<double> periods,
+    auto add = [&list](ESeriesKind kind, const std::string& name, std::vector<double> periods,
                        std::vector<double> values, COLORREF colour) {
         CChartSeries s;
-        s.Kind = ID_PAGE_LOWER_SPECTRUM;
+        s.Kind = kind;
         s.Name = name;
         s.Color = colour;
         s.XValues = std::move(periods);
@@ -297,7 +297,7 @@ std::vector<CChartSeries> CFrmBaseSpectrum::BuildSeries() const
         if (doc->FlowUseSiteWaves) {
             for (const CWaveRecord& r : doc->Waves.Records) {
                 if (!r.SiteWaveUsed || !r.BaseShown) continue;
-                add(r.Name, r.SpectrumPeriods, r.SpectrumValues, r.BaseColor);
+                add(ESeriesKind::SiteWave, r.Name, r.SpectrumPeriods, r.SpectrumValues, r.BaseColor);
                 if (list.back().XValues.empty() || list.back().YValues.empty()) {
                     list.back().XValues.push_back(0.0);
                     list.back().YValues.push_back(0.0);
@@ -310,19 +310,20 @@ std::vector<CChartSeries> CFrmBaseSpectrum::BuildSeries() const
                 for (int s = 0; s < doc->GetSegmentCount(f); ++s) {
                     if (!At(rec.AttenuationUsed, s)) continue;
                     if (At(rec.ShortestBaseShown, s))
-                        add(rec.Name, doc->GetShortestSpectrumPeriods(f, s),
+                        add(ESeriesKind::FaultSpectrum, rec.Name, doc->GetShortestSpectrumPeriods(f, s),
                             doc->GetShortestSpectrumValues(f, s), At(rec.ShortestBaseColor, s));
                     if (At(rec.EquivalentBaseShown, s))
-                        add(rec.Name, doc->GetEquivalentSpectrumPeriods(f, s),
+                        add(ESeriesKind::FaultSpectrum, rec.Name, doc->GetEquivalentSpectrumPeriods(f, s),
                             doc->GetEquivalentSpectrumValues(f, s), At(rec.EquivalentBaseColor, s));
                 }
             }
         }
         if (doc->LowerLimitSpectra.FindSelected() != nullptr && doc->GetSelectedLowerLimitBaseShown())
-            add(doc->GetSelectedLowerLimitSpectrumName(), doc->GetSelectedLowerLimitSpectrumPeriods(),
-                doc->GetSelectedLowerLimitSpectrumValues(), doc->GetSelectedLowerLimitBaseColor());
+            add(ESeriesKind::LowerLimitSpectrum, doc->GetSelectedLowerLimitSpectrumName(),
+                doc->GetSelectedLowerLimitSpectrumPeriods(), doc->GetSelectedLowerLimitSpectrumValues(),
+                doc->GetSelectedLowerLimitBaseColor());
     }
-    if (list.empty()) list.push_back(EmptyChartSeries(ID_PAGE_LOWER_SPECTRUM));
+    if (list.empty()) list.push_back(EmptyChartSeries());
     return list;
 }
 

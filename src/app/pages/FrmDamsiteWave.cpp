@@ -203,7 +203,7 @@ std::vector<CChartSeries> CFrmDamsiteWave::BuildSeries() const
     for (const CWaveRecord& wave : GetDocument()->Waves.Records) {
         if (!wave.SiteWaveShown) continue;
         CChartSeries s;
-        s.Kind = ID_PAGE_DAMSITE_WAVE;
+        s.Kind = ESeriesKind::SiteWave;
         s.Name = wave.Name;
         s.XValues = wave.SpectrumPeriods;
         s.YValues = wave.SpectrumValues;
@@ -216,7 +216,7 @@ std::vector<CChartSeries> CFrmDamsiteWave::BuildSeries() const
         s.PenStyle = 0;
         series.push_back(std::move(s));
     }
-    if (series.empty()) series.push_back(EmptyChartSeries(ID_PAGE_DAMSITE_WAVE));
+    if (series.empty()) series.push_back(EmptyChartSeries());
     return series;
 }
 

@@ -172,7 +172,7 @@ std::vector<CChartSeries> CFrmRespVisualization::ChartSeries() const
     const CTessvanDoc* doc = GetDocument();
     const std::string& name = Job.Name;
     const CWaveRecord* seed = doc != nullptr ? doc->Waves.Find(name) : nullptr;
-    if (seed == nullptr || name.empty()) return {EmptyChartSeries(ID_PAGE_DAMSITE_WAVE)};
+    if (seed == nullptr || name.empty()) return {EmptyChartSeries()};
     // The seed wave's spectrum is drawn only once the spectrum job has stored it.
     SResultCurve seedCurve{Job.Samples, {}, {}};
     if (!NeedsSpectrum(*seed)) {

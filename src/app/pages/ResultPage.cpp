@@ -77,7 +77,7 @@ std::vector<CChartSeries> CResultPage::ResultSeries(const std::string& name, dou
 {
     std::vector<CChartSeries> list;
     const CTessvanDoc* doc = GetDocument();
-    const auto add = [&](int kind, COLORREF colour, SResultCurve& curve) {
+    const auto add = [&](ESeriesKind kind, COLORREF colour, SResultCurve& curve) {
         CChartSeries s;
         s.Kind = kind;
         s.Name = name;
@@ -88,8 +88,9 @@ std::vector<CChartSeries> CResultPage::ResultSeries(const std::string& name, dou
         s.YValues = std::move(curve.Values);
         list.push_back(std::move(s));
     };
-    if (doc != nullptr && doc->ShowSeedWave == 1) add(0, doc->SeedWaveColor, seed);
-    if (doc != nullptr && doc->ShowAdjustedWave == 1) add(1, doc->AdjustedWaveColor, adjusted);
-    if (list.empty()) list.push_back(EmptyChartSeries(ID_PAGE_DAMSITE_WAVE));
+    if (doc != nullptr && doc->ShowSeedWave == 1) add(ESeriesKind::SeedWave, doc->SeedWaveColor, seed);
+    if (doc != nullptr && doc->ShowAdjustedWave == 1)
+        add(ESeriesKind::AdjustedWave, doc->AdjustedWaveColor, adjusted);
+    if (list.empty()) list.push_back(EmptyChartSeries());
     return list;
 }

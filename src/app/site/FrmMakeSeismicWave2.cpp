@@ -490,7 +490,7 @@ std::vector<CChartSeries> CFrmMakeSeismicWave2::BuildSeries() const
                     return name.append(kind).append(fault.Name);
                 };
                 CChartSeries shortest;
-                shortest.Kind = ID_PAGE_MAKE_SEISMIC_WAVE2;
+                shortest.Kind = ESeriesKind::FaultSpectrum;
                 shortest.Name = curveName("(最短距離)");
                 shortest.Width = 1;
                 shortest.Color = CFaultRecord::ElementAt(fault.AttenuationColor, s);
@@ -507,7 +507,7 @@ std::vector<CChartSeries> CFrmMakeSeismicWave2::BuildSeries() const
             }
         }
     }
-    if (series.empty()) series.push_back(EmptyChartSeries(ID_PAGE_MAKE_SEISMIC_WAVE2));
+    if (series.empty()) series.push_back(EmptyChartSeries());
     return series;
 }
 

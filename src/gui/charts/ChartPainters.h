@@ -17,8 +17,18 @@ class QPainter;
 class QColor;
 
 // One series of a multi-series chart, as the pages hand it to the chart panel.
+// The list of the project a chart series comes from.
+enum class ESeriesKind {
+    None,                // no series: a chart's placeholder, or no base spectrum chosen
+    SeedWave,            // a registered wave, or its spectrum, as it was read
+    AdjustedWave,        // a registered wave's adjusted samples, or their spectrum
+    SiteWave,            // a dam-site wave's spectrum
+    FaultSpectrum,       // a fault segment's distance-attenuation spectrum
+    LowerLimitSpectrum,  // a lower-limit spectrum
+};
+
 struct CChartSeries {
-    int Kind = 0;                 // list the series comes from (page id); not read here
+    ESeriesKind Kind = ESeriesKind::None;  // not read by the painters
     std::string Name;
     int Width = 1;                // pen width in pixels
     COLORREF Color = 0;
