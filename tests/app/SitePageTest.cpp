@@ -468,30 +468,39 @@ TEST_F(SitePageTest, ZoneButtonAsksThenRunsTheDialog)
     EXPECT_EQ(m_dialogs.Shown.size(), 2u);
 }
 
-TEST_F(SitePageTest, ZoneCellEditorWithFaultsAsks)
+TEST_F(SitePageTest, AZoneChangedInItsCellWithFaultsAsksOnceTheListCloses)
 {
     auto page = MakePage();
     AddFault();
+    CSpread7* grid = page->ZoneGrid();
+    const QString before = grid->Text(1, 1);
+    // Opens the zone list, chooses another zone or none, and closes it.
+    const auto pick = [&](bool other) {
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->EditMode());
+        auto* editor = qobject_cast<QComboBox*>(grid->indexWidget(grid->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        if (other) editor->setCurrentIndex(editor->currentIndex() == 1 ? 2 : 1);
+        grid->SetEditMode(false);
+    };
+    grid->setFocus();
+    grid->Activate(1, 1);
+    // No keeps the zone and the faults; a list left as it was asks nothing.
     m_dialogs.AnswerNo();
-    page->ZoneGrid()->setFocus();
-    page->ZoneGrid()->Activate(1, 1);
-    QTest::keyClick(page->ZoneGrid(), Qt::Key_F2);
-    EXPECT_FALSE(page->ZoneGrid()->EditMode());
+    pick(true);
+    EXPECT_EQ(m_dialogs.Shown.size(), 1u);
+    EXPECT_EQ(grid->Text(1, 1), before);
     EXPECT_EQ(m_doc->GetFaultCount(), 1);
     EXPECT_FALSE(m_doc->IsModified());
-    // Yes: the faults go only with a changed zone text, not when the editor is left as it was.
-    m_dialogs.AnswerYes();
-    QTest::keyClick(page->ZoneGrid(), Qt::Key_F2);
-    ASSERT_TRUE(page->ZoneGrid()->EditMode());
-    page->ZoneGrid()->SetEditMode(false);
+    pick(false);
+    EXPECT_EQ(m_dialogs.Shown.size(), 1u);
     EXPECT_EQ(m_doc->GetFaultCount(), 1);
+    // Yes: the new zone and no faults.
     m_dialogs.AnswerYes();
-    QTest::keyClick(page->ZoneGrid(), Qt::Key_F2);
-    ASSERT_TRUE(page->ZoneGrid()->EditMode());
-    auto* editor = qobject_cast<QComboBox*>(page->ZoneGrid()->indexWidget(page->ZoneGrid()->currentIndex()));
-    ASSERT_NE(editor, nullptr);
-    editor->setCurrentIndex(editor->currentIndex() == 1 ? 2 : 1);
-    page->ZoneGrid()->SetEditMode(false);
+    pick(true);
+    EXPECT_EQ(m_dialogs.Shown.size(), 2u);
+    EXPECT_NE(grid->Text(1, 1), before);
+    EXPECT_EQ(m_doc->PlaneRectZoneName, grid->Text(1, 1).toStdString());
     EXPECT_EQ(m_doc->GetFaultCount(), 0);
     EXPECT_TRUE(m_doc->IsModified());
 }
