@@ -1,6 +1,7 @@
 #include "gui/KeysTypedAhead.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -32,8 +33,18 @@ std::vector<QString> CKeysTypedAhead::Texts() const
 
 bool CKeysTypedAhead::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
     auto* shown = qobject_cast<QMessageBox*>(watched);
-    if (shown == nullptr || event->type() != QEvent::Show) return false;
+    if (shown == nullptr) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog == nullptr || !dialog->isModal()) return false;
+        OtherDialogs.push_back(QString::fromLatin1(dialog->metaObject()->className()));
+        QPointer<QDialog> other = dialog;
+        QTimer::singleShot(0, this, [other] {
+            if (!other.isNull() && other->isVisible()) other->reject();
+        });
+        return false;
+    }
     // The first thing the box's own event loop does: the keys that waited for it arrive.
     QPointer<QMessageBox> box = shown;
     QTimer::singleShot(0, this, [this, box] {
