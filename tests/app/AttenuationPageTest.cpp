@@ -217,26 +217,26 @@ TEST(AttenuationPage, EarthquakeTypeChangeRecomputesEveryFault)
     EXPECT_EQ(d.Doc.FaultRecords[1].SegmentEarthquakeTypes, (std::vector<std::string>{"A", "D"}));
     EXPECT_NE(d.Doc.FaultRecords[1].ShortestSpectrumValues[1], before);
 
-    // Opening the type editor of the chosen curve's row asks; No closes the editor.
+    // A type change on the chosen curve's row asks first (the grid asks only for a changed
+    // cell, once its list has closed); No refuses the change.
     d.Doc.FaultRecords[1].EquivalentBaseChosen[0] = true;
     d.Doc.BaseSpectrumName = "(等価震源距離)(1)乙";
     CScriptedDialogs dialogs;
-    page->OnFaultGridEditMode(3, 3, 1, false);  // another row
+    bool refuse = false;
+    page->OnFaultGridChangeAsked(3, 3, &refuse);  // another row
     EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_FALSE(refuse);
     dialogs.AnswerNo();
-    page->OnFaultGridEditMode(3, 2, 1, false);
+    page->OnFaultGridChangeAsked(3, 2, &refuse);
     EXPECT_EQ(dialogs.Shown.size(), 1u);
-    EXPECT_EQ(d.Doc.BaseSpectrumName, "(等価震源距離)(1)乙");
-    // Yes: the base goes only when the type is changed, not when the list is left as it was.
-    dialogs.AnswerYes();
-    page->OnFaultGridEditMode(3, 2, 1, false);
-    page->OnFaultGridEditMode(3, 2, 0, false);
+    EXPECT_TRUE(refuse);
     EXPECT_EQ(d.Doc.BaseSpectrumName, "(等価震源距離)(1)乙");
     dialogs.AnswerYes();
-    page->OnFaultGridEditMode(3, 2, 1, false);
-    page->OnFaultGridEditMode(3, 2, 0, true);
+    refuse = false;
+    page->OnFaultGridChangeAsked(3, 2, &refuse);
+    EXPECT_FALSE(refuse);
     EXPECT_EQ(d.Doc.BaseSpectrumName, "");
-    EXPECT_EQ(dialogs.Shown.size(), 3u);
+    EXPECT_EQ(dialogs.Shown.size(), 2u);
 }
 
 TEST(AttenuationPage, UseFlagsAndColours)

@@ -24,8 +24,10 @@
 #include "TestPaths.h"
 #include "core/LoopbackHttpServer.h"
 #include "gui/GuiTestApp.h"
+#include "gui/KeysTypedAhead.h"
 #include "gui/ScriptedDialogs.h"
 
+#include "controls/CellHelpers.h"
 #include "controls/ExpEdit.h"
 #include "document/TessvanDoc.h"
 #include "platform/Paths.h"
@@ -39,7 +41,12 @@
 #include "shell/WorkPage.h"
 #include "site/DlgFaultExploration.h"
 #include "site/FrmField.h"
+#include "pages/FrmBaseSpectrum.h"
+#include "pages/FrmDamsiteWave.h"
+#include "pages/FrmLowerSpectrum.h"
 #include "pages/FrmOrigSeismicWave.h"
+#include "platform/Archive.h"
+#include "workflow/FrmFlowchart3.h"
 #include "pages/FrmVisualization.h"
 #include "controls/Spread.h"
 
@@ -700,4 +707,142 @@ TEST_F(CommandsTest, ATypedWaveNameIsCommittedBeforeSave)
     Trigger(ID_FILE_SAVE);
     EXPECT_EQ(m_doc->GetWaveNames(), std::vector<std::string>{"Renamed"});
     EXPECT_EQ(dialogs.FilesAsked.size(), 1u);
+}
+
+namespace {
+
+std::vector<std::uint8_t> ProjectBytes(const CTessvanDoc& doc)
+{
+    zplat::CArchiveWriter writer;
+    doc.Serialize(writer);
+    return writer.Bytes();
+}
+
+// Types `text` into a cell as a user does: the first key opens the editor, the rest go into
+// it, Enter closes it.
+void TypeIntoCell(CSpread7* grid, int col, int row, const QString& text)
+{
+    grid->setFocus();
+    grid->Activate(col, row);
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QWidget* editor = grid->indexWidget(grid->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor commits and closes on a queued call
+}
+
+void PressSpaceOn(CSpread7* grid, int col, int row)
+{
+    grid->setFocus();
+    grid->Activate(col, row);
+    QTest::keyClick(grid, Qt::Key_Space);
+}
+
+}  // namespace
+
+TEST_F(CommandsTest, KeysTypedAheadOfAQuestionThatDiscardsWorkLeaveTheProjectAsItWas)
+{
+    // Every question whose Yes discards work, asked in the real box: the keys a quick typist
+    // sent on (a digit, then Enter or Space) arrive before anyone could read it. They must
+    // answer the keeping way, so the project stays byte for byte as it was.
+    const fs::path cached = zplat::WorkFolder() / "_cache" / "kept.png";
+    struct SCase {
+        const char* Name;
+        int Page;  // shown before the action; 0: the page the app shows
+        std::function<void(CTessvanApp&)> Act;
+        std::function<void()> Setup = nullptr;  // beyond the common state
+    };
+    const auto page = [this](PageIndex index) { return m_app->Pages[index]; };
+    const SCase cases[] = {
+        {"波形調整設定", 0, [this](CTessvanApp&) { Trigger(ID_SETTING_ADJUST); }},
+        {"断層APIパラメータ設定", 0, [this](CTessvanApp&) { Trigger(ID_SETTING_FAULT_API); }},
+        {"地図画像キャッシュのクリア", 0, [this](CTessvanApp&) { Trigger(ID_SETTING_CLEAR_CACHE); }},
+        {"新規作成: 変更の保存", 0, [this](CTessvanApp&) { Trigger(ID_FILE_NEW); }},
+        {"波形登録: 加速度セル", ID_PAGE_ORIG_SEISMIC_WAVE,
+         [&](CTessvanApp&) {
+             TypeIntoCell(static_cast<CFrmOrigSeismicWave*>(page(kPageOrigSeismicWave))->DataGrid, 2, 3,
+                          QStringLiteral("500"));
+         }},
+        {"波形登録: 時間間隔", ID_PAGE_ORIG_SEISMIC_WAVE,
+         [&](CTessvanApp&) {
+             auto* wave = static_cast<CFrmOrigSeismicWave*>(page(kPageOrigSeismicWave));
+             TypeInto(wave->TimeStepEdit, QStringLiteral("0.02"));
+             wave->DataGrid->setFocus();
+             wave->OnTimeStepKillFocus();
+         }},
+        {"波形登録: 行削除", ID_PAGE_ORIG_SEISMIC_WAVE,
+         [&](CTessvanApp&) { static_cast<CFrmOrigSeismicWave*>(page(kPageOrigSeismicWave))->OnGridDeleteRows(); }},
+        {"波形登録: 削除", ID_PAGE_ORIG_SEISMIC_WAVE,
+         [&](CTessvanApp&) { static_cast<CFrmOrigSeismicWave*>(page(kPageOrigSeismicWave))->DeleteButton->click(); }},
+        {"現場近隣地震波形: 利用する", ID_PAGE_DAMSITE_WAVE,
+         [&](CTessvanApp&) { PressSpaceOn(static_cast<CFrmDamsiteWave*>(page(kPageDamsiteWave))->Grid, 5, 1); }},
+        {"現場近隣地震波形: 全て利用しない", ID_PAGE_DAMSITE_WAVE,
+         [&](CTessvanApp&) { static_cast<CFrmDamsiteWave*>(page(kPageDamsiteWave))->UseNoneButton->click(); }},
+        {"基準スペクトル設定: 選択", ID_PAGE_BASE_SPECTRUM,
+         [&](CTessvanApp&) {
+             auto* base = static_cast<CFrmBaseSpectrum*>(page(kPageBaseSpectrum));
+             for (int row = 1; row <= base->CandidateGrid->MaxRows(); ++row)
+                 if (GetCellText(*base->CandidateGrid, CFrmBaseSpectrum::ColLabel, row) != QStringLiteral("W")) {
+                     PressSpaceOn(base->CandidateGrid, CFrmBaseSpectrum::ColChosen, row);
+                     break;
+                 }
+         }},
+        {"下限スペクトル: 選択", ID_PAGE_LOWER_SPECTRUM,
+         [&](CTessvanApp&) { PressSpaceOn(static_cast<CFrmLowerSpectrum*>(page(kPageLowerSpectrum))->Grid, 3, 2); },
+         [this] { m_doc->BaseSpectrumName = m_doc->GetSelectedLowerLimitSpectrumName(); }},
+        {"作業手順の変更", ID_PAGE_FLOW_CHECK,
+         [&](CTessvanApp&) { static_cast<CFrmFlowchart3*>(page(kPageFlowchart3))->ChangeButton()->click(); }},
+    };
+    m_app->MainFrame()->show();
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (key == Qt::Key_Return ? " / Enter" : " / Space"));
+            // A site wave "W" chosen as the base, the seed "S" adopted and adjusted, a fetched
+            // fault, a decided work flow, and the lower limit "W" does not replace.
+            m_doc->ClearWaves();
+            m_doc->FaultRecords.clear();
+            AddWave("W", false);
+            AddWave("S", true);
+            CWaveRecord& site = *m_doc->Waves.Find("W");
+            site.SiteWaveUsed = true;
+            site.BaseChosen = true;
+            m_doc->BaseSpectrumName = "W";
+            m_doc->AdoptedWaveFlag = true;
+            m_doc->AdoptedWaveBaseLabel = "W";
+            m_doc->Waves.SelectCurrent("W");
+            AddFault(false);
+            m_doc->FlowDecided = true;
+            m_doc->FlowUseSiteWaves = true;
+            if (c.Setup) c.Setup();
+            fs::create_directories(cached.parent_path());
+            std::ofstream(cached) << "tile";
+            {
+                CScriptedDialogs setup;
+                m_app->RefreshAllPages();
+                const bool switched = c.Page == 0 || m_app->SwitchPage(c.Page) != nullptr;
+                ASSERT_TRUE(setup.Shown.empty()) << setup.Shown.front().Text.toStdString();
+                ASSERT_TRUE(switched);
+            }
+            m_doc->SetModifiedFlag(true);
+            const std::vector<std::uint8_t> before = ProjectBytes(*m_doc);
+            CTessvanDoc* const doc = m_doc;
+            CWorkPage* const shown = m_app->ActiveView();
+
+            zentrel_test::CKeysTypedAhead typed{Qt::Key_0, key};
+            c.Act(*m_app);
+            EXPECT_FALSE(typed.Boxes.empty()) << "no question was asked";
+            for (const auto& box : typed.Boxes) {
+                EXPECT_TRUE(box.DefaultButton == QStringLiteral("いいえ") || box.DefaultButton == QStringLiteral("キャンセル"))
+                    << box.Text.toStdString() << ": " << box.DefaultButton.toStdString();
+                EXPECT_EQ(box.FocusedButton, box.DefaultButton);
+                EXPECT_TRUE(box.ClosedByKeys);
+            }
+            EXPECT_TRUE(typed.OtherDialogs.empty()) << typed.OtherDialogs.front().toStdString();
+            EXPECT_EQ(m_app->Document(), doc);
+            EXPECT_EQ(m_app->ActiveView(), shown);
+            EXPECT_TRUE(ProjectBytes(*m_app->Document()) == before) << "the project changed";
+            EXPECT_TRUE(fs::exists(cached));
+        }
+    }
 }

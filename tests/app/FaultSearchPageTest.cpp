@@ -459,7 +459,7 @@ TEST(FaultSearchPage, EquivalentDistanceEditsAreCheckedAndStored)
     EXPECT_EQ(dialogs.Shown.size(), 2u);
 }
 
-TEST(FaultSearchPage, EditingTheChosenSegmentAsksFirst)
+TEST(FaultSearchPage, ChangingTheChosenSegmentAsksFirst)
 {
     SFaultDoc d;
     d.Doc.FaultRecords = {Fault(1, "甲"), Fault(2, "乙")};
@@ -471,16 +471,21 @@ TEST(FaultSearchPage, EditingTheChosenSegmentAsksFirst)
     CSpread7& grid = *page->RankingGrid;
 
     CScriptedDialogs dialogs;
-    page->OnFaultGridEditMode(&grid, 5, 1, 1, false);  // another fault: no question
-    page->OnFaultGridEditMode(&grid, 5, 2, 1, false);  // segment 1 of the chosen fault: not its curve
+    bool refuse = false;
+    page->OnFaultGridChangeAsked(&grid, 1, &refuse);  // another fault: no question
+    page->OnFaultGridChangeAsked(&grid, 2, &refuse);  // segment 1 of the chosen fault: not its curve
     EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_FALSE(refuse);
     dialogs.AnswerNo();
-    page->OnFaultGridEditMode(&grid, 5, 3, 1, false);
+    page->OnFaultGridChangeAsked(&grid, 3, &refuse);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_TRUE(refuse);
     EXPECT_TRUE(dialogs.Shown[0].Text.startsWith(kDiscardStart));
     EXPECT_EQ(d.Doc.BaseSpectrumName, "(等価震源距離)(2)乙");
     dialogs.AnswerYes();
-    page->OnFaultGridEditMode(&grid, 5, 3, 1, false);
+    refuse = false;
+    page->OnFaultGridChangeAsked(&grid, 3, &refuse);
+    EXPECT_FALSE(refuse);
     EXPECT_EQ(d.Doc.BaseSpectrumName, "");
     EXPECT_FALSE(d.Doc.FaultRecords[1].EquivalentBaseChosen[1]);
 }

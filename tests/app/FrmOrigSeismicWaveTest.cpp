@@ -602,47 +602,6 @@ TEST_F(OrigSeismicWavePage, GridEditsAndRowCommands)
         EXPECT_TRUE(std::isinf(grown[1]));
         EXPECT_FALSE(doc.GetWaveAdjusted("W"));
     }
-
-    // Entering a cell of an adjusted wave: No keeps the editor shut.
-    MakeAdjusted("W");
-    doc.SetModifiedFlag(false);
-    {
-        CScriptedDialogs dialogs;
-        dialogs.AnswerNo();
-        page.DataGrid->Activate(2, 1);
-        page.DataGrid->SetEditMode(true);
-        page.OnGridEditMode(2, 1, 1);
-        EXPECT_FALSE(page.DataGrid->EditMode());
-        EXPECT_FALSE(doc.IsModified());
-        EXPECT_TRUE(doc.GetWaveAdjusted("W"));
-    }
-    // Yes opens it, but the adjustment goes only with a changed cell: an editor left as it
-    // was keeps it.
-    {
-        CScriptedDialogs dialogs;
-        dialogs.AnswerYes();
-        page.OnGridEditMode(2, 1, 1);
-        page.OnGridEditMode(2, 1, 0, false);
-        EXPECT_TRUE(doc.GetWaveAdjusted("W"));
-        EXPECT_FALSE(doc.IsModified());
-        dialogs.AnswerYes();
-        page.OnGridEditMode(2, 1, 1);
-        page.OnGridEditMode(2, 1, 0, true);
-        EXPECT_FALSE(doc.GetWaveAdjusted("W"));
-        EXPECT_EQ(dialogs.Shown.size(), 2u);
-    }
-    MakeAdjusted("W");
-    doc.SetModifiedFlag(false);
-
-    // Entering and leaving a cell without typing leaves the project unmodified.
-    doc.Waves.SetAdjusted("W", false);
-    {
-        CScriptedDialogs dialogs;
-        page.OnGridEditMode(2, 1, 1);
-        page.OnGridEditMode(2, 1, 0);
-        EXPECT_TRUE(dialogs.Shown.empty());
-        EXPECT_FALSE(doc.IsModified());
-    }
 }
 
 QStringList g_Warnings;
@@ -682,6 +641,71 @@ TEST_F(OrigSeismicWavePage, EnterInACellEditorStaysThereAndMovesOnElsewhere)
 
     qInstallMessageHandler(previous);
     EXPECT_TRUE(g_Warnings.filter(QStringLiteral("commitData")).isEmpty()) << g_Warnings.join('\n').toStdString();
+}
+
+TEST_F(OrigSeismicWavePage, ATypedCellAsksOnceWhenItsEditorClosesWithAnotherValue)
+{
+    // Every key typed goes into the cell; the questions come once the editor has closed with
+    // another value, so that no key typed into the cell can answer them. No leaves the cell
+    // and the wave as they were; Yes takes the whole typed value and discards what it costs.
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    const QString base = QString::fromUtf8("既に基準スペクトルとして「W」を選択済みですがよろしいですか？");
+    const QString adjusted = QString::fromUtf8("振幅調整がされていますがよろしいですか？");
+    using zgui::MsgResult;
+    struct SCase {
+        const char* Name;
+        bool Base;
+        const char* Typed;
+        int EndKey;
+        std::vector<MsgResult> Answers;
+        std::vector<QString> Questions;  // their beginnings
+        double Sample;
+        bool Kept;  // base and adjustment kept
+    } cases[] = {
+        {"adjusted, No", false, "500", Qt::Key_Return, {MsgResult::No}, {adjusted}, 2.0, true},
+        {"adjusted, Yes", false, "500", Qt::Key_Return, {MsgResult::Yes}, {adjusted}, 500.0, false},
+        {"adjusted, Tab", false, "-7.25", Qt::Key_Tab, {MsgResult::Yes}, {adjusted}, -7.25, false},
+        {"the same value", false, "2", Qt::Key_Return, {}, {}, 2.0, true},
+        {"left with Escape", false, "500", Qt::Key_Escape, {}, {}, 2.0, true},
+        {"base, No", true, "500", Qt::Key_Return, {MsgResult::No}, {base}, 2.0, true},
+        {"base, Yes then No", true, "500", Qt::Key_Return, {MsgResult::Yes, MsgResult::No}, {base, adjusted}, 2.0, true},
+        {"base, Yes twice", true, "500", Qt::Key_Return, {MsgResult::Yes, MsgResult::Yes}, {base, adjusted}, 500.0, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        doc.ClearWaves();
+        AddWave("W", 0.01, {1.0, 2.0, 3.0});
+        doc.Waves.SelectCurrent("W");
+        MakeAdjusted("W");
+        doc.BaseSpectrumName = c.Base ? "W" : "";
+        page.RefreshPage();
+        doc.SetModifiedFlag(false);
+        CScriptedDialogs dialogs;
+        for (MsgResult a : c.Answers) dialogs.Answer(a);
+
+        page.DataGrid->setFocus();
+        page.DataGrid->Activate(2, 2);
+        const QString typed = QString::fromUtf8(c.Typed);
+        QTest::keyClicks(page.DataGrid, typed.left(1));  // opens the editor with this key
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor != nullptr && page.DataGrid->isAncestorOf(editor));
+        EXPECT_TRUE(dialogs.Shown.empty()) << "asked before the value was typed";
+        QTest::keyClicks(editor, typed.mid(1));
+        QTest::keyClick(editor, static_cast<Qt::Key>(c.EndKey));
+        QApplication::processEvents();  // the editor commits and closes on a queued call
+        EXPECT_FALSE(page.DataGrid->EditMode());
+
+        ASSERT_EQ(dialogs.Shown.size(), c.Questions.size());
+        for (std::size_t i = 0; i < c.Questions.size(); ++i) EXPECT_TRUE(dialogs.Shown[i].Text.startsWith(c.Questions[i]));
+        EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
+        EXPECT_DOUBLE_EQ(doc.GetWaveSamples("W")[1], c.Sample);
+        EXPECT_DOUBLE_EQ(GetCellDouble(*page.DataGrid, 2, 2), c.Sample);
+        EXPECT_EQ(doc.GetWaveAdjusted("W"), c.Kept);
+        EXPECT_EQ(doc.BaseSpectrumName == "W", c.Base && c.Kept);
+        EXPECT_EQ(doc.IsModified(), !c.Kept);
+    }
 }
 
 TEST_F(OrigSeismicWavePage, CutAsksBeforeTheCellsAreCut)

@@ -29,6 +29,7 @@
 #include "app/RecordingPageHost.h"
 #include "core/ScopedEnv.h"
 #include "gui/GuiTestApp.h"
+#include "gui/KeysTypedAhead.h"
 #include "gui/ScriptedDialogs.h"
 
 #include "controls/CellHelpers.h"
@@ -468,32 +469,104 @@ TEST_F(SitePageTest, ZoneButtonAsksThenRunsTheDialog)
     EXPECT_EQ(m_dialogs.Shown.size(), 2u);
 }
 
-TEST_F(SitePageTest, ZoneCellEditorWithFaultsAsks)
+TEST_F(SitePageTest, AZoneChangedInItsCellWithFaultsAsksOnceTheListCloses)
 {
     auto page = MakePage();
     AddFault();
+    CSpread7* grid = page->ZoneGrid();
+    const QString before = grid->Text(1, 1);
+    // Opens the zone list, chooses another zone or none, and closes it.
+    const auto pick = [&](bool other) {
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->EditMode());
+        auto* editor = qobject_cast<QComboBox*>(grid->indexWidget(grid->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        if (other) editor->setCurrentIndex(editor->currentIndex() == 1 ? 2 : 1);
+        grid->SetEditMode(false);
+    };
+    grid->setFocus();
+    grid->Activate(1, 1);
+    // No keeps the zone and the faults; a list left as it was asks nothing.
     m_dialogs.AnswerNo();
-    page->ZoneGrid()->setFocus();
-    page->ZoneGrid()->Activate(1, 1);
-    QTest::keyClick(page->ZoneGrid(), Qt::Key_F2);
-    EXPECT_FALSE(page->ZoneGrid()->EditMode());
+    pick(true);
+    EXPECT_EQ(m_dialogs.Shown.size(), 1u);
+    EXPECT_EQ(grid->Text(1, 1), before);
     EXPECT_EQ(m_doc->GetFaultCount(), 1);
     EXPECT_FALSE(m_doc->IsModified());
-    // Yes: the faults go only with a changed zone text, not when the editor is left as it was.
-    m_dialogs.AnswerYes();
-    QTest::keyClick(page->ZoneGrid(), Qt::Key_F2);
-    ASSERT_TRUE(page->ZoneGrid()->EditMode());
-    page->ZoneGrid()->SetEditMode(false);
+    pick(false);
+    EXPECT_EQ(m_dialogs.Shown.size(), 1u);
     EXPECT_EQ(m_doc->GetFaultCount(), 1);
+    // Yes: the new zone and no faults.
     m_dialogs.AnswerYes();
-    QTest::keyClick(page->ZoneGrid(), Qt::Key_F2);
-    ASSERT_TRUE(page->ZoneGrid()->EditMode());
-    auto* editor = qobject_cast<QComboBox*>(page->ZoneGrid()->indexWidget(page->ZoneGrid()->currentIndex()));
-    ASSERT_NE(editor, nullptr);
-    editor->setCurrentIndex(editor->currentIndex() == 1 ? 2 : 1);
-    page->ZoneGrid()->SetEditMode(false);
+    pick(true);
+    EXPECT_EQ(m_dialogs.Shown.size(), 2u);
+    EXPECT_NE(grid->Text(1, 1), before);
+    EXPECT_EQ(m_doc->PlaneRectZoneName, grid->Text(1, 1).toStdString());
     EXPECT_EQ(m_doc->GetFaultCount(), 0);
     EXPECT_TRUE(m_doc->IsModified());
+}
+
+TEST_F(SitePageTest, KeysTypedAheadOfTheSiteQuestionKeepTheSiteTheZoneAndTheFaults)
+{
+    // The real box, answered by the keys a quick hand sent on before it could be read.
+    auto page = MakePage();
+    QWidget* map = page->MapArea();
+    const QPoint centre(map->width() / 2, map->height() / 2);
+    struct SCase {
+        const char* Name;
+        std::function<void()> Act;
+    } cases[] = {
+        {"北緯の度", [&] {
+             CSpread7* grid = page->PositionGrid();
+             grid->setFocus();
+             grid->Activate(1, 1);
+             QTest::keyClick(grid, Qt::Key_3);
+             QWidget* editor = grid->indexWidget(grid->currentIndex());
+             ASSERT_NE(editor, nullptr);
+             QTest::keyClick(editor, Qt::Key_9);
+             QTest::keyClick(editor, Qt::Key_Return);
+             QApplication::processEvents();  // the editor commits and closes on a queued call
+         }},
+        {"平面直角座標系番号", [&] {
+             CSpread7* grid = page->ZoneGrid();
+             grid->setFocus();
+             grid->Activate(1, 1);
+             QTest::keyClick(grid, Qt::Key_F2);
+             auto* editor = qobject_cast<QComboBox*>(grid->indexWidget(grid->currentIndex()));
+             ASSERT_NE(editor, nullptr);
+             editor->setCurrentIndex(editor->currentIndex() == 1 ? 2 : 1);
+             grid->SetEditMode(false);
+         }},
+        {"地図のドラッグ", [&] {
+             QTest::mousePress(map, Qt::LeftButton, Qt::NoModifier, centre);
+             QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(50, 0)),
+                              map->mapToGlobal(QPointF(centre + QPoint(50, 0))), Qt::NoButton, Qt::LeftButton,
+                              Qt::NoModifier);
+             QApplication::sendEvent(map, &move);
+             QTest::mouseRelease(map, Qt::LeftButton, Qt::NoModifier, centre + QPoint(50, 0));
+         }},
+    };
+    AddFault();
+    const auto position = Position();
+    const std::string zone = m_doc->PlaneRectZoneName;
+    const QString shownZone = page->ZoneGrid()->Text(1, 1);
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            zentrel_test::CKeysTypedAhead typed{Qt::Key_0, key};
+            c.Act();
+            ASSERT_EQ(typed.Boxes.size(), 1u);
+            EXPECT_EQ(typed.Boxes[0].DefaultButton, QStringLiteral("いいえ"));
+            EXPECT_EQ(typed.Boxes[0].FocusedButton, QStringLiteral("いいえ"));
+            EXPECT_TRUE(typed.Boxes[0].ClosedByKeys);
+            EXPECT_EQ(Position(), position);
+            EXPECT_EQ(page->PositionGrid()->Text(1, 1), QStringLiteral("38"));
+            EXPECT_EQ(m_doc->PlaneRectZoneName, zone);
+            EXPECT_EQ(page->ZoneGrid()->Text(1, 1), shownZone);
+            EXPECT_EQ(m_doc->GetFaultCount(), 1);
+            EXPECT_FALSE(page->SiteDragging);
+        }
+    }
 }
 
 TEST_F(SitePageTest, ClipboardCommandsFollowTheFocus)

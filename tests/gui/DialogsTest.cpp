@@ -10,6 +10,7 @@
 #include "controls/Dialogs.h"
 #include "controls/WaitCursor.h"
 #include "gui/GuiTestApp.h"
+#include "gui/KeysTypedAhead.h"
 #include "gui/ScriptedDialogs.h"
 
 using namespace zgui;
@@ -130,6 +131,32 @@ TEST_F(DialogsTest, RealBoxLabelsItsButtonsInJapanese)
     seen.sort();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
     EXPECT_EQ(caption, QStringLiteral("Zentrel"));
+}
+
+TEST_F(DialogsTest, KeysTypedBeforeAQuestionAppearedAnswerOnlyWhatChangesNothing)
+{
+    // The real box: Enter presses the default button, Space the focused one; whatever was
+    // typed ahead, a question comes out at its keeping answer and a notice at OK.
+    struct SCase {
+        MsgButtons Buttons;
+        MsgResult Expected;
+        const char* Button;
+    } cases[] = {
+        {MsgButtons::YesNo, MsgResult::No, "いいえ"},
+        {MsgButtons::OkCancel, MsgResult::Cancel, "キャンセル"},
+        {MsgButtons::YesNoCancel, MsgResult::Cancel, "キャンセル"},
+        {MsgButtons::Ok, MsgResult::Ok, "OK"},
+    };
+    for (const SCase& c : cases) {
+        for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space)}) {
+            zentrel_test::CKeysTypedAhead typed{Qt::Key_5, Qt::Key_0, key};
+            EXPECT_EQ(ShowMessage(QStringLiteral("質問"), MsgIcon::Warning, c.Buttons), c.Expected) << c.Button << key;
+            ASSERT_EQ(typed.Boxes.size(), 1u);
+            EXPECT_TRUE(typed.Boxes[0].ClosedByKeys) << c.Button << key;
+            EXPECT_EQ(typed.Boxes[0].DefaultButton, QString::fromUtf8(c.Button));
+            EXPECT_EQ(typed.Boxes[0].FocusedButton, QString::fromUtf8(c.Button));
+        }
+    }
 }
 
 TEST_F(DialogsTest, FileDialogsOpenInTheFolderLastUsedForTheirKind)

@@ -121,6 +121,39 @@ TEST_F(SpreadTest, ProgramWritesAreSilentAndUserActionsNotify)
     EXPECT_EQ(log.Events, (QStringList{QStringLiteral("edit 1,2 1 0"), QStringLiteral("edit 1,2 0 0")}));
 }
 
+TEST_F(SpreadTest, OwnerIsAskedOnceAfterAnEditorClosesWithAnotherValueAndMayKeepTheCell)
+{
+    CEventLog log(*grid);
+    bool refuse = true;
+    QStringList askedWith;  // the cell's text while the owner is asked
+    QObject::connect(grid, &CSpread7::ChangeAsked, grid, [&](int col, int row, bool* answer) {
+        log.Add("asked", col, row);
+        askedWith << GetCellText(*grid, col, row);
+        EXPECT_FALSE(grid->EditMode()) << "the editor is gone before the owner asks";
+        *answer = refuse;
+    });
+    SetCellDouble(*grid, 2, 1, 3, QString(), 1.5);
+    TypeInto(2, 1, QStringLiteral("500"));
+    EXPECT_EQ(GetCellText(*grid, 2, 1), QStringLiteral("1.500"));
+    EXPECT_EQ(log.Events, (QStringList{QStringLiteral("edit 2,1 1 0"), QStringLiteral("asked 2,1"),
+                                       QStringLiteral("edit 2,1 0 0")}));
+    refuse = false;
+    log.Events.clear();
+    TypeInto(2, 1, QStringLiteral("500"));
+    EXPECT_EQ(GetCellText(*grid, 2, 1), QStringLiteral("500.000"));
+    EXPECT_EQ(log.Events, (QStringList{QStringLiteral("edit 2,1 1 0"), QStringLiteral("asked 2,1"),
+                                       QStringLiteral("edit 2,1 0 1"), QStringLiteral("change 2,1")}));
+    EXPECT_EQ(askedWith, (QStringList{QStringLiteral("500.000"), QStringLiteral("500.000")}));
+    // The same value again, or an editor left with Escape: nothing to ask.
+    log.Events.clear();
+    TypeInto(2, 1, QStringLiteral("500"));
+    grid->Activate(1, 1);
+    QTest::keyClick(grid, Qt::Key_X);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(log.Events.join(u'|').contains(QStringLiteral("asked"))) << log.Events.join(u'|').toStdString();
+    EXPECT_EQ(GetCellText(*grid, 1, 1), QString());
+}
+
 TEST_F(SpreadTest, OwnerCanRefuseTheEditorAndTheMove)
 {
     CEventLog log(*grid);

@@ -91,8 +91,7 @@ CFrmOrigSeismicWave::CFrmOrigSeismicWave(QWidget* parent)
     for (int i = 0; i < kGraphTypeCount; ++i)
         connect(chart.GraphTypeRadios[i], &QRadioButton::clicked, this,
                 [this, i] { OnGraphType(static_cast<EGraphType>(i)); });
-    connect(DataGrid, &CSpread7::EditModeChanged, this,
-            [this](int col, int row, int mode, bool changed) { OnGridEditMode(col, row, mode, changed); });
+    connect(DataGrid, &CSpread7::ChangeAsked, this, [this](int, int, bool* refuse) { *refuse = !ConfirmWaveEdit(); });
     connect(DataGrid, &CSpread7::Change, this, &CFrmOrigSeismicWave::OnGridChange);
     WaveCombo->installEventFilter(this);
     m_SpectrumProgress = new CDlgNowCalcAccSpec(this);
@@ -189,23 +188,14 @@ bool CFrmOrigSeismicWave::IsWaveAdjusted(const std::string& name) const
 
 bool CFrmOrigSeismicWave::ConfirmWaveEdit()
 {
-    std::function<void()> discard;
-    if (!AskWaveEdit(discard)) return false;
-    if (discard) discard();
-    return true;
-}
-
-bool CFrmOrigSeismicWave::AskWaveEdit(std::function<void()>& discard)
-{
     CTessvanDoc* doc = GetDocument();
     const std::string name = GetSelectedWaveName();
-    discard = nullptr;
     if (name == doc->GetBaseSpectrumName()) {
         if (!AskBaseDiscard(*doc, this)) return false;
         if (IsWaveAdjusted(name) &&
             !zgui::AskYesNo(U("振幅調整がされていますがよろしいですか？"), zgui::MsgIcon::Warning, this))
             return false;
-        discard = [doc] { doc->ResetBaseSpectrum(); };
+        doc->ResetBaseSpectrum();
         return true;
     }
     if (IsWaveAdjusted(name)) {
@@ -213,7 +203,7 @@ bool CFrmOrigSeismicWave::AskWaveEdit(std::function<void()>& discard)
                               "振幅調整が再度必要となります。"),
                             zgui::MsgIcon::Warning, this))
             return false;
-        discard = [doc] { doc->ClearWaveAdjustmentResults(); };
+        doc->ClearWaveAdjustmentResults();
     }
     return true;
 }
@@ -396,23 +386,6 @@ void CFrmOrigSeismicWave::OnGraphType(EGraphType type)
 {
     GraphTitle->setText(zlayout::GraphTitle(type));
     EnsureSpectraAndRedraw();
-}
-
-void CFrmOrigSeismicWave::OnGridEditMode(int /*col*/, int /*row*/, int mode, bool changed)
-{
-    // Opening or closing a cell editor changes nothing by itself: the questions come when it
-    // opens, but what they discard goes only with a changed cell (which then marks the project
-    // through OnGridChange).
-    if (mode != 1) {
-        m_CellEditCost.Settle(changed);
-        return;
-    }
-    std::function<void()> discard;
-    if (!AskWaveEdit(discard)) {
-        DataGrid->SetEditMode(false);
-        return;
-    }
-    m_CellEditCost.Arm(std::move(discard));
 }
 
 void CFrmOrigSeismicWave::OnGridChange(int col, int row)

@@ -41,7 +41,6 @@ public:
     void OnWaveNameKillFocus(Qt::FocusReason reason = Qt::OtherFocusReason);
     void OnTimeStepKillFocus();
     void OnGraphType(EGraphType type);
-    void OnGridEditMode(int col, int row, int mode, bool changed = false);
     void OnGridChange(int col, int row);
 
     // The data grid's row commands and the cut: the guard runs first, and nothing happens
@@ -53,11 +52,9 @@ public:
     void OnGridCut() override;
     bool& GridUpdating() override { return Chart.Busy; }
 
-    // The guard before a change of the selected wave's time step or samples: false refuses it.
+    // The guard before a change of the selected wave's time step or samples (a typed cell is
+    // guarded when its editor closes with another value): false refuses it.
     bool ConfirmWaveEdit();
-    // Its questions alone: false when declined; `discard` receives what the change costs (the
-    // base spectrum or the adjustment results), for the caller to run once the change is made.
-    bool AskWaveEdit(std::function<void()>& discard);
     std::string GetSelectedWaveName();
 
     // Members bound to the controls.
@@ -110,8 +107,6 @@ private:
     std::string ShownWaveName() const;
     // The guard before a row command; true inside a cut that has passed it already.
     bool ConfirmRowCommand();
-    // What the open cell editor's change will cost, asked when it opened.
-    CSpreadEditCost m_CellEditCost;
     // A row command of the wave panel after the guard; the samples it leaves are stored.
     void RunRowCommand(void (CWavePanel::*command)(std::vector<double>&));
 

@@ -187,6 +187,7 @@ CFrmField::CFrmField(QWidget* parent) : CWorkPage(ID_PAGE_FIELD, "Field", parent
     for (CSpread7* grid : {m_projectGrid, m_siteGrid, m_positionGrid, m_commentGrid})
         connect(grid, &CSpread7::EditModeChanged, this, &CFrmField::OnGridEditMode);
     connect(m_zoneGrid, &CSpread7::EditModeChanged, this, &CFrmField::OnZoneGridEditMode);
+    connect(m_zoneGrid, &CSpread7::ChangeAsked, this, &CFrmField::OnZoneGridChangeAsked);
     connect(m_zoneButton, &QPushButton::clicked, this, &CFrmField::OnSelectZone);
     connect(m_backButton, &QPushButton::clicked, this, &CFrmField::OnBackToSite);
     for (CSpread7* grid : {m_projectGrid, m_siteGrid, m_positionGrid, m_zoneGrid, m_commentGrid}) {
@@ -334,23 +335,21 @@ void CFrmField::OnZoneGridChange(int, int)
 
 void CFrmField::OnGridEditMode(int, int, int, bool) { GetDocument()->SetModifiedFlag(true); }
 
-void CFrmField::OnZoneGridEditMode(int, int, int mode, bool changed)
+void CFrmField::OnZoneGridEditMode(int, int, int mode, bool)
 {
-    // The faults go only when the zone text is changed, not when its editor is left as it was.
-    if (mode != 1) {
-        m_zoneEditCost.Settle(changed);
-        return;
-    }
-    if (!HasFaults()) {
-        GetDocument()->SetModifiedFlag(true);
-        return;
-    }
+    if (mode == 1 && !HasFaults()) GetDocument()->SetModifiedFlag(true);
+}
+
+void CFrmField::OnZoneGridChangeAsked(int, int, bool* refuse)
+{
+    // The faults go only when the zone is changed, not when its list is left as it was.
+    if (!HasFaults()) return;
     if (!AskSiteChange()) {
-        m_zoneGrid->SetEditMode(false);
+        *refuse = true;
         return;
     }
     GetDocument()->SetModifiedFlag(true);
-    m_zoneEditCost.Arm([this] { DiscardFaults(); });
+    DiscardFaults();
 }
 
 void CFrmField::OnPositionGridChange(int, int)

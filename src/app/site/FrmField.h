@@ -44,6 +44,7 @@ public:
     void OnCommentGridChange(int col, int row);
     void OnGridEditMode(int col, int row, int mode, bool changeMade);
     void OnZoneGridEditMode(int col, int row, int mode, bool changeMade);
+    void OnZoneGridChangeAsked(int col, int row, bool* refuse);
     void OnSelectZone();
     void OnBackToSite();
     // Map area client coordinates.
@@ -87,8 +88,6 @@ private:
     void ShowContextMenu(CSpread7* grid, const QPoint& pos);
     CSpread7* FocusGrid() const;
 
-    // What the open zone editor's change will cost, asked when it opened.
-    CSpreadEditCost m_zoneEditCost;
     CSpread7* m_projectGrid;
     CSpread7* m_siteGrid;
     CSpread7* m_positionGrid;

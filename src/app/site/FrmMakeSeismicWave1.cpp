@@ -204,6 +204,8 @@ CFrmMakeSeismicWave1::CFrmMakeSeismicWave1(QWidget* parent)
     for (CSpread7* grid : {RankingGrid, RangeGrid}) {
         connect(grid, &CSpread7::EditModeChanged, this,
                 [this, grid](int col, int row, int mode, bool changed) { OnFaultGridEditMode(grid, col, row, mode, changed); });
+        connect(grid, &CSpread7::ChangeAsked, this,
+                [this, grid](int, int row, bool* refuse) { OnFaultGridChangeAsked(grid, row, refuse); });
         connect(grid, &CSpread7::Change, this, [this, grid](int col, int row) { OnFaultGridChange(grid, col, row); });
     }
     connect(&m_map->View, &CTileMapView::TileArrived, MapFrame, [this] { MapFrame->update(); });
@@ -441,39 +443,38 @@ void CFrmMakeSeismicWave1::OnCalcAttenuation()
     Host().SwitchPage(ID_PAGE_MAKE_SEISMIC_WAVE2);
 }
 
-void CFrmMakeSeismicWave1::OnFaultGridEditMode(CSpread7* grid, int col, int row, int mode, bool)
+bool CFrmMakeSeismicWave1::RowHoldsBaseCurve(CSpread7* grid, int row) const
+{
+    CTessvanDoc* doc = GetDocument();
+    std::string chosenName;
+    if (!FindChosenFaultCurve(chosenName)) return false;
+    const std::string name = GetCellText(*grid, 2, row).toStdString();
+    if (doc->GetSegmentCountByName(name) == 1) return name == chosenName;
+    int first = 1;
+    const int rows = grid->MaxRows();
+    while (first <= rows && GetCellText(*grid, 2, first).toStdString() != chosenName) ++first;
+    auto label = [&](const char* kind) {
+        std::string text(kind);
+        return text.append("(").append(std::to_string(row - first + 1)).append(")").append(name);
+    };
+    return label("(最短距離)") == doc->BaseSpectrumName || label("(等価震源距離)") == doc->BaseSpectrumName;
+}
+
+void CFrmMakeSeismicWave1::OnFaultGridEditMode(CSpread7* grid, int col, int row, int mode, bool changed)
 {
     CTessvanDoc* doc = GetDocument();
     if (!doc) return;
-    std::string chosenName;
-    const bool chosen = FindChosenFaultCurve(chosenName);
-    if (mode != 1) {
-        doc->SetModifiedFlag(true);
-        return;
-    }
-    SavedCellValue = GetCellDouble(*grid, col, row);
-    if (!chosen) return;
-    const std::string name = GetCellText(*grid, 2, row).toStdString();
-    const int n = doc->GetSegmentCountByName(name);
-    bool ask = false;
-    if (n == 1) {
-        ask = name == chosenName;
-    } else {
-        int first = 1;
-        const int rows = grid->MaxRows();
-        while (first <= rows && GetCellText(*grid, 2, first).toStdString() != chosenName) ++first;
-        auto label = [&](const char* kind) {
-            std::string text(kind);
-            return text.append("(").append(std::to_string(row - first + 1)).append(")").append(name);
-        };
-        ask = label("(最短距離)") == doc->BaseSpectrumName || label("(等価震源距離)") == doc->BaseSpectrumName;
-    }
-    if (!ask) {
-        doc->SetModifiedFlag(true);
-        return;
-    }
+    if (mode == 1) SavedCellValue = GetCellDouble(*grid, col, row);
+    // The row of the base curve is marked only by a change the user agreed to (below).
+    if (changed || !RowHoldsBaseCurve(grid, row)) doc->SetModifiedFlag(true);
+}
+
+void CFrmMakeSeismicWave1::OnFaultGridChangeAsked(CSpread7* grid, int row, bool* refuse)
+{
+    CTessvanDoc* doc = GetDocument();
+    if (!doc || !RowHoldsBaseCurve(grid, row)) return;
     if (!zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) {
-        grid->SetEditMode(false);
+        *refuse = true;
         return;
     }
     doc->SetModifiedFlag(true);

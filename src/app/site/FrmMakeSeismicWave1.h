@@ -40,12 +40,17 @@ public:
     void OnSearchModeChanged();
     void OnRangeKillFocus();
     void OnFaultGridEditMode(CSpread7* grid, int col, int row, int mode, bool changed);
+    // A typed distance about to change a cell: a row whose curve is the base spectrum asks first.
+    void OnFaultGridChangeAsked(CSpread7* grid, int row, bool* refuse);
     void OnFaultGridChange(CSpread7* grid, int col, int row);
     // A wheel step at a screen point; true when it zoomed the map.
     bool OnMapWheel(int delta, const QPoint& screenPoint);
     // The right click at a screen point: on any of the four grids the menu "コピー", whose
     // command copies that grid's selection; false when no menu was shown.
     bool OnContextMenu(const QPoint& screenPoint);
+
+    // Whether row `row` of a fault grid holds the segment whose curve is the chosen base spectrum.
+    bool RowHoldsBaseCurve(CSpread7* grid, int row) const;
 
     // ---- controls ----
     CExpButton* HelpButton = nullptr;

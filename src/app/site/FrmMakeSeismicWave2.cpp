@@ -175,8 +175,8 @@ CFrmMakeSeismicWave2::CFrmMakeSeismicWave2(QWidget* parent)
     connect(FaultGrid, &CSpread7::ButtonClicked, this,
             [this](int col, int row, int state) { OnFaultGridButtonClicked(col, row, state); });
     connect(FaultGrid, &CSpread7::Change, this, [this](int col, int row) { OnFaultGridChange(col, row); });
-    connect(FaultGrid, &CSpread7::EditModeChanged, this,
-            [this](int col, int row, int mode, bool changed) { OnFaultGridEditMode(col, row, mode, changed); });
+    connect(FaultGrid, &CSpread7::ChangeAsked, this,
+            [this](int col, int row, bool* refuse) { OnFaultGridChangeAsked(col, row, refuse); });
     connect(FaultGrid, &CSpread7::LeaveCell, this, [this](int col, int row, int newCol, int newRow, bool* cancel) {
         OnFaultGridLeaveCell(col, row, newCol, newRow, cancel);
     });
@@ -359,22 +359,18 @@ void CFrmMakeSeismicWave2::OnFaultGridChange(int, int)
     RedrawChartNow();
 }
 
-void CFrmMakeSeismicWave2::OnFaultGridEditMode(int col, int row, int mode, bool changed)
+void CFrmMakeSeismicWave2::OnFaultGridChangeAsked(int col, int row, bool* refuse)
 {
     // The base spectrum goes only when the type is changed, not when its list is left as it was.
-    if (mode != 1) {
-        m_typeEditCost.Settle(changed);
-        return;
-    }
     if (col != 3 || !IsFaultCurveBase()) return;
     CTessvanDoc* doc = GetDocument();
     const std::string label = RowLabel(row);
     if (doc->BaseSpectrumName != "(最短距離)" + label && doc->BaseSpectrumName != "(等価震源距離)" + label) return;
     if (!AskBaseDiscard(*doc, this)) {
-        FaultGrid->SetEditMode(false);
+        *refuse = true;
         return;
     }
-    m_typeEditCost.Arm([doc] { doc->ResetBaseSpectrum(); });
+    doc->ResetBaseSpectrum();
 }
 
 void CFrmMakeSeismicWave2::OnFaultGridButtonClicked(int col, int row, int state)

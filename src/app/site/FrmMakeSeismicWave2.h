@@ -47,7 +47,7 @@ public:
     void OnFaultGridClick(int col, int row);
     void OnFaultGridButtonClicked(int col, int row, int state);
     void OnFaultGridChange(int col, int row);
-    void OnFaultGridEditMode(int col, int row, int mode, bool changed);
+    void OnFaultGridChangeAsked(int col, int row, bool* refuse);
     void OnFaultGridLeaveCell(int col, int row, int newCol, int newRow, bool* cancel);
     // Copies the grid on which the menu was opened.
     void OnGridCopy() override;
@@ -93,8 +93,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What the open type list's change will cost, asked when it opened.
-    CSpreadEditCost m_typeEditCost;
     void RedrawChartNow();
     std::string RowLabel(int row) const;
 };

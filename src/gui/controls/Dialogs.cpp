@@ -68,7 +68,10 @@ public:
             box.setEscapeButton(cancel);
             break;
         }
-        box.setDefaultButton(ok != nullptr ? ok : yes);
+        // Every question's default and focused button is the one that changes nothing (No,
+        // Cancel): a key typed before the box appeared (Enter, Space) can never answer Yes or
+        // OK. A box with OK alone takes them on OK.
+        box.setDefaultButton(buttons == MsgButtons::Ok ? ok : (cancel != nullptr ? cancel : no));
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         if (clicked != nullptr && clicked == ok) return MsgResult::Ok;

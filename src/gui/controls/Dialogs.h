@@ -58,7 +58,9 @@ public:
 IDialogService& Dialogs();
 IDialogService* SetDialogService(IDialogService* service);
 
-// Message box with the caption "Zentrel" (or `caption` when given).
+// Message box with the caption "Zentrel" (or `caption` when given). A question's default and
+// focused button is the answer that changes nothing (No, or Cancel where it is offered), so
+// that no key typed before the box appeared can answer Yes or OK.
 MsgResult ShowMessage(const QString& text, MsgIcon icon = MsgIcon::None,
                       MsgButtons buttons = MsgButtons::Ok, QWidget* parent = nullptr,
                       const QString& caption = QString());

@@ -1064,6 +1064,7 @@ bool CSpread7::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     }
     m_editing = index;
     m_editChanged = false;
+    m_textBeforeEdit = m_model->RawText(index.row(), index.column());
     return QTableView::edit(index, trigger, event);
 }
 
@@ -1093,12 +1094,21 @@ void CSpread7::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
         return;
     }
     const QPersistentModelIndex index = m_editing;
-    const bool changed = m_editChanged;
+    bool changed = m_editChanged;
+    const QString before = std::exchange(m_textBeforeEdit, QString());
     m_editing = QPersistentModelIndex();
     m_editChanged = false;
     {
         SUserScope user(m_userActing);
         QTableView::closeEditor(editor, hint);
+    }
+    if (index.isValid() && changed) {
+        bool refuse = false;
+        emit ChangeAsked(index.column() + 1, index.row() + 1, &refuse);
+        if (refuse && index.isValid()) {
+            m_model->SetRawText(index.row(), index.column(), before);
+            changed = false;
+        }
     }
     if (index.isValid()) {
         emit EditModeChanged(index.column() + 1, index.row() + 1, 0, changed);

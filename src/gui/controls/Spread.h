@@ -46,24 +46,6 @@ struct SSpreadBlock {
     int Row2 = 0;
 };
 
-// What a cell edit costs (results it makes stale), asked when the cell editor opens but paid
-// only when the editor closes with the cell changed: an editor left with Escape, or with the
-// text it had, discards nothing.
-class CSpreadEditCost {
-public:
-    void Arm(std::function<void()> discard) { m_discard = std::move(discard); }
-    // From the editor-closed notification, before the grid reports the change.
-    void Settle(bool changed)
-    {
-        std::function<void()> discard = std::move(m_discard);
-        m_discard = nullptr;
-        if (changed && discard) discard();
-    }
-
-private:
-    std::function<void()> m_discard;
-};
-
 class CSpread7 : public QTableView {
     Q_OBJECT
 public:
@@ -223,6 +205,11 @@ signals:
     void Click(int col, int row);
     // The cell editor opens (mode 1) or closes (mode 0, `changeMade` when the text changed).
     void EditModeChanged(int col, int row, int mode, bool changeMade);
+    // The user's edit is about to change the cell: its editor has closed with another text.
+    // Set *refuse to keep the cell as it was (nothing else is notified). The owner asks what
+    // a change costs here, once per edit and after the editor is gone, so that every key typed
+    // goes into the cell and none of them can answer the question.
+    void ChangeAsked(int col, int row, bool* refuse);
     // The user is about to move the active cell; set *cancel to keep it.
     void LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);
 
