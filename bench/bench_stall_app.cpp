@@ -6,11 +6,18 @@
 // that step's stall. Goal: below 100 ms.
 //
 //   bench_stall_app [--samples N] [--adjust-first]
+//   bench_stall_app --read-csv LINES [--first-mode]
 //
 // --adjust-first adjusts before switching the graph (the switch then happens on the result
 // page), so that the result page is first drawn while the seed wave has no spectrum yet.
+// --read-csv writes a wave CSV of LINES lines (the name line and LINES - 1 samples) and reads
+// it through the seed-wave page of the spectrum-adjustment mode, or with --first-mode through
+// the registration page, as the read button does; the step lasts until the wait cursor is
+// gone and the grid holds the samples. Every stall over 50 ms is listed with the cursor shown
+// meanwhile.
 // Run it on a real display (e.g. Xvfb) or with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -18,15 +25,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "charts/WavePanel.h"
+#include "controls/Dialogs.h"
 #include "document/TessvanDoc.h"
+#include "pages/FrmOrigSeismicWave.h"
 #include "pages/FrmRespOrigSeismicWave.h"
 #include "pages/FrmRespVisualization.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -43,7 +54,7 @@ public:
     }
     void Restart()
     {
-        m_last = m_clock.nsecsElapsed();
+        m_last = m_start = m_clock.nsecsElapsed();
         m_longest = 0;
     }
     // Milliseconds; the gap still open counts too.
@@ -52,14 +63,27 @@ public:
         Tick();
         return static_cast<double>(m_longest) / 1e6;
     }
+    // With a list, every gap over 50 ms is noted: when it ended (ms from the restart), how
+    // long it was and whether the wait cursor was up when it ended.
+    struct SGap {
+        double EndMs, LengthMs;
+        bool Busy;
+    };
+    std::vector<SGap>* Gaps = nullptr;
 
 private:
     void Tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
         if (now - m_last > m_longest) m_longest = now - m_last;
+        if (Gaps != nullptr && now - m_last > 50000000) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            Gaps->push_back({static_cast<double>(now - m_start) / 1e6, static_cast<double>(now - m_last) / 1e6,
+                             cursor != nullptr && cursor->shape() == Qt::WaitCursor});
+        }
         m_last = now;
     }
+    qint64 m_start = 0;
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
@@ -104,17 +128,102 @@ void Step(CStallMeter& meter, const char* name, const std::function<void()>& act
     std::fflush(stdout);
 }
 
+// The file dialog answers with one path; every message box with OK.
+class CChosenFile final : public zgui::IDialogService {
+public:
+    explicit CChosenFile(QString path) : m_path(std::move(path)) { m_previous = zgui::SetDialogService(this); }
+    ~CChosenFile() override { zgui::SetDialogService(m_previous); }
+    zgui::MsgResult ShowMessage(QWidget*, const QString& text, const QString&, zgui::MsgIcon, zgui::MsgButtons) override
+    {
+        std::printf("  message: %s\n", text.toStdString().c_str());
+        return zgui::MsgResult::Ok;
+    }
+    std::optional<zgui::SFileAnswer> PickOpenPath(QWidget*, const zgui::SFileRequest&) override
+    {
+        return zgui::SFileAnswer{m_path, 0};
+    }
+    std::optional<zgui::SFileAnswer> PickSavePath(QWidget*, const zgui::SFileRequest&) override { return std::nullopt; }
+
+private:
+    QString m_path;
+    zgui::IDialogService* m_previous = nullptr;
+};
+
+// Reads a wave CSV of `lines` lines through the page of either mode, as its read button does.
+int ReadCsvBench(std::size_t lines, bool firstMode)
+{
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + QStringLiteral("/wave.csv")).toStdString();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "long, 0.01, 1\r\n";
+        std::string chunk;
+        for (std::size_t i = 1; i < lines; ++i) {
+            chunk += zplat::FormatG(static_cast<double>(i) * 0.01) + ", " +
+                     zplat::FormatG(300.0 * std::sin(0.001 * static_cast<double>(i))) + "\r\n";
+            if (chunk.size() > (1u << 20)) {
+                out << chunk;
+                chunk.clear();
+            }
+        }
+        out << chunk;
+    }
+    std::printf("%zu lines (%.1f MB), %s mode\n", lines, static_cast<double>(std::filesystem::file_size(path)) / 1e6,
+                firstMode ? "first" : "second");
+    CTessvanDoc doc;
+    doc.WorkMode = firstMode;
+    CFrmOrigSeismicWave registration;
+    CFrmRespOrigSeismicWave seed;
+    CChartPage& page = firstMode ? static_cast<CChartPage&>(registration) : static_cast<CChartPage&>(seed);
+    CWavePanel& panel = firstMode ? registration.Chart : seed.Wave();
+    registration.SetDocument(&doc);
+    seed.SetDocument(&doc);
+    page.InitPage();
+    page.RefreshPage();
+    page.resize(1200, 800);
+    page.show();
+    CStallMeter meter;
+    std::vector<CStallMeter::SGap> gaps;
+    Step(meter, "show the page", [] {}, [&page] { return page.isVisible(); });
+
+    CChosenFile chosen(QString::fromStdString(path));
+    const int rows = static_cast<int>(lines - 1);
+    meter.Gaps = &gaps;
+    Step(
+        meter, "read the wave CSV",
+        [&] {
+            if (firstMode)
+                registration.OnReadWaveCsv();
+            else
+                seed.OnReadWaveCsv();
+        },
+        [&] {
+            return panel.GetDataGrid()->MaxRows() == rows && QGuiApplication::overrideCursor() == nullptr &&
+                   QApplication::activeModalWidget() == nullptr;
+        });
+    meter.Gaps = nullptr;
+    for (const CStallMeter::SGap& gap : gaps)
+        std::printf("  stall of %7.1f ms ending at %7.1f ms, %s\n", gap.LengthMs, gap.EndMs,
+                    gap.Busy ? "wait cursor" : "arrow");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::size_t samples = 200000;
     bool adjustFirst = false;
+    std::size_t csvLines = 0;
+    bool firstMode = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--samples") == 0 && i + 1 < argc) samples = std::stoul(argv[++i]);
         if (std::strcmp(argv[i], "--adjust-first") == 0) adjustFirst = true;
+        if (std::strcmp(argv[i], "--read-csv") == 0 && i + 1 < argc) csvLines = std::stoul(argv[++i]);
+        if (std::strcmp(argv[i], "--first-mode") == 0) firstMode = true;
     }
     QApplication app(argc, argv);
+    if (csvLines > 1) return ReadCsvBench(csvLines, firstMode);
     QTemporaryDir dir;
     const std::string path = (dir.path() + QStringLiteral("/long.tsv")).toStdString();
 

@@ -6,15 +6,18 @@
 #include <QApplication>
 #include <QCursor>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <functional>
 #include <string>
 
 #include "TestPaths.h"
+#include "controls/CsvDialogs.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
 #include "gui/GuiTestApp.h"
+#include "gui/ProgressWatch.h"
 #include "gui/ScriptedDialogs.h"
 #include "pages/FrmOrigSeismicWave.h"
 #include "pages/FrmRespAdjustSpectrum.h"
@@ -194,4 +197,69 @@ TEST_F(LongWaveRead, AMillionSamplesAreReadAndShownWithinTenTimesTheFileSize)
     EXPECT_LE(peak, 10 * fileKb) << "file " << fileKb << " kB, peak " << peak << " kB";
 #endif
     page.hide();  // the focus leaves the page's edits while the page is whole
+}
+
+// A long record is read on a worker behind the reading dialog: while the file is read the
+// window's event loop keeps turning (a timer of the UI thread fires, the window can paint),
+// the wait cursor stays up until the grid holds the wave, and the wave arrives whole.
+TEST_F(LongWaveRead, ALongRecordIsReadBehindTheReadingDialogWhileTheWindowKeepsAnswering)
+{
+    const std::size_t points = 200000;
+    const std::string path = WriteSeries(Dir / "long.csv", "long", points);
+    ASSERT_GE(std::filesystem::file_size(path), kWaveCsvWorkerBytes);
+    struct SCase {
+        const char* Page;
+        std::function<QWidget*()> Make;
+        std::function<void(QWidget*)> Read;
+        std::function<CSpread7*(QWidget*)> Grid;
+        std::function<std::string()> ReadName;
+    };
+    const SCase cases[] = {
+        {"registration", [this] { return NewWavePage<CFrmOrigSeismicWave>(); },
+         [](QWidget* p) { static_cast<CFrmOrigSeismicWave*>(p)->OnReadWaveCsv(); },
+         [](QWidget* p) { return static_cast<CFrmOrigSeismicWave*>(p)->DataGrid; },
+         [this] { return Doc.Waves.Size() > 0 ? Doc.GetWaveNameAt(0) : std::string(); }},
+        {"seed wave", [this] { return NewWavePage<CFrmRespOrigSeismicWave>(); },
+         [](QWidget* p) { static_cast<CFrmRespOrigSeismicWave*>(p)->OnReadWaveCsv(); },
+         [](QWidget* p) { return static_cast<CFrmRespOrigSeismicWave*>(p)->Wave().GetDataGrid(); },
+         [this] { return Doc.GetWaveNameAt(0); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Page);
+        Doc.Waves = CWaveList();
+        std::unique_ptr<QWidget> page(c.Make());
+        page->resize(1000, 700);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        QApplication::processEvents();
+
+        // Ticks of a UI-thread timer while the reading dialog is up, with the cursor then.
+        int ticksWhileReading = 0;
+        bool arrowWhileReading = false;
+        QTimer timer;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            const auto* dialog = qobject_cast<CDlgProgress*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            ++ticksWhileReading;
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            arrowWhileReading = arrowWhileReading || cursor == nullptr || cursor->shape() != Qt::WaitCursor;
+        });
+        timer.start();
+        CScriptedDialogs dialogs;
+        dialogs.ChooseFile(QString::fromStdString(path));
+        CProgressWatch watch;
+        c.Read(page.get());
+        timer.stop();
+
+        EXPECT_EQ(watch.Shown, QStringList{QString::fromUtf8("波形データの読込中です。")});
+        EXPECT_GT(ticksWhileReading, 0) << "the event loop stood still while the file was read";
+        EXPECT_FALSE(arrowWhileReading);
+        EXPECT_EQ(c.ReadName(), "long");
+        EXPECT_EQ(Doc.Waves.GetSamples("long").size(), points);
+        EXPECT_EQ(c.Grid(page.get())->MaxRows(), static_cast<int>(points));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(dialogs.Shown.empty());
+        page->hide();
+    }
 }

@@ -160,7 +160,8 @@ void CFrmOrigSeismicWave::ShowWave(const std::string& name)
 {
     CTessvanDoc* doc = GetDocument();
     TimeStepEdit->SetDouble(doc->GetWaveTimeStep(name));
-    Chart.SetSamples(doc->GetWaveSamples(name));
+    const CWaveRecord* record = doc->Waves.Find(name);
+    Chart.SetSamples(record != nullptr ? record->Samples : std::vector<double>());
     ShowPeaks(name);
 }
 
@@ -241,15 +242,15 @@ void CFrmOrigSeismicWave::OnHelp()
                       zgui::MsgIcon::Information, zgui::MsgButtons::Ok, this);
 }
 
-void CFrmOrigSeismicWave::RegisterNewWave(const std::string& name, double timeStep,
-                                          const std::vector<double>& samples)
+void CFrmOrigSeismicWave::RegisterNewWave(const std::string& name, double timeStep, std::vector<double> samples)
 {
     CTessvanDoc* doc = GetDocument();
     doc->Waves.Add(name);
     doc->SetModifiedFlag(true);
     doc->Waves.SetTimeStep(name, timeStep);
     doc->SetModifiedFlag(true);
-    doc->SetWaveSamples(name, samples);
+    // Moved, not copied: a long record costs the window no pass over its samples here.
+    doc->Waves.Records.back().Samples = std::move(samples);
     doc->Waves.SelectCurrent(name);
     doc->SetModifiedFlag(true);
 
@@ -279,7 +280,7 @@ void CFrmOrigSeismicWave::OnReadWaveCsv()
     if (!ReadWaveCsv(this, name, timeStep, samples, &skipped)) return;
     const zgui::CWaitCursor wait;  // a long wave takes a moment to store and draw
     Chart.EnableControls(true, WaveControlsEnabled);
-    RegisterNewWave(GetDocument()->Waves.FreeName(name), timeStep, samples);
+    RegisterNewWave(GetDocument()->Waves.FreeName(name), timeStep, std::move(samples));
     TellSkippedCsvLines(skipped, this);
 }
 
@@ -457,7 +458,8 @@ void CFrmOrigSeismicWave::paintEvent(QPaintEvent* event)
     if (!doc) return;
     QPainter dc(this);
     const std::string name = GetSelectedWaveName();
-    if (!WaveControlsEnabled || doc->GetWaveSamples(name).empty()) {
+    const CWaveRecord* record = doc->Waves.Find(name);
+    if (!WaveControlsEnabled || record == nullptr || record->Samples.empty()) {
         dc.setPen(Qt::NoPen);
         Chart.FillChartBackground(dc, QColor(212, 208, 200));
         return;

@@ -100,7 +100,7 @@ private:
     bool IsWaveAdjusted(const std::string& name) const;
     void ApplyTimeStep(const std::string& name);
     void DeleteWave(const std::string& name);
-    void RegisterNewWave(const std::string& name, double timeStep, const std::vector<double>& samples);
+    void RegisterNewWave(const std::string& name, double timeStep, std::vector<double> samples);
     void SelectEntry(const std::string& name);
     void RefillCombo();
     // The selected entry's text, without reading the other controls.

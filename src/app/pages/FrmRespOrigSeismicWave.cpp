@@ -113,7 +113,8 @@ void CFrmRespOrigSeismicWave::ShowWave(const std::string& name)
     m_TimeEdit->SetDouble(doc->Waves.GetTimeStep(name));
     {
         const QScopedValueRollback<bool> busy(m_Wave.Busy, true);
-        m_Wave.SetSamples(doc->Waves.GetSamples(name));
+        const CWaveRecord* record = doc->Waves.Find(name);
+        m_Wave.SetSamples(record != nullptr ? record->Samples : std::vector<double>());
     }
     ShowPeaks(name);
 }
@@ -182,7 +183,8 @@ void CFrmRespOrigSeismicWave::OnReadWaveCsv()
     name = doc->Waves.FreeName(name, 0);
     doc->SetWaveName(name, 0);
     doc->Waves.SetTimeStep(name, timeStep);
-    doc->SetWaveSamples(name, samples);
+    // Moved, not copied: a long record costs the window no pass over its samples here.
+    if (CWaveRecord* record = doc->Waves.Find(name)) record->Samples = std::move(samples);
     doc->SetModifiedFlag(true);
     m_NameEdit->setText(QString::fromStdString(name));
     ShowWave(name);

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 
+#include <climits>
 #include <cmath>
 
 #include "charts/ColorChooser.h"
@@ -277,8 +278,11 @@ void CWavePanel::SetSamples(const std::vector<double>& samples)
     if (!m_DataGrid || !m_Rows) return;
     CSpread7& g = *m_DataGrid;
     CRedrawOff quiet(g);
-    g.SetMaxRows(static_cast<int>(samples.size()));
-    m_Rows->Samples.assign(samples.begin(), samples.begin() + g.MaxRows());
+    // The rows' samples first: the grid's growth then finds them in place.
+    const std::size_t rows = std::min<std::size_t>(samples.size(), static_cast<std::size_t>(INT_MAX));
+    m_Rows->Samples.assign(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rows));
+    g.SetMaxRows(static_cast<int>(rows));
+    m_Rows->Samples.resize(static_cast<std::size_t>(g.MaxRows()), kBlankSample);
     FillTimeColumn();
 }
 

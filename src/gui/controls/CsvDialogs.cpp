@@ -2,7 +2,11 @@
 
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 #include "controls/Dialogs.h"
+#include "controls/ProgressDialogs.h"
 #include "controls/WaitCursor.h"
 #include "document/WaveCsv.h"
 #include "platform/TextFile.h"
@@ -39,7 +43,35 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
     bool read = false;
     {
         const zgui::CWaitCursorAfterDialog busy(parent);
-        read = ReadWaveCsv(path->toStdString(), name, timeStep, samples, &message, skipped);
+        const std::string file = path->toStdString();
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        if (ec || size < kWaveCsvWorkerBytes) {
+            read = ReadWaveCsv(file, name, timeStep, samples, &message, skipped);
+        } else {
+            // A long record is read on a worker behind the reading dialog, so that the window
+            // keeps answering and painting meanwhile; the outputs are written after the join.
+            std::string readName;
+            double readStep = timeStep;
+            std::vector<double> readSamples;
+            std::size_t readSkipped = 0;
+            CDlgNowReadWave dialog(parent);
+            SWorkerSettings settings;
+            settings.PauseMs = 0;
+            const SWorkerOutcome outcome = RunWorkerWithProgress(
+                dialog, [&] { return ReadWaveCsv(file, readName, readStep, readSamples, &message, &readSkipped); },
+                settings);
+            read = outcome.Success;
+            if (read) {
+                name = std::move(readName);
+                timeStep = readStep;
+                if (samples.empty())
+                    samples = std::move(readSamples);
+                else
+                    samples.insert(samples.end(), readSamples.begin(), readSamples.end());
+                if (skipped) *skipped = readSkipped;
+            }
+        }
     }
     if (!read) {
         if (message.empty()) message = path->toStdString() + "を開けません。（読み取りオープン）";

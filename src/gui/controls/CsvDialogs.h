@@ -2,6 +2,7 @@
 // The file dialogs of the waveform CSV files: the open dialog with the reading (and its message
 // when the file cannot be read), and the save dialog of the exports.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,9 +11,14 @@
 
 class QWidget;
 
+// From this size on, a wave CSV file is read on a worker (a few milliseconds below it).
+inline constexpr std::uintmax_t kWaveCsvWorkerBytes = 1u << 20;
+
 // Asks for a CSV file and reads it (name, time step, samples appended). False when the dialog
 // was cancelled or the file could not be read (the reason is shown, OK button, no icon); the
 // outputs are then unchanged. `skipped` gets the number of data lines that held no sample.
+// The wait cursor is up while the file is read; a file of kWaveCsvWorkerBytes or more is read
+// on a worker behind the dialog "波形データの読込中です。", the window painting meanwhile.
 bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vector<double>& samples,
                  std::size_t* skipped = nullptr);
 

@@ -114,6 +114,11 @@ int g_workersRunning = 0;  // UI thread only
 
 bool WorkerWithProgressRunning() { return g_workersRunning > 0; }
 
+CDlgNowReadWave::CDlgNowReadWave(QWidget* parent)
+    : CDlgProgress(QStringLiteral("読込中"), QStringLiteral("波形データの読込中です。"), parent)
+{
+}
+
 SWorkerOutcome RunWorkerWithProgress(CDlgProgress& dialog, const std::function<bool()>& work,
                                      const SWorkerSettings& settings)
 {

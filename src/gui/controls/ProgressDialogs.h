@@ -69,6 +69,13 @@ public:
     explicit CDlgNowGetFault(QWidget* parent = nullptr);
 };
 
+// "波形データの読込中です。"
+class CDlgNowReadWave final : public CDlgProgress {
+    Q_OBJECT
+public:
+    explicit CDlgNowReadWave(QWidget* parent = nullptr);
+};
+
 // How the hand-off runs one worker.
 struct SWorkerSettings {
     // Pause of the worker after its computation, before it reports (the spectrum and
