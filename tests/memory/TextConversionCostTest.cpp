@@ -11,6 +11,7 @@
 #include "document/FaultRecord.h"
 #include "document/SystemTables.h"
 #include "document/WaveCsv.h"
+#include "platform/Archive.h"
 #include "platform/TextFile.h"
 #include "site/JshisQuery.h"
 
@@ -103,4 +104,20 @@ TEST(TextConversionCost, FilesOfBytesThatAreNoCp932GoThroughOneConverter)
     EXPECT_LE(cost.Opened, 1u);
     EXPECT_LE(cost.Calls, 16u);
     EXPECT_LE(cost.Offered, headerBytes);
+}
+
+// A project file's narrow (CP932) texts go through one converter for the whole file.
+TEST(TextConversionCost, NarrowTextsOfAProjectFileGoThroughOneConverter)
+{
+    const std::size_t texts = 100000;
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < texts; ++i) bytes.insert(bytes.end(), {2, 0x82, 0xA0});  // "あ"
+    zplat::CArchiveReader archive(bytes);
+    const SIconvCounts before = IconvCounts();
+    std::string text;
+    for (std::size_t i = 0; i < texts; ++i) {
+        ASSERT_TRUE(archive.ReadText(text));
+        ASSERT_EQ(text, "あ");
+    }
+    EXPECT_EQ((IconvCounts() - before).Opened, 1u);
 }

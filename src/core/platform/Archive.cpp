@@ -229,9 +229,13 @@ bool CArchiveReader::ReadText(std::string& utf8)
         converted = UnitsToUtf8(units);
     } else if (std::all_of(p, p + n, [](std::uint8_t c) { return c < 0x80; })) {
         converted.assign(reinterpret_cast<const char*>(p), n);  // ASCII reads as it is
-    } else if (!Cp932ToUtf8(std::string_view(reinterpret_cast<const char*>(p), n), converted)) {
-        m_failed = true;
-        return false;
+    } else {
+        if (!m_cp932) m_cp932 = std::make_unique<CTextConverter>("UTF-8", "CP932");
+        converted.reserve(3 * n);
+        if (m_cp932->AppendValidPrefix(std::string_view(reinterpret_cast<const char*>(p), n), converted) != n) {
+            m_failed = true;
+            return false;
+        }
     }
     if (converted.capacity() > converted.size() + 16) converted.shrink_to_fit();
     utf8 = std::move(converted);

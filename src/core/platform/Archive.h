@@ -10,9 +10,12 @@
 // archive fails like a short one. No file the program writes comes near the budget.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Text.h"
 
 namespace zplat {
 
@@ -88,6 +91,8 @@ private:
     const std::uint8_t* m_data;
     std::size_t m_size;
     std::size_t m_pos = 0;
+    // The narrow texts' converter, opened with the first of them: one for the whole archive.
+    std::unique_ptr<CTextConverter> m_cp932;
     bool m_failed = false;
     std::uint64_t m_budget;
     std::uint64_t m_charged = 0;
