@@ -27,19 +27,12 @@ CFrmRespVisualization::CFrmRespVisualization(QWidget* parent)
     outer->setSpacing(16);
 
     auto* left = new QVBoxLayout;
-    auto* group = new QGroupBox(U("グラフに表示する波形"), this);
-    auto* rows = new QGridLayout(group);
-    m_SeedCheck = new QCheckBox(U("原種波形"), group);
-    m_SeedColor = zlayout::MakeColorCellGrid(group, "SeedColor");
-    m_AdjustedCheck = new QCheckBox(U("調整後波形"), group);
-    m_AdjustedColor = zlayout::MakeColorCellGrid(group, "AdjustedColor");
-    rows->addWidget(m_SeedCheck, 0, 0);
-    rows->addWidget(m_SeedColor, 0, 1);
-    rows->addWidget(m_AdjustedCheck, 1, 0);
-    rows->addWidget(m_AdjustedColor, 1, 1);
-    m_SeedCheck->setChecked(true);
-    m_AdjustedCheck->setChecked(true);
-    left->addWidget(group);
+    const SShownWaves shown = MakeShownWaves();
+    m_SeedCheck = shown.SeedCheck;
+    m_SeedColor = shown.SeedColor;
+    m_AdjustedCheck = shown.AdjustedCheck;
+    m_AdjustedColor = shown.AdjustedColor;
+    left->addWidget(shown.Group);
     left->addSpacing(12);
     m_ExportSeed = new QPushButton(U("原種波形の出力"), this);
     m_ExportAdjusted = new QPushButton(U("調整後波形の出力"), this);
@@ -66,10 +59,6 @@ void CFrmRespVisualization::InitPage()
     m_Wave.ChartCaption = m_Title;
     m_Wave.TakeValuesFromControls = [this] { TakeResultControls(); };
     SetResultControls({&m_Wave, m_SeedCheck, m_SeedColor, m_AdjustedCheck, m_AdjustedColor, m_Title});
-    connect(m_SeedCheck, &QCheckBox::clicked, this, &CFrmRespVisualization::OnShowSeedWave);
-    connect(m_AdjustedCheck, &QCheckBox::clicked, this, &CFrmRespVisualization::OnShowAdjustedWave);
-    connect(m_SeedColor, &CSpread7::Click, this, &CFrmRespVisualization::OnSeedColorCell);
-    connect(m_AdjustedColor, &CSpread7::Click, this, &CFrmRespVisualization::OnAdjustedColorCell);
     for (int i = 0; i < kGraphTypeCount; ++i)
         connect(m_Wave.GraphTypeRadios[i], &QRadioButton::clicked, this, &CFrmRespVisualization::OnGraphType);
     connect(m_ExportSeed, &QPushButton::clicked, this, &CFrmRespVisualization::OnExportSeedWave);

@@ -20,19 +20,11 @@
 CFrmVisualization::CFrmVisualization(QWidget* parent)
     : CResultPage(ID_PAGE_VISUALIZATION, "Visualization", parent)
 {
-    auto* shownBox = new QGroupBox(U("グラフに表示する波形"), this);
-    SeedCheck = new QCheckBox(U("原種波形"), shownBox);
-    SeedCheck->setObjectName("SeedCheck");
-    AdjustedCheck = new QCheckBox(U("調整後波形"), shownBox);
-    AdjustedCheck->setObjectName("AdjustedCheck");
-    SeedColorGrid = zlayout::MakeColorCellGrid(shownBox, "SeedColorGrid");
-    AdjustedColorGrid = zlayout::MakeColorCellGrid(shownBox, "AdjustedColorGrid");
-    auto* shownLayout = new QGridLayout(shownBox);
-    shownLayout->addWidget(SeedCheck, 0, 0);
-    shownLayout->addWidget(SeedColorGrid, 0, 1);
-    shownLayout->addWidget(AdjustedCheck, 1, 0);
-    shownLayout->addWidget(AdjustedColorGrid, 1, 1);
-    shownLayout->setColumnStretch(0, 1);
+    const SShownWaves shown = MakeShownWaves();
+    SeedCheck = shown.SeedCheck;
+    SeedColorGrid = shown.SeedColor;
+    AdjustedCheck = shown.AdjustedCheck;
+    AdjustedColorGrid = shown.AdjustedColor;
 
     auto* typeBox = new QGroupBox(U("グラフ種類"), this);
     auto* typeLayout = new QVBoxLayout(typeBox);
@@ -50,7 +42,7 @@ CFrmVisualization::CFrmVisualization(QWidget* parent)
     ExportAdjustedButton->setObjectName("ExportAdjustedButton");
 
     auto* left = new QVBoxLayout;
-    left->addWidget(shownBox);
+    left->addWidget(shown.Group);
     left->addWidget(typeBox);
     left->addSpacing(12);
     left->addWidget(ExportSeedButton);
@@ -69,10 +61,6 @@ CFrmVisualization::CFrmVisualization(QWidget* parent)
     root->addWidget(leftWidget);
     root->addLayout(chart.Layout, 1);
 
-    connect(SeedCheck, &QCheckBox::clicked, this, [this] { OnShowSeedWave(); });
-    connect(AdjustedCheck, &QCheckBox::clicked, this, [this] { OnShowAdjustedWave(); });
-    connect(SeedColorGrid, &CSpread7::Click, this, [this](int c, int r) { OnSeedColorCell(c, r); });
-    connect(AdjustedColorGrid, &CSpread7::Click, this, [this](int c, int r) { OnAdjustedColorCell(c, r); });
     connect(ExportSeedButton, &QPushButton::clicked, this, [this] { OnExportSeedWave(); });
     connect(ExportAdjustedButton, &QPushButton::clicked, this, [this] { OnExportAdjustedWave(); });
 

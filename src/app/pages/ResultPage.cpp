@@ -1,6 +1,8 @@
 #include "pages/ResultPage.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -10,6 +12,31 @@
 #include "document/TessvanDoc.h"
 #include "pages/ChartPageLayout.h"
 #include "shell/PageIds.h"
+
+CResultPage::SShownWaves CResultPage::MakeShownWaves()
+{
+    SShownWaves w;
+    w.Group = new QGroupBox(QStringLiteral("グラフに表示する波形"), this);
+    w.SeedCheck = new QCheckBox(QStringLiteral("原種波形"), w.Group);
+    w.SeedCheck->setObjectName("SeedCheck");
+    w.SeedColor = zlayout::MakeColorCellGrid(w.Group, "SeedColorGrid");
+    w.AdjustedCheck = new QCheckBox(QStringLiteral("調整後波形"), w.Group);
+    w.AdjustedCheck->setObjectName("AdjustedCheck");
+    w.AdjustedColor = zlayout::MakeColorCellGrid(w.Group, "AdjustedColorGrid");
+    w.SeedCheck->setChecked(true);
+    w.AdjustedCheck->setChecked(true);
+    auto* rows = new QGridLayout(w.Group);
+    rows->addWidget(w.SeedCheck, 0, 0);
+    rows->addWidget(w.SeedColor, 0, 1);
+    rows->addWidget(w.AdjustedCheck, 1, 0);
+    rows->addWidget(w.AdjustedColor, 1, 1);
+    rows->setColumnStretch(0, 1);
+    connect(w.SeedCheck, &QCheckBox::clicked, this, &CResultPage::OnShowSeedWave);
+    connect(w.AdjustedCheck, &QCheckBox::clicked, this, &CResultPage::OnShowAdjustedWave);
+    connect(w.SeedColor, &CSpread7::Click, this, &CResultPage::OnSeedColorCell);
+    connect(w.AdjustedColor, &CSpread7::Click, this, &CResultPage::OnAdjustedColorCell);
+    return w;
+}
 
 void CResultPage::TakeResultControls()
 {

@@ -12,6 +12,7 @@
 #include "pages/ChartPage.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class CSpread7;
 class CWavePanel;
@@ -59,6 +60,16 @@ protected:
         QLabel* Title = nullptr;
     };
     void SetResultControls(const SResultControls& controls) { m_Controls = controls; }
+    // The block "グラフに表示する波形": a box (checked) and a colour cell for the seed wave and
+    // for the adjusted wave, connected to the handlers above. The page places the group.
+    struct SShownWaves {
+        QGroupBox* Group = nullptr;
+        QCheckBox* SeedCheck = nullptr;
+        CSpread7* SeedColor = nullptr;
+        QCheckBox* AdjustedCheck = nullptr;
+        CSpread7* AdjustedColor = nullptr;
+    };
+    SShownWaves MakeShownWaves();
     // The boxes and the radios into the members.
     void TakeResultControls();
     // The colour cells show the document's colours.
