@@ -4,7 +4,6 @@
 
 #include "controls/Dialogs.h"
 #include "controls/WaitCursor.h"
-#include "document/WaveCsv.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -31,7 +30,7 @@ zgui::SFileRequest SaveRequest()
 }  // namespace
 
 bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vector<double>& samples,
-                 std::size_t* skipped)
+                 std::size_t* skipped, CPartlyReadLines* partly)
 {
     const std::optional<QString> path = zgui::AskOpenPath(OpenRequest(), parent);
     if (!path) return false;
@@ -39,7 +38,7 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
     bool read = false;
     {
         const zgui::CWaitCursorAfterDialog busy(parent);
-        read = ReadWaveCsv(path->toStdString(), name, timeStep, samples, &message, skipped);
+        read = ReadWaveCsv(path->toStdString(), name, timeStep, samples, &message, skipped, partly);
     }
     if (!read) {
         if (message.empty()) message = path->toStdString() + "を開けません。（読み取りオープン）";
@@ -49,10 +48,13 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
     return true;
 }
 
-void TellSkippedCsvLines(std::size_t skipped, QWidget* parent)
+void TellSkippedCsvLines(std::size_t skipped, QWidget* parent, const CPartlyReadLines& partly)
 {
-    if (skipped == 0) return;
-    zgui::ShowInformation(QStringLiteral("読み取れない行が%1行あったため、読み飛ばしました。").arg(skipped), parent);
+    QStringList told;
+    if (skipped != 0) told << QStringLiteral("読み取れない行が%1行あったため、読み飛ばしました。").arg(skipped);
+    if (partly.Count != 0) told << QString::fromStdString(PartlyReadLinesMessage(partly));
+    if (told.isEmpty()) return;
+    zgui::ShowInformation(told.join(QLatin1Char('\n')), parent);
 }
 
 QString CsvNameCommaWarning(const QString& name, const QString& label)
