@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <functional>
 #include <filesystem>
@@ -363,9 +364,10 @@ TEST_F(AnalysisPagesTest, BlankSampleCountsAsZeroWhicheverPageComputesTheSpectru
         doc.Waves.SetSiteWaveUsed("近傍", true);
         ChooseLowerLimitBase(doc, {2.0, 1.0}, {100.0, 300.0});
         if (first == EFirst::StoredOverBlanks) {
-            // A project saved by a version that took the blank as it is.
+            // A project saved by a version that took the blank as it is: a spectrum of NaN.
             std::vector<double> badPeriods, badValues;
-            ComputeAccelerationResponseSpectrum(WaveWithBlank(), 0.01, badPeriods, badValues);
+            ComputeAccelerationResponseSpectrum(WaveWithZero(), 0.01, badPeriods, badValues);
+            std::fill(badValues.begin(), badValues.end(), std::numeric_limits<double>::quiet_NaN());
             doc.Waves.SetSpectrumPeriods("近傍", badPeriods);
             doc.Waves.SetSpectrumValues("近傍", badValues);
             doc.Waves.SetSpectrumComputed("近傍", true);

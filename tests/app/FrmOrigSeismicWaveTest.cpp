@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -160,7 +161,7 @@ TEST_F(OrigSeismicWavePage, ReadingAFileWhoseNameIsTakenCountsUp)
     EXPECT_EQ(doc.Waves.Size(), before);
 }
 
-TEST_F(OrigSeismicWavePage, AFileWithoutTimeStepIsRefusedAndSkippedLinesAreTold)
+TEST_F(OrigSeismicWavePage, AFileWithoutTimeStepIsRefusedAndSkippedOrPartlyReadLinesAreTold)
 {
     zentrel_test::CTempDir dir;
     const std::filesystem::path headerless = dir / "headerless.csv";
@@ -189,6 +190,17 @@ TEST_F(OrigSeismicWavePage, AFileWithoutTimeStepIsRefusedAndSkippedLinesAreTold)
     EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Information);
     EXPECT_EQ(doc.GetWaveSamples("U"), (std::vector<double>{1.0, 2.0}));
     EXPECT_EQ(page.WaveCombo->currentText(), QStringLiteral("U"));
+
+    // A third column still loads; the lines it is on are told, the first one named.
+    const std::filesystem::path third = dir / "third.csv";
+    std::ofstream(third, std::ios::binary) << "T,0.01,1\r\n0,1\r\n0.01,2,9\r\n0.02,3,9\r\n";
+    dialogs.ChooseFile(QString::fromStdString(third.string()));
+    page.OnReadWaveCsv();
+    ASSERT_EQ(dialogs.Shown.size(), 3u);
+    EXPECT_EQ(dialogs.Last().Text,
+              QString::fromUtf8("2つ目の数値より後ろにも文字がある行が2行あり、その部分は読み取っていません（最初は3行目）。"
+                                "小数点にカンマ（,）を使っている可能性があります。"));
+    EXPECT_EQ(doc.GetWaveSamples("T"), (std::vector<double>{1.0, 2.0, 3.0}));
 }
 
 TEST_F(OrigSeismicWavePage, EntriesAreFoundByTheirWholeText)
@@ -555,6 +567,59 @@ TEST_F(OrigSeismicWavePage, TheBaseWaveAsksBothQuestionsBeforeAnEdit)
         }
         EXPECT_EQ(doc.BaseSpectrumName.empty(), c.Accepted);
         EXPECT_EQ(doc.GetWaveAdjusted("W"), !c.Accepted);
+    }
+}
+
+// A paste into the sample grid that takes no value (decimal commas, words, an empty
+// clipboard) pastes nothing and says so: no question comes, and the base, the adjustment and
+// the project stay as they were. A paste that takes some values says how many it refused.
+TEST_F(OrigSeismicWavePage, APasteThatTakesNoValueSaysSoAndChangesNothing)
+{
+    const QString nothing = QString::fromUtf8(
+        "貼り付けられる値がなかったため、何も貼り付けませんでした。\n\n"
+        "（数値でない値や範囲外の値は貼り付けられません。小数点にカンマ（,）は使えません。）");
+    const QString oneRefused = QString::fromUtf8(
+        "貼り付けられない値が1個あったため、そのセルは元のままです。\n\n"
+        "（数値でない値や範囲外の値は貼り付けられません。小数点にカンマ（,）は使えません。）");
+    struct SCase {
+        const char* Clipboard;
+        bool Pastes;  // the questions come and the paste takes something
+        std::vector<double> Samples;
+        std::vector<QString> Told;  // after the questions
+    } cases[] = {
+        {"1,5\n2,5", false, {1.0, 2.0}, {nothing}},
+        {"1,5", false, {1.0, 2.0}, {nothing}},
+        {"abc\r\n", false, {1.0, 2.0}, {nothing}},
+        {"", false, {1.0, 2.0}, {}},
+        {"1.5\n2,5\n3.5", true, {1.5, 2.0, 3.5}, {oneRefused}},
+        {"7\n8", true, {7.0, 8.0}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Clipboard);
+        doc.Waves.Remove("W");
+        AddWave("W", 0.01, {1.0, 2.0});
+        doc.Waves.SelectCurrent("W");
+        doc.BaseSpectrumName = "W";
+        MakeAdjusted("W");
+        page.RefreshPage();
+        doc.SetModifiedFlag(false);
+        page.DataGrid->SetSelection(2, 1, 2, 1);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.Clipboard));
+
+        CScriptedDialogs dialogs;
+        dialogs.AnswerYes();
+        dialogs.AnswerYes();
+        page.OnGridPaste();
+        std::vector<QString> told = dialogs.Texts();
+        if (c.Pastes) {
+            ASSERT_GE(told.size(), 2u);
+            told.erase(told.begin(), told.begin() + 2);  // the base and the adjustment questions
+        }
+        EXPECT_EQ(told, c.Told);
+        EXPECT_EQ(doc.GetWaveSamples("W"), c.Samples);
+        EXPECT_EQ(doc.BaseSpectrumName.empty(), c.Pastes);
+        EXPECT_EQ(doc.GetWaveAdjusted("W"), !c.Pastes);
+        EXPECT_EQ(doc.IsModified(), c.Pastes);
     }
 }
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+
 #include "TestPaths.h"
 #include "compute/ResponseSpectrum.h"
 #include "controls/CellHelpers.h"
@@ -574,6 +577,11 @@ TEST_F(Mode2EditsTest, FilesWithoutUsableDataKeepTheWaveAndTheTarget)
         {"headerless.csv", "0,0\r\n0.01,1.5\r\n", false, "の1行目に波形名と時間刻みがありません。"},
         {"nostep.csv", "wave\r\n0,1.5\r\n", false, "の1行目に波形名と時間刻みがありません。"},
         {"nosamples.csv", "wave,0.01,1\r\n", false, "に読み取れる波形データがありません。"},
+        // A time step the time-step box would refuse, however small or large.
+        {"tinystep.csv", "wave,1e-300,1\r\n0,1.5\r\n0.01,2\r\n", false,
+         "の1行目の時間刻み（1e-300）が範囲外です。\n\n（0.00001 ～ 99.99999 までの範囲で指定してください。）"},
+        {"hugestep.csv", "wave,1e300,1\r\n0,1.5\r\n0.01,2\r\n", false,
+         "の1行目の時間刻み（1e+300）が範囲外です。\n\n（0.00001 ～ 99.99999 までの範囲で指定してください。）"},
         {"nameonly.csv", "goal\r\n", true, "に読み取れるスペクトルデータがありません。"},
         {"nopoints.csv", "goal\r\n1.0\r\nperiod,value\r\n\r\n", true, "に読み取れるスペクトルデータがありません。"},
         // Periods that are not positive numbers make no spectrum; the first such line is
@@ -620,6 +628,47 @@ TEST_F(Mode2EditsTest, LinesThatDoNotScanAreCountedAfterTheLoad)
     dialogs.ChooseFile(QString::fromStdString(Write("clean.csv", "goal\r\n1,100\r\n")));
     Target.ReadTargetSpectrumCsv();
     EXPECT_EQ(dialogs.Shown.size(), 2u);
+}
+
+// A paste into the seed-wave grid of text that yields no number pastes nothing and says so:
+// the wave, the target and the adjustment stay as they were.
+TEST_F(Mode2EditsTest, APasteThatTakesNoValueSaysSoAndKeepsTheWaveAndItsAdjustment)
+{
+    const QString nothing = QString::fromUtf8(
+        "貼り付けられる値がなかったため、何も貼り付けませんでした。\n\n"
+        "（数値でない値や範囲外の値は貼り付けられません。小数点にカンマ（,）は使えません。）");
+    for (const char* text : {"1,5\n2,5", "1,5\t2,5\n", "周期\t値"}) {
+        SCOPED_TRACE(text);
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        CScriptedDialogs dialogs;
+        Seed.Wave().GetDataGrid()->SetSelection(2, 1, 2, 1);
+        Seed.OnGridPaste();
+        EXPECT_EQ(dialogs.Texts(), std::vector<QString>{nothing});
+        ExpectKept();
+        EXPECT_FALSE(Doc.IsModified());
+    }
+}
+
+// Lines read only in part (decimal commas, a third column) still load as the format reads
+// them, and the user is told after the load, with the lines passed over, in one message.
+TEST_F(Mode2EditsTest, LinesReadOnlyInPartAreToldAfterTheLoad)
+{
+    const std::string partly = "2つ目の数値より後ろにも文字がある行が2行あり、その部分は読み取っていません（最初は2行目）。"
+                               "小数点にカンマ（,）を使っている可能性があります。";
+    CScriptedDialogs dialogs;
+    dialogs.ChooseFile(QString::fromStdString(Write("commas.csv", "seed,0.01,1\r\n0,00, 1,5\r\n0,01, -2,25\r\n")));
+    Seed.OnReadWaveCsv();
+    EXPECT_EQ(Doc.Waves.GetSamples("seed"), (std::vector<double>{0.0, 1.0}));
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text.toStdString(), partly);
+    EXPECT_EQ(dialogs.Last().Icon, zgui::MsgIcon::Information);
+
+    dialogs.ChooseFile(
+        QString::fromStdString(Write("third.csv", "goal\r\n1,100,a\r\nx\r\n0.5,200,b\r\n0.1,400\r\n")));
+    Target.ReadTargetSpectrumCsv();
+    EXPECT_EQ(Doc.GetTargetSpectrumValues("goal"), (std::vector<double>{100, 200, 400}));
+    ASSERT_EQ(dialogs.Shown.size(), 2u);
+    EXPECT_EQ(dialogs.Last().Text.toStdString(), "読み取れない行が1行あったため、読み飛ばしました。\n" + partly);
 }
 
 }  // namespace

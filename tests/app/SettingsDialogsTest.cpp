@@ -86,9 +86,11 @@ TEST_F(SettingsDialogsTest, AdjustSettingsShowTheValuesAndCheckEachEntryOnLeavin
         // Left empty: the previous text comes back.
         {true, "", "100", "入力エラーです。", 100, 0.05},
         {false, "", "5.00", "入力エラーです。", 100, 0.05},
-        // A tolerance of 0 is never met (the fit's error must fall strictly below it).
-        {false, "0", "5.00", "入力エラーです。", 100, 0.05},
-        {false, "0.00", "5.00", "入力エラーです。", 100, 0.05},
+        // A tolerance of 0 is never met (the fit's error must fall strictly below it): the
+        // range the message gives is the one the box takes.
+        {false, "0", "5.00", "数値が範囲外です。\n\n（0.01 ～ 99.99 までの範囲で入力してください。）", 100, 0.05},
+        {false, "0.00", "5.00", "数値が範囲外です。\n\n（0.01 ～ 99.99 までの範囲で入力してください。）", 100, 0.05},
+        {false, "-1", "5.00", "数値が範囲外です。\n\n（0.01 ～ 99.99 までの範囲で入力してください。）", 100, 0.05},
         {false, "0.01", "0.01", "", 100, 0.0001},
     };
     for (const Case& c : cases) {
@@ -206,7 +208,7 @@ TEST_F(SettingsDialogsTest, AdjustSettingsOkChecksBothValuesAndARefusedClickDoes
         {"count out of range", 0, 0.05, false, false, range.arg(QStringLiteral("1"), QStringLiteral("10000")), true,
          QStringLiteral("0")},
         {"tolerance 0", 100, 0.0, false, false, kInputError, false, QStringLiteral("0.00")},
-        {"tolerance out of range", 100, 2.0, false, false, range.arg(QStringLiteral("0.00"), QStringLiteral("99.99")),
+        {"tolerance out of range", 100, 2.0, false, false, range.arg(QStringLiteral("0.01"), QStringLiteral("99.99")),
          false, QStringLiteral("200.00")},
     };
     for (const Case& c : cases) {

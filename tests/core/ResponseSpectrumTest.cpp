@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -178,18 +179,24 @@ TEST(ResponseSpectrum, ZerosBlanksAndUnusableInput)
     ComputeFourierSpectrum(zeros, 0.01, periods, values);
     EXPECT_EQ(values, std::vector<double>(64, 0.0));
 
-    // A blank sample (+Infinity) is not skipped: every response and amplitude is non-finite.
+    // A blank sample (+Infinity) handed in as it is is not skipped: every oscillator's state
+    // runs out of range, and the response spectrum, like the Fourier spectrum, is then no
+    // spectrum rather than a row of NaN.
     auto blank = RandomWave(300, 5);
     blank[120] = std::numeric_limits<double>::infinity();
     for (auto kernel : {ResponseKernel::Plain, ResponseKernel::Fast}) {
-        ComputeAccelerationResponseSpectrum(blank, 0.01, periods, values, kernel);
-        ASSERT_EQ(values.size(), 150u);
-        for (double v : values)
+        std::vector<double> R;
+        ComputeResponseAtFrequencies(blank, 0.01, 1.0, 1.0, R, kernel);
+        ASSERT_EQ(R.size(), 150u);
+        for (double v : R)
             EXPECT_FALSE(std::isfinite(v));
+        periods.assign(3, 1.0);
+        ComputeAccelerationResponseSpectrum(blank, 0.01, periods, values, kernel);
+        EXPECT_TRUE(periods.empty() && values.empty());
     }
+    periods.assign(3, 1.0);
     ComputeFourierSpectrum(blank, 0.01, periods, values);
-    for (double v : values)
-        EXPECT_FALSE(std::isfinite(v));
+    EXPECT_TRUE(periods.empty() && values.empty());
 
     // Fewer than two samples or a time step that is not finite and positive: both
     // outputs are emptied.
@@ -206,6 +213,50 @@ TEST(ResponseSpectrum, ZerosBlanksAndUnusableInput)
         values.assign(3, 1.0);
         ComputeFourierSpectrum(a, dt, periods, values);
         EXPECT_TRUE(periods.empty() && values.empty()) << a.size() << " " << dt;
+    }
+}
+
+// Whatever the time step or the samples, neither spectrum ever holds NaN or infinity: one
+// that would run out of range is no spectrum at all. Time steps far outside what a wave may
+// have (as a project file or an old reading could still bring) and samples near the largest
+// number overflow the oscillators or the transform.
+TEST(ResponseSpectrum, NeverHoldsNaNOrInfinity)
+{
+    const std::vector<double> wave = RandomWave(256, 4);
+    std::vector<double> huge = wave;
+    for (double& v : huge)
+        v *= 1e300;
+    struct Case {
+        const char* what;
+        const std::vector<double>& samples;
+        double dt;
+        bool spectrum;  // a spectrum is expected at all
+    };
+    const Case cases[] = {
+        {"1e-320 s", wave, 1e-320, false},
+        {"1e-300 s", wave, 1e-300, false},
+        {"1e300 s", wave, 1e300, false},
+        {"largest double s", wave, std::numeric_limits<double>::max(), false},
+        {"samples near 1e302 gal", huge, 0.01, false},
+        {"0.00001 s", wave, 0.00001, true},
+        {"0.01 s", wave, 0.01, true},
+        {"99.99999 s", wave, 99.99999, true},
+    };
+    const auto finite = [](const std::vector<double>& v) {
+        return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+    };
+    for (const Case& c : cases) {
+        std::vector<double> periods, values;
+        for (auto kernel : {ResponseKernel::Plain, ResponseKernel::Fast}) {
+            ComputeAccelerationResponseSpectrum(c.samples, c.dt, periods, values, kernel);
+            EXPECT_TRUE(finite(periods) && finite(values)) << c.what;
+            EXPECT_EQ(periods.size(), values.size()) << c.what;
+            if (c.spectrum) EXPECT_EQ(values.size(), 128u) << c.what;
+        }
+        ComputeFourierSpectrum(c.samples, c.dt, periods, values);
+        EXPECT_TRUE(finite(periods) && finite(values)) << c.what;
+        EXPECT_EQ(periods.size(), values.size()) << c.what;
+        if (c.spectrum) EXPECT_EQ(values.size(), 128u) << c.what;
     }
 }
 

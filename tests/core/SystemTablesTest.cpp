@@ -45,6 +45,14 @@ void MakeProgramFolder(const fs::path& root)
 
 std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
 
+// The note of a table file some of whose lines were read only in part.
+std::string PartlyReadNote(const fs::path& path, std::size_t count, std::size_t firstLine)
+{
+    return path.string() + "\n読み取れない文字を含む行が" + std::to_string(count) +
+           "行あり、その部分は読み取っていません（最初は" + std::to_string(firstLine) +
+           "行目）。小数点にカンマ（,）を使っている可能性があります。";
+}
+
 }  // namespace
 
 TEST(SystemTables, MissingRequiredFileIsNamedInCheckOrderWithExitCodeZero)
@@ -420,4 +428,80 @@ TEST(SystemTables, LinesTooShortToBeRowsMakeTheFileMalformed)
     EXPECT_TRUE(ReadAttenuationTable(coef, table).ok);
     WriteCp932(tmp / "fault.csv", "F1,断層,0,1,2,3,4,5,6,7,8,9,10,11,12,140,36\r\n");
     EXPECT_TRUE(ReadFaultDataTable(fault, rows).ok);
+}
+
+// A table makes a row of every data line, of what it can read from the line's start. Text
+// left after that (a decimal comma, a column too many, a heading line) is not read; each
+// reader counts such lines and says so in its note, naming the file and the first line. A
+// table read whole has no note.
+TEST(SystemTables, LinesReadOnlyInPartAreNotedWithTheFirstLine)
+{
+    const std::string h = kHorizontalFormulaName;
+    const std::string fault14 = "1,2,3,4,5,6,7,8,9,10,11,12,140,36";
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;
+        std::size_t count;
+        std::size_t firstLine;
+    };
+    const Case cases[] = {
+        {"lower limit, decimal commas", "lower.csv", "名\r\n0.02,300\r\n0,1,800,5\r\n5,0\r\n", 1, 3},
+        {"lower limit, a third column and text", "lower.csv", "名\r\n0.02,300,1\r\n0.1,800 gal\r\n", 2, 2},
+        {"lower limit, read whole", "lower.csv", "名\r\n0.02,300\r\n\r\n0.1, 800 \r\n", 0, 0},
+        {"coefficients, a thirteenth column", "coef.csv",
+         h + "\r\n0\r\nT\r\nH\r\n0.02,1,1,1,1,0.5,0,0,0,0,1,0\r\n0.1,1,1,1,1,0.5,0,0,0,0,1,0,9\r\n", 1, 6},
+        {"coefficients, decimal commas", "coef.csv", h + "\r\n0\r\nT\r\nH\r\n0,02;1;1;1;1;0,5;0;0;0;0;1;0\r\n", 1, 5},
+        {"coefficients, read whole", "coef.csv", CoefFile(h, "0"), 0, 0},
+        {"faults, a heading line", "fault.csv", "コード,名称,区間\r\nF1,断層,0," + fault14 + "\r\n", 1, 1},
+        {"faults, a field too many", "fault.csv", "F1,断層,0," + fault14 + "\r\nF1,断層,1," + fault14 + ",x\r\n", 1, 2},
+        {"faults, decimal commas", "fault.csv", "F1,断層,0,1,2,3,4,5,6,7,8,9,10,11,12,140,5,36,25\r\n", 1, 1},
+        {"faults, a blank before a comma", "fault.csv", "F1,断層,0,1,2,3,4,5,6,7,8,9,10,11,12,140 ,36\r\n", 1, 1},
+        {"faults, no code", "fault.csv", "\r\n,名称なし,3," + fault14 + "\r\n", 1, 2},
+        {"faults, read whole", "fault.csv", "F1,断層,0," + fault14 + "\r\nF2,x,2\r\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        CTempDir tmp;
+        const fs::path path = tmp / c.file;
+        WriteCp932(path, c.text);
+        CTableResult r;
+        const std::string file = c.file;
+        if (file == "lower.csv") {
+            std::string name;
+            std::vector<double> periods, values;
+            r = ReadLowerLimitSpectrum(path.string(), name, periods, values);
+        } else if (file == "coef.csv") {
+            CAttenuationTable table;
+            r = ReadAttenuationTable(path.string(), table);
+        } else {
+            std::vector<CFaultDataRow> rows;
+            r = ReadFaultDataTable(path.string(), rows);
+        }
+        ASSERT_TRUE(r.ok) << c.what;
+        if (c.count == 0) {
+            EXPECT_EQ(r.note, "") << c.what;
+            continue;
+        }
+        EXPECT_EQ(r.note, PartlyReadNote(path, c.count, c.firstLine)) << c.what;
+    }
+}
+
+// The loaders gather the notes of every file they read, each naming its file.
+TEST(SystemTables, LoadersGatherTheNotesOfEveryFile)
+{
+    CTempDir tmp;
+    MakeProgramFolder(tmp.Path());
+    CWaveList spectra;
+    std::vector<CAttenuationTable> tables;
+    std::vector<CFaultDataRow> rows;
+    EXPECT_EQ(LoadLowerLimitSpectra(tmp.Path(), spectra).note, "");
+    EXPECT_EQ(LoadAttenuationTables(tmp.Path(), tables).note, "");
+    EXPECT_EQ(LoadFaultDataRows(tmp.Path(), rows).note, "");
+
+    WriteCp932(tmp / "LowSpec" / "a.csv", "a\r\n0,02,280\r\n");
+    WriteCp932(tmp / "LowSpec" / "b.csv", "b\r\n0.02,280\r\n0.1,1,5\r\n");
+    const CTableResult r = LoadLowerLimitSpectra(tmp.Path(), spectra);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(spectra.Size(), 5u);
+    EXPECT_EQ(r.note, PartlyReadNote(tmp / "LowSpec" / "a.csv", 1, 2) + "\n\n" + PartlyReadNote(tmp / "LowSpec" / "b.csv", 1, 3));
 }

@@ -8,6 +8,7 @@
 #include "platform/Archive.h"
 
 using zentrel_test::CRecordingShell;
+using zentrel_test::CTempDir;
 using zentrel_test::CTableFolder;
 using zentrel_test::kTableFolderSpectra;
 using zentrel_test::MakeSampleFault;
@@ -191,6 +192,46 @@ TEST_F(DocumentTest, BrokenOrMissingTablesEndTheProgram)
         tables.Write("SystemData/FaultData.csv", "");
         tables.Remove("DamCoef/Extra.csv");
     }
+}
+
+// Tables read only in part still load, and the user is told once, after the read and never
+// under the wait cursor, at a new project and at a load alike: every file with its lines
+// named in one message. Tables read whole tell nothing.
+TEST_F(DocumentTest, TablesReadOnlyInPartAreToldOnceAfterTheRead)
+{
+    CTempDir tmp;
+    const std::filesystem::path project = tmp / "p.zntl";
+    ASSERT_TRUE(doc.OnSaveDocument(project));
+
+    tables.Write("LowSpec/x.csv", "小数点カンマ\r\n0,02,280\r\n0,1,700\r\n");
+    tables.Write("SystemData/FaultData.csv", "コード,名称,区間\r\n");
+    const std::string lowSpec = (tables.Path() / "LowSpec/x.csv").string();
+    const std::string faults = (tables.Path() / "SystemData/FaultData.csv").string();
+    const std::string told = faults +
+                             "\n読み取れない文字を含む行が1行あり、その部分は読み取っていません（最初は1行目）。"
+                             "小数点にカンマ（,）を使っている可能性があります。\n\n" +
+                             lowSpec +
+                             "\n読み取れない文字を含む行が2行あり、その部分は読み取っていません（最初は2行目）。"
+                             "小数点にカンマ（,）を使っている可能性があります。";
+    const std::function<bool()> steps[] = {[&] { return doc.OnNewDocument(); },
+                                           [&] { return doc.OnOpenDocument(project); }};
+    for (const auto& step : steps) {
+        shell.Messages.clear();
+        shell.MessageIcons.clear();
+        shell.BusyDepthAtMessages.clear();
+        ASSERT_TRUE(step());
+        EXPECT_EQ(doc.FaultDataRows.size(), 1u);  // the heading line is a row
+        EXPECT_EQ(shell.Messages, std::vector<std::string>{told});
+        EXPECT_EQ(shell.MessageIcons, std::vector<EMessageIcon>{EMessageIcon::Information});
+        EXPECT_EQ(shell.BusyDepthAtMessages, std::vector<int>{0});
+    }
+
+    tables.Remove("LowSpec/x.csv");
+    tables.Write("SystemData/FaultData.csv", "");
+    shell.Messages.clear();
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.OnOpenDocument(project));
+    EXPECT_TRUE(shell.Messages.empty());
 }
 
 TEST_F(DocumentTest, EveryChangeMarksTheDocumentButWholeFaultRecordsDoNot)

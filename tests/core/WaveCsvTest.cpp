@@ -156,6 +156,104 @@ TEST(WaveCsv, HeaderWithoutNameOrTimeStepIsRefused)
     EXPECT_EQ(name, "before");
 }
 
+// A time step the time-step box would refuse is refused by the reader too, with a message
+// that names the file and its line 1; the steps the box takes, its limits included, are read.
+TEST(WaveCsv, TimeStepOutsideWhatTheBoxTakesIsRefused)
+{
+    struct Case {
+        const char* step;
+        bool ok;
+        const char* shown;  // the step as the range message gives it
+    };
+    const Case cases[] = {
+        {"1e-320", false, "1e-320"},   {"1e-300", false, "1e-300"}, {"1e300", false, "1e+300"},
+        {"0.000009", false, "9e-06"},  {"100", false, "100"},       {"99.999991", false, "99.999991"},
+        {"0", false, nullptr},         {"-0.01", false, nullptr},   {"-1e-300", false, nullptr},
+        {"0.00001", true, nullptr},    {"0.000015", true, nullptr}, {"0.005", true, nullptr},
+        {"0.01", true, nullptr},       {"1", true, nullptr},        {"99.99999", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        CTempDir tmp;
+        const fs::path p = tmp / "step.csv";
+        WriteBytes(p, std::string("w, ") + c.step + ", 1\r\n0, 1\r\n0.01, 2\r\n");
+        std::string name = "before", message;
+        double step = -1;
+        std::vector<double> samples;
+        const bool ok = ReadWaveCsv(p.string(), name, step, samples, &message);
+        EXPECT_EQ(ok, c.ok) << c.step;
+        if (c.ok) {
+            EXPECT_EQ(samples, (std::vector<double>{1, 2})) << c.step;
+            continue;
+        }
+        EXPECT_EQ(name, "before") << c.step;
+        EXPECT_EQ(step, -1) << c.step;
+        EXPECT_TRUE(samples.empty()) << c.step;
+        if (c.shown != nullptr)
+            EXPECT_EQ(message, p.string() + "の1行目の時間刻み（" + c.shown +
+                                   "）が範囲外です。\n\n（0.00001 ～ 99.99999 までの範囲で指定してください。）")
+                << c.step;
+        else
+            EXPECT_EQ(message, p.string() + "の1行目に波形名と時間刻みがありません。") << c.step;
+    }
+}
+
+// Both readers of "number, number" lines read the first two numbers of a line, as the format
+// says, and count the lines that hold more than blanks after them: a third column, or numbers
+// written with decimal commas, which split into more fields than the line means. The first
+// such line is named (line 1 is the name line).
+TEST(WaveCsv, LinesReadOnlyInPartAreCountedWithTheFirstOne)
+{
+    std::string numbers300k;
+    for (int i = 0; i < 300000; ++i) numbers300k += i == 0 ? "1.5" : ",2.5";
+    struct Case {
+        const char* what;
+        std::string body;  // after the name line
+        std::vector<double> second;  // the second numbers read
+        std::size_t partly;
+        std::size_t firstLine;
+        bool target;  // the periods are positive, so the target reader takes the file too
+    };
+    const Case cases[] = {
+        {"decimal commas", "0,00, 1,5\r\n0,01, -2,25\r\n", {0, 1}, 2, 2, false},
+        {"decimal commas, positive periods", "1,00, 1,5\r\n1,01, -2,25\r\n", {0, 1}, 2, 2, true},
+        {"a decimal comma in the value", "0.07, 1,5\n", {1}, 1, 2, true},
+        {"semicolon and decimal commas", "0,00;1,5\n", {0}, 1, 2, false},
+        {"300 000 numbers on one line", numbers300k + "\n", {2.5}, 1, 2, true},
+        {"a third column", "0.5, 10\n0.6, 20, 7\n0.7, 30, 8\n", {10, 20, 30}, 2, 3, true},
+        {"text after the numbers", "0.5, 10 gal\n", {10}, 1, 2, true},
+        {"blanks and CR after the numbers", "0.5, 10 \t\r\n0.6,20\r\n", {10, 20}, 0, 0, true},
+        {"skipped lines are not read in part", "x\n0.5\n0.6,20\n", {20}, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        CTempDir tmp;
+        const fs::path p = tmp / "part.csv";
+        WriteBytes(p, "w, 0.01, 1\n" + c.body);
+
+        std::string name, message;
+        double step = 0;
+        std::vector<double> samples;
+        CPartlyReadLines partly{99, 99};
+        ASSERT_TRUE(ReadWaveCsv(p.string(), name, step, samples, &message, nullptr, &partly)) << c.what;
+        EXPECT_EQ(samples, c.second) << c.what;
+        EXPECT_EQ(partly.Count, c.partly) << c.what;
+        EXPECT_EQ(partly.FirstLine, c.firstLine) << c.what;
+
+        if (!c.target) continue;
+        std::vector<double> periods, values;
+        CPartlyReadLines targetPartly{99, 99};
+        ASSERT_TRUE(ReadTargetSpectrumFile(p.string(), name, periods, values, message, nullptr, &targetPartly))
+            << c.what << message;
+        EXPECT_EQ(values, c.second) << c.what;
+        EXPECT_EQ(targetPartly.Count, c.partly) << c.what;
+        EXPECT_EQ(targetPartly.FirstLine, c.firstLine) << c.what;
+    }
+
+    EXPECT_EQ(PartlyReadLinesMessage({3, 5}),
+              "2つ目の数値より後ろにも文字がある行が3行あり、その部分は読み取っていません（最初は5行目）。"
+              "小数点にカンマ（,）を使っている可能性があります。");
+    EXPECT_EQ(PartlyReadLinesMessage({}), "");
+}
+
 TEST(WaveCsv, WriterRefusesBadInputAndReportsFailedWrites)
 {
     CTempDir tmp;

@@ -114,7 +114,7 @@ void CFrmOrigSeismicWave::InitPage()
     PeakGrid->SetColWidth(2, 92);
     Chart.ChartCaption = GraphTitle;
 
-    TimeStepEdit->SetUpReal(0.0, 99.99999, 8, 5);
+    TimeStepEdit->SetUpReal(0.0, kMaxTimeStep, 8, 5);
 
     Chart.ClearWave(WaveControlsEnabled);
 }
@@ -277,11 +277,12 @@ void CFrmOrigSeismicWave::OnReadWaveCsv()
     double timeStep = 0.0;
     std::vector<double> samples;
     std::size_t skipped = 0;
-    if (!ReadWaveCsv(this, name, timeStep, samples, &skipped)) return;
+    CPartlyReadLines partly;
+    if (!ReadWaveCsv(this, name, timeStep, samples, &skipped, &partly)) return;
     const zgui::CWaitCursor wait;  // a long wave takes a moment to store and draw
     Chart.EnableControls(true, WaveControlsEnabled);
     RegisterNewWave(GetDocument()->Waves.FreeName(name), timeStep, std::move(samples));
-    TellSkippedCsvLines(skipped, this);
+    TellSkippedCsvLines(skipped, this, partly);
 }
 
 void CFrmOrigSeismicWave::OnDeleteWave()
@@ -425,7 +426,12 @@ void CFrmOrigSeismicWave::OnGridAppendRow() { RunRowCommand(&CWavePanel::AppendR
 
 void CFrmOrigSeismicWave::OnGridDeleteRows() { RunRowCommand(&CWavePanel::DeleteRows); }
 
-void CFrmOrigSeismicWave::OnGridPaste() { RunRowCommand(&CWavePanel::PasteRows); }
+void CFrmOrigSeismicWave::OnGridPaste()
+{
+    // A paste that would take nothing asks nothing and changes nothing.
+    if (!WaveControlsEnabled || Chart.RefusesPaste()) return;
+    RunRowCommand(&CWavePanel::PasteRows);
+}
 
 void CFrmOrigSeismicWave::OnGridCut()
 {

@@ -158,10 +158,11 @@ void CFrmRespAdjustSpectrum::ReadTargetSpectrumCsv()
     std::string name, message;
     std::vector<double> periods, values;
     std::size_t skipped = 0;
+    CPartlyReadLines partly;
     bool read = false;
     {
         const zgui::CWaitCursorAfterDialog busy(this);
-        read = ReadTargetSpectrumFile(path->toStdString(), name, periods, values, message, &skipped);
+        read = ReadTargetSpectrumFile(path->toStdString(), name, periods, values, message, &skipped, &partly);
     }
     if (!read) {
         zgui::ShowMessage(QString::fromStdString(message), zgui::MsgIcon::None, zgui::MsgButtons::Ok, this);
@@ -177,7 +178,7 @@ void CFrmRespAdjustSpectrum::ReadTargetSpectrumCsv()
     WriteSpectrumGrid(periods, values);
     DiscardSeedAdjustment();
     m_Chart.Repaint();
-    TellSkippedCsvLines(skipped, this);
+    TellSkippedCsvLines(skipped, this, partly);
 }
 
 void CFrmRespAdjustSpectrum::OnTargetNameKillFocus()

@@ -69,7 +69,7 @@ void CFrmRespOrigSeismicWave::InitPage()
     m_Wave.ChartCaption = m_Title;
     SetDataGrid(m_DataGrid);
 
-    m_TimeEdit->SetUpReal(0.0, 99.99999, 8, 5);
+    m_TimeEdit->SetUpReal(0.0, kMaxTimeStep, 8, 5);
 
     m_Wave.TakeValuesFromControls = [this] { GraphType = m_Wave.CheckedGraphType(GraphType); };
     connect(m_NameEdit, &CExpEdit::focusLost, this, &CFrmRespOrigSeismicWave::OnWaveNameKillFocus);
@@ -173,7 +173,8 @@ void CFrmRespOrigSeismicWave::OnReadWaveCsv()
     double timeStep = doc->Waves.GetTimeStep(WaveName());
     std::vector<double> samples;
     std::size_t skipped = 0;
-    if (!::ReadWaveCsv(this, name, timeStep, samples, &skipped)) return;
+    CPartlyReadLines partly;
+    if (!::ReadWaveCsv(this, name, timeStep, samples, &skipped, &partly)) return;
     const zgui::CWaitCursor wait;  // a long wave takes a moment to store and draw
     if (doc->Waves.Size() == 0) {
         doc->Waves.Add(name);
@@ -190,7 +191,7 @@ void CFrmRespOrigSeismicWave::OnReadWaveCsv()
     ShowWave(name);
     DiscardAdjustment();
     EnsureSpectraAndRedraw();
-    TellSkippedCsvLines(skipped, this);
+    TellSkippedCsvLines(skipped, this, partly);
 }
 
 void CFrmRespOrigSeismicWave::OnTimeStepKillFocus()
@@ -258,6 +259,8 @@ void CFrmRespOrigSeismicWave::OnGridDeleteRows()
 
 void CFrmRespOrigSeismicWave::OnGridPaste()
 {
+    // A paste that would take nothing keeps the wave and its adjustment.
+    if (m_Wave.RefusesPaste()) return;
     std::vector<double> samples;
     m_Wave.PasteRows(samples);
     AfterRowCommand(samples);

@@ -104,7 +104,8 @@ void CDlgAdjustSetting::OnInitDialog()
     m_count->Decimals = 0;
 
     m_tolerance->Mode = CExpEdit::ModeReal;
-    m_tolerance->MinValue = 0;
+    // 0 is no tolerance (see IsZeroTolerance): the box's range message names what it takes.
+    m_tolerance->MinValue = 0.01;
     m_tolerance->MaxValue = 99.99;
     m_tolerance->EmptyValue = kBlankDouble;
     m_tolerance->MaxLength = 5;

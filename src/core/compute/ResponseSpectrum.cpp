@@ -214,6 +214,18 @@ static bool UsableTimeStep(double dt)
     return std::isfinite(dt) && dt > 0.0;
 }
 
+// A spectrum is shown, stored and written as numbers. One that ran out of range (a time
+// step or samples far beyond reason overflow the oscillators or the transform) is no
+// spectrum at all rather than a row of NaN or infinities.
+static void DropUnlessFinite(std::vector<double>& periods, std::vector<double>& values)
+{
+    const auto finite = [](double v) { return std::isfinite(v); };
+    if (std::all_of(periods.begin(), periods.end(), finite) && std::all_of(values.begin(), values.end(), finite))
+        return;
+    periods.clear();
+    values.clear();
+}
+
 void ComputeAccelerationResponseSpectrum(const std::vector<double>& samples, double dt,
                                          std::vector<double>& periods, std::vector<double>& values,
                                          ResponseKernel kernel)
@@ -228,6 +240,7 @@ void ComputeAccelerationResponseSpectrum(const std::vector<double>& samples, dou
     periods.resize(values.size());
     for (std::size_t k = 1; k <= periods.size(); ++k)
         periods[k - 1] = 1.0 / (static_cast<double>(k) * df);
+    DropUnlessFinite(periods, values);
 }
 
 void ComputeFourierSpectrum(const std::vector<double>& samples, double dt,
@@ -250,6 +263,7 @@ void ComputeFourierSpectrum(const std::vector<double>& samples, double dt,
         amplitudes.push_back(std::sqrt(4.0 * re * re + 4.0 * im * im) * scale);
         periods.push_back(1.0 / (static_cast<double>(k) * df));
     }
+    DropUnlessFinite(periods, amplitudes);
 }
 
 double TrapezoidArea(const std::vector<double>& x, const std::vector<double>& y)

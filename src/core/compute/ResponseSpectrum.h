@@ -23,14 +23,16 @@ void ComputeResponseAtFrequencyRange(const std::vector<double>& a, double dt, do
                                      ResponseKernel kernel = ResponseKernel::Fast);
 
 // Periods N*dt/k and responses for k = 1 ... floor(N/2); no zero padding. Empty for fewer
-// than two samples or a time step that is not finite and positive.
+// than two samples, a time step that is not finite and positive, or when any period or
+// response would not be a finite number (a time step or samples far beyond reason).
 void ComputeAccelerationResponseSpectrum(const std::vector<double>& samples, double dt,
                                          std::vector<double>& periods, std::vector<double>& values,
                                          ResponseKernel kernel = ResponseKernel::Fast);
 
 // The samples are padded with zeros to the next power of two n; periods n*dt/k and
 // amplitudes |sum_j x(j) exp(-2*pi*i*j*k/n)| * dt for k = 1 ... n/2. Empty for fewer than
-// two samples or a time step that is not finite and positive.
+// two samples, a time step that is not finite and positive, or when any period or amplitude
+// would not be a finite number.
 void ComputeFourierSpectrum(const std::vector<double>& samples, double dt,
                             std::vector<double>& periods, std::vector<double>& amplitudes);
 

@@ -617,6 +617,8 @@ void CTessvanDoc::OpenReadProject(CTessvanDoc&& loaded, CBusyScope& busy)
         SetFlowButtonsFromProject();
         m_shell->ShowFirstPage();
     }
+    busy.End();
+    TellTableNotes();
 }
 
 void CTessvanDoc::SetFlowButtonsFromProject()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <type_traits>
 
 #include "document/WaveCsv.h"
 #include "platform/Numbers.h"
@@ -53,14 +54,36 @@ CTableResult FindFiles(const fs::path& programFolder, const CRequiredFolder& req
 CTableResult CannotOpen(const std::string& path) { return CTableResult::Broken(path + "を開けません。（読み取りオープン）"); }
 
 // The data lines of a table: every line from `firstLine` (counting from 0) on that is not
-// blank. A blank line is no row, wherever it stands.
+// blank. A blank line is no row, wherever it stands. `row` takes the line, and its line
+// number in the file (1 = line 1) when it asks for one.
 template <class RowFunction>
 void ForEachDataLine(std::string_view bytes, std::size_t firstLine, RowFunction&& row)
 {
     std::size_t index = 0;
     zplat::ForEachLine(bytes, [&](std::string_view line) {
-        if (index++ >= firstLine && !IsBlankCsvLine(line)) row(line);
+        if (index++ >= firstLine && !IsBlankCsvLine(line)) {
+            if constexpr (std::is_invocable_v<RowFunction, std::string_view, std::size_t>)
+                row(line, index);
+            else
+                row(line);
+        }
     });
+}
+
+// The note of a file some of whose lines were read only in part. A table makes a row of
+// every data line, of what it could read from the line's start; any text left after that is
+// what went unread.
+std::string PartlyReadNote(const std::string& path, const CPartlyReadLines& lines)
+{
+    if (lines.Count == 0) return {};
+    return path + "\n" + PartlyReadLinesMessage(lines, "読み取れない文字を含む行");
+}
+
+void AppendNote(std::string& notes, const std::string& note)
+{
+    if (note.empty()) return;
+    if (!notes.empty()) notes += "\n\n";
+    notes += note;
 }
 
 // The first `count` lines of the text (fewer when it has fewer), split as ForEachLine does.
@@ -120,28 +143,35 @@ bool ScanCommaAndBlanks(const std::string& line, std::size_t& pos)
 }
 
 // One row of "FaultData.csv": "%[^,], %[^,], %ld,%lf,...,%lf" (fourteen numbers). Fields
-// that cannot be read keep the values of a new row (empty text, 0, 0.0).
-CFaultDataRow ParseFaultDataLine(const std::string& line)
+// that cannot be read keep the values of a new row (empty text, 0, 0.0). `partly` is set
+// when the line holds more than blanks after the last field that could be read.
+CFaultDataRow ParseFaultDataLine(const std::string& line, bool& partly)
 {
     CFaultDataRow row;
     std::vector<double> numbers;
     std::size_t pos = 0;
+    std::size_t read = 0;  // after the last field read
     std::string code;
     std::string name;
     if (ScanText(line, pos, code)) {
         row.Code = code;
+        read = pos;
         if (ScanCommaAndBlanks(line, pos) && ScanText(line, pos, name)) {
             row.Name = name;
+            read = pos;
             int index = 0;
             std::size_t used = 0;
             if (ScanCommaAndBlanks(line, pos) && zplat::ParseInt(std::string_view(line).substr(pos), index, &used)) {
                 row.SegmentIndex = index;
                 pos += used;
-                if (pos < line.size() && line[pos] == ',')
-                    zplat::ScanCommaNumbers(std::string_view(line).substr(pos + 1), 14, numbers);
+                read = pos;
+                if (pos < line.size() && line[pos] == ',' &&
+                    zplat::ScanCommaNumbers(std::string_view(line).substr(pos + 1), 14, numbers, &used) > 0)
+                    read = pos + 1 + used;
             }
         }
     }
+    partly = HoldsMoreAfter(line, read);
     numbers.resize(14, 0.0);
     for (int k = 0; k < 4; ++k) row.AddPoint(numbers[3 * k], numbers[3 * k + 1], numbers[3 * k + 2]);
     row.Longitude = numbers[12];
@@ -229,15 +259,20 @@ CTableResult ReadAttenuationTable(const std::string& path, CAttenuationTable& ta
     // Line 4 holds the column headings; every further line that is not blank is a row, a
     // short one too.
     std::vector<double> numbers;
-    ForEachDataLine(bytes, 4, [&](std::string_view line) {
-        zplat::ScanCommaNumbers(line, columns.size(), numbers);
+    std::size_t used = 0;
+    CPartlyReadLines partly;
+    ForEachDataLine(bytes, 4, [&](std::string_view line, std::size_t lineNumber) {
+        zplat::ScanCommaNumbers(line, columns.size(), numbers, &used);
+        if (HoldsMoreAfter(line, used)) partly.Add(lineNumber);
         numbers.resize(columns.size(), 0.0);
         for (std::size_t c = 0; c < columns.size(); ++c) columns[c]->push_back(numbers[c]);
     });
     table.FormulaName = formula;
     table.Kind = kind;
     if (head.size() > 2) table.Title = zplat::Cp932ToUtf8Lossy(head[2]);
-    return {};
+    CTableResult result;
+    result.note = PartlyReadNote(path, partly);
+    return result;
 }
 
 CTableResult ReadFaultDataTable(const std::string& path, std::vector<CFaultDataRow>& rows)
@@ -257,8 +292,15 @@ CTableResult ReadFaultDataTable(const std::string& path, std::vector<CFaultDataR
     if (!CountRows(bytes, 0, rowBytes, count)) return TooManyRows(path);
     rows.reserve(rows.size() + count);
     zplat::CCp932Decoder decoder;
-    ForEachDataLine(bytes, 0, [&](std::string_view line) { rows.push_back(ParseFaultDataLine(decoder.ToUtf8Lossy(line))); });
-    return {};
+    CPartlyReadLines partly;
+    bool part = false;
+    ForEachDataLine(bytes, 0, [&](std::string_view line, std::size_t lineNumber) {
+        rows.push_back(ParseFaultDataLine(decoder.ToUtf8Lossy(line), part));
+        if (part) partly.Add(lineNumber);
+    });
+    CTableResult result;
+    result.note = PartlyReadNote(path, partly);
+    return result;
 }
 
 CTableResult ReadLowerLimitSpectrum(const std::string& path, std::string& name, std::vector<double>& periods,
@@ -276,13 +318,18 @@ CTableResult ReadLowerLimitSpectrum(const std::string& path, std::string& name, 
     periods.reserve(rows);
     values.reserve(rows);
     std::vector<double> numbers;
-    ForEachDataLine(bytes, 1, [&](std::string_view line) {
-        zplat::ScanCommaNumbers(line, 2, numbers);
+    std::size_t used = 0;
+    CPartlyReadLines partly;
+    ForEachDataLine(bytes, 1, [&](std::string_view line, std::size_t lineNumber) {
+        zplat::ScanCommaNumbers(line, 2, numbers, &used);
+        if (HoldsMoreAfter(line, used)) partly.Add(lineNumber);
         numbers.resize(2, 0.0);
         periods.push_back(numbers[0]);
         values.push_back(numbers[1]);
     });
-    return {};
+    CTableResult result;
+    result.note = PartlyReadNote(path, partly);
+    return result;
 }
 
 CTableResult LoadAttenuationTables(const fs::path& programFolder, std::vector<CAttenuationTable>& tables)
@@ -291,13 +338,17 @@ CTableResult LoadAttenuationTables(const fs::path& programFolder, std::vector<CA
     CTableResult r = FindDamCoefFiles(programFolder, paths);
     if (!r.ok) return r;
     std::vector<CAttenuationTable> read;
+    std::string notes;
     for (const auto& path : paths) {
         read.emplace_back();
         r = ReadAttenuationTable(path, read.back());
         if (!r.ok) return r;
+        AppendNote(notes, r.note);
     }
     tables = std::move(read);
-    return {};
+    CTableResult result;
+    result.note = std::move(notes);
+    return result;
 }
 
 CTableResult LoadFaultDataRows(const fs::path& programFolder, std::vector<CFaultDataRow>& rows)
@@ -306,13 +357,17 @@ CTableResult LoadFaultDataRows(const fs::path& programFolder, std::vector<CFault
     CTableResult r = FindSystemDataFiles(programFolder, paths);
     if (!r.ok) return r;
     std::vector<CFaultDataRow> read;
+    std::string notes;
     for (const auto& path : paths) {
         if (FileNameOf(path).find(kFaultDataName) == std::string::npos) continue;
         r = ReadFaultDataTable(path, read);
         if (!r.ok) return r;
+        AppendNote(notes, r.note);
     }
     rows = std::move(read);
-    return {};
+    CTableResult result;
+    result.note = std::move(notes);
+    return result;
 }
 
 std::vector<std::string> OrderLowerLimitPaths(const std::vector<std::string>& paths)
@@ -338,12 +393,14 @@ CTableResult LoadLowerLimitSpectra(const fs::path& programFolder, CWaveList& spe
     CTableResult r = FindLowSpecFiles(programFolder, paths);
     if (!r.ok) return r;
     CWaveList read;
+    std::string notes;
     for (const auto& path : OrderLowerLimitPaths(paths)) {
         std::string name;
         std::vector<double> periods;
         std::vector<double> values;
         r = ReadLowerLimitSpectrum(path, name, periods, values);
         if (!r.ok) return r;
+        AppendNote(notes, r.note);
         if (!periods.empty() && periods.back() > periods.front()) {
             std::reverse(periods.begin(), periods.end());
             std::reverse(values.begin(), values.end());
@@ -352,7 +409,9 @@ CTableResult LoadLowerLimitSpectra(const fs::path& programFolder, CWaveList& spe
     }
     spectra = std::move(read);
     SelectDefaultLowerLimitSpectrum(spectra);
-    return {};
+    CTableResult result;
+    result.note = std::move(notes);
+    return result;
 }
 
 int SelectDefaultLowerLimitSpectrum(CWaveList& spectra)

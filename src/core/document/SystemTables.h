@@ -18,9 +18,13 @@ struct CTableResult {
     bool ok = true;
     int exitCode = 0;
     std::string message;
+    // After a successful read, what the user is told about data lines read only in part
+    // (more than blanks left after the fields that could be read): per file its path and
+    // PartlyReadLinesMessage, one after the other; empty when every line was read whole.
+    std::string note;
 
-    static CTableResult Missing(const std::string& text) { return {false, 0, text + "がありません。"}; }
-    static CTableResult Broken(const std::string& text) { return {false, 1, text}; }
+    static CTableResult Missing(const std::string& text) { return {false, 0, text + "がありません。", {}}; }
+    static CTableResult Broken(const std::string& text) { return {false, 1, text, {}}; }
 };
 
 // One distance-attenuation coefficient table (one "DamCoef" file).

@@ -33,6 +33,7 @@ bool CTessvanDoc::OnNewDocument()
     SetModifiedFlag(false);
 
     if (!ResetToDefaults()) return false;
+    TellTableNotes();
     if (m_shell) {
         m_shell->SetTitle(MakeWindowTitle("", m_shell->IsOnline()));
         m_shell->DisableStepButtons();
@@ -94,6 +95,7 @@ bool CTessvanDoc::ResetToDefaults()
     FlowDecided = false;
     ClearWaves();
     DamsiteChartRecord.ResetGraphSettings();
+    m_tableNotes.clear();
     if (!LoadSystemTables()) return false;
     if (!LoadLowerLimitSpectra()) return false;
     BaseChartRecord.ResetGraphSettings();

@@ -359,9 +359,14 @@ private:
     void SetFlowButtonsFromProject();
     // Shows the message of a failed table check and ends the program with its exit code.
     bool TableFailed(const CTableResult& result);
+    // The notes of the system tables' reading (lines read only in part) are kept until the
+    // step that read them is done, then told once.
+    void NoteTableRead(const CTableResult& result);
+    void TellTableNotes();
 
     IDocumentShell* m_shell = nullptr;
     bool m_programEnded = false;  // the shell was asked to end the program
+    std::string m_tableNotes;     // what the last reading of the system tables has to tell
     bool m_modified = false;
     std::string m_pathName;
     std::string m_title = kUntitledName;

@@ -9,14 +9,32 @@ bool CTessvanDoc::TableFailed(const CTableResult& result)
     return false;
 }
 
+void CTessvanDoc::NoteTableRead(const CTableResult& result)
+{
+    if (result.note.empty()) return;
+    if (!m_tableNotes.empty()) m_tableNotes += "\n\n";
+    m_tableNotes += result.note;
+}
+
+void CTessvanDoc::TellTableNotes()
+{
+    if (m_tableNotes.empty()) return;
+    const std::string notes = std::move(m_tableNotes);
+    m_tableNotes.clear();
+    ShowMessage(notes, EMessageIcon::Information);
+}
+
 bool CTessvanDoc::LoadSystemTables()
 {
     const std::filesystem::path folder = zplat::ProgramFolder();
     AttenuationTables.clear();
-    if (CTableResult r = LoadAttenuationTables(folder, AttenuationTables); !r.ok)
-        return TableFailed(r);
+    CTableResult r = LoadAttenuationTables(folder, AttenuationTables);
+    if (!r.ok) return TableFailed(r);
+    NoteTableRead(r);
     FaultDataRows.clear();
-    if (CTableResult r = LoadFaultDataRows(folder, FaultDataRows); !r.ok) return TableFailed(r);
+    r = LoadFaultDataRows(folder, FaultDataRows);
+    if (!r.ok) return TableFailed(r);
+    NoteTableRead(r);
     // Faults belong to the site of the previous project.
     for (CFaultRecord& f : FaultRecords) f.Clear();
     FaultRecords.clear();
@@ -37,16 +55,19 @@ bool CTessvanDoc::LoadSystemTables()
 bool CTessvanDoc::LoadLowerLimitSpectra()
 {
     LowerLimitSpectra.Clear();
-    if (CTableResult r = ::LoadLowerLimitSpectra(zplat::ProgramFolder(), LowerLimitSpectra); !r.ok)
-        return TableFailed(r);
+    const CTableResult r = ::LoadLowerLimitSpectra(zplat::ProgramFolder(), LowerLimitSpectra);
+    if (!r.ok) return TableFailed(r);
+    NoteTableRead(r);
     return true;
 }
 
 bool CTessvanDoc::ReadFaultDataTable(const std::filesystem::path& path)
 {
-    if (CTableResult r = ::ReadFaultDataTable(path.string(), FaultDataRows); !r.ok) {
+    const CTableResult r = ::ReadFaultDataTable(path.string(), FaultDataRows);
+    if (!r.ok) {
         ShowMessage(r.message, EMessageIcon::None);
         return false;
     }
+    if (!r.note.empty()) ShowMessage(r.note, EMessageIcon::Information);
     return true;
 }

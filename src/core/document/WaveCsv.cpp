@@ -12,8 +12,20 @@ bool IsBlankCsvLine(std::string_view line)
     return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
 }
 
+bool HoldsMoreAfter(std::string_view line, std::size_t consumed)
+{
+    return consumed < line.size() && !IsBlankCsvLine(line.substr(consumed));
+}
+
+std::string PartlyReadLinesMessage(const CPartlyReadLines& lines, const std::string& which)
+{
+    if (lines.Count == 0) return {};
+    return which + "が" + std::to_string(lines.Count) + "行あり、その部分は読み取っていません（最初は" +
+           std::to_string(lines.FirstLine) + "行目）。小数点にカンマ（,）を使っている可能性があります。";
+}
+
 bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, std::vector<double>& samples,
-                 std::string* message, std::size_t* skipped)
+                 std::string* message, std::size_t* skipped, CPartlyReadLines* partly)
 {
     std::string bytes;
     if (!zplat::ReadRegularFile(path, bytes)) {
@@ -34,14 +46,19 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
     read.reserve(std::min(lines, bytes.size() / sizeof(double) + 1));
     std::vector<double> numbers;
     std::size_t unread = 0;
+    std::size_t lineNumber = 0;
+    std::size_t used = 0;
+    CPartlyReadLines partLines;
     zplat::ForEachLine(bytes, [&](std::string_view line) {
+        ++lineNumber;
         if (first) {
             header = zplat::Cp932ToUtf8Lossy(line);
             first = false;
-        } else if (zplat::ScanCommaNumbers(line, 2, numbers) == 2) {
+        } else if (zplat::ScanCommaNumbers(line, 2, numbers, &used) == 2) {
             // "inf" marks a blank sample; "nan" or "-inf" can mean nothing else, and kept as
             // they are they would be shown and searched for peaks as numbers.
             read.push_back(std::isfinite(numbers[1]) ? numbers[1] : kBlankSample);
+            if (HoldsMoreAfter(line, used)) partLines.Add(lineNumber);
         } else if (!IsBlankCsvLine(line)) {
             ++unread;
         }
@@ -56,6 +73,15 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
         if (message) *message = path + "の1行目に波形名と時間刻みがありません。";
         return false;
     }
+    // A step the time-step box would refuse makes no time axis or spectrum worth the name
+    // (1e-300 s or 1e300 s overflow the oscillators of every spectrum).
+    if (!(step >= kMinTimeStep && step <= kMaxTimeStep)) {
+        if (message)
+            *message = path + "の1行目の時間刻み（" + zplat::FormatShortest(step) +
+                       "）が範囲外です。\n\n（" + zplat::FormatFixed(kMinTimeStep, 5) + " ～ " +
+                       zplat::FormatFixed(kMaxTimeStep, 5) + " までの範囲で指定してください。）";
+        return false;
+    }
     if (read.empty()) {
         if (message) *message = path + "に読み取れる波形データがありません。";
         return false;
@@ -67,11 +93,13 @@ bool ReadWaveCsv(const std::string& path, std::string& name, double& timeStep, s
     else
         samples.insert(samples.end(), read.begin(), read.end());
     if (skipped) *skipped = unread;
+    if (partly) *partly = partLines;
     return true;
 }
 
 bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vector<double>& periods,
-                            std::vector<double>& values, std::string& message, std::size_t* skipped)
+                            std::vector<double>& values, std::string& message, std::size_t* skipped,
+                            CPartlyReadLines* partly)
 {
     std::string bytes;
     if (!zplat::ReadRegularFile(path, bytes)) {
@@ -85,15 +113,18 @@ bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vec
     std::size_t unread = 0;
     std::size_t lineNumber = 0;
     std::size_t badPeriodLine = 0;  // the first line whose period is not a positive number
+    std::size_t used = 0;
+    CPartlyReadLines partLines;
     zplat::ForEachLine(bytes, [&](std::string_view line) {
         ++lineNumber;
         if (first) {
             header = zplat::Cp932ToUtf8Lossy(line);
             first = false;
-        } else if (zplat::ScanCommaNumbers(line, 2, pair) == 2) {
+        } else if (zplat::ScanCommaNumbers(line, 2, pair, &used) == 2) {
             if (badPeriodLine == 0 && !(std::isfinite(pair[0]) && pair[0] > 0.0)) badPeriodLine = lineNumber;
             readPeriods.push_back(pair[0]);
             readValues.push_back(pair[1]);
+            if (HoldsMoreAfter(line, used)) partLines.Add(lineNumber);
         } else if (!IsBlankCsvLine(line)) {
             ++unread;
         }
@@ -113,6 +144,7 @@ bool ReadTargetSpectrumFile(const std::string& path, std::string& name, std::vec
     periods = std::move(readPeriods);
     values = std::move(readValues);
     if (skipped) *skipped = unread;
+    if (partly) *partly = partLines;
     return true;
 }
 

@@ -129,21 +129,25 @@ std::vector<std::string> Cp932MissingCharacters(std::string_view utf8)
     return missing;
 }
 
-std::size_t ScanCommaNumbers(std::string_view line, std::size_t count, std::vector<double>& values)
+std::size_t ScanCommaNumbers(std::string_view line, std::size_t count, std::vector<double>& values,
+                             std::size_t* consumed)
 {
     values.clear();
-    std::size_t pos = 0;
+    std::size_t pos = 0;    // after the last number read
+    std::size_t next = 0;   // where the next number may start
     for (std::size_t k = 0; k < count; ++k) {
         if (k > 0) {
-            if (pos >= line.size() || line[pos] != ',') break;
-            ++pos;
+            if (next >= line.size() || line[next] != ',') break;
+            ++next;
         }
         double v = 0.0;
         std::size_t used = 0;
-        if (!ParseDouble(line.substr(pos), v, &used)) break;
+        if (!ParseDouble(line.substr(next), v, &used)) break;
         values.push_back(v);
-        pos += used;
+        next += used;
+        pos = next;
     }
+    if (consumed) *consumed = pos;
     return values.size();
 }
 

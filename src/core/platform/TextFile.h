@@ -70,8 +70,10 @@ std::vector<std::string> Cp932MissingCharacters(std::string_view utf8);
 
 // Reads up to `count` numbers written as "%lf,%lf,..." in scanf notation: blanks before a
 // number are skipped, the comma must follow the number directly. Returns how many numbers
-// were read; reading stops at the first that is missing. `values` gets those numbers.
-std::size_t ScanCommaNumbers(std::string_view line, std::size_t count, std::vector<double>& values);
+// were read; reading stops at the first that is missing. `values` gets those numbers, and
+// `consumed`, when given, the characters they took (so the caller can see what follows).
+std::size_t ScanCommaNumbers(std::string_view line, std::size_t count, std::vector<double>& values,
+                             std::size_t* consumed = nullptr);
 
 // Writes `bytes` to a new file beside `path` and renames it over `path` once complete, so
 // an existing file is replaced whole or not at all. A symbolic link at `path` is kept and

@@ -347,16 +347,32 @@ void CWavePanel::DeleteRows(std::vector<double>& samples)
     g.Activate(2, 1);
 }
 
+namespace {
+
+// Rows a paste may add below the grid.
+constexpr int kPasteRows = 100000;
+
+}  // namespace
+
 void CWavePanel::PasteRows(std::vector<double>& samples)
 {
     if (!m_DataGrid) return;
-    const QScopedValueRollback<bool> busy(Busy, true);
-    CSpread7& g = *m_DataGrid;
-    g.SetMaxRows(g.MaxRows() + 100000);
-    g.ClipboardPaste();
-    g.SetMaxRows(g.DataRowCount());
-    samples = GetSamples();
-    FillTimeColumn();
+    CSpread7::SPasteCount pasted;
+    {
+        const QScopedValueRollback<bool> busy(Busy, true);
+        CSpread7& g = *m_DataGrid;
+        g.SetMaxRows(g.MaxRows() + kPasteRows);
+        pasted = g.ClipboardPaste();
+        g.SetMaxRows(g.DataRowCount());
+        samples = GetSamples();
+        FillTimeColumn();
+    }
+    TellRefusedPaste(pasted, GetOwner());
+}
+
+bool CWavePanel::RefusesPaste() const
+{
+    return m_DataGrid && RefuseEmptyPaste(*m_DataGrid, GetOwner(), kPasteRows);
 }
 
 bool CWavePanel::ChooseCellColor(CSpread7& grid)

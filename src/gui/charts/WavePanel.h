@@ -88,7 +88,13 @@ public:
     void InsertRows(std::vector<double>& samples);
     void AppendRow(std::vector<double>& samples);
     void DeleteRows(std::vector<double>& samples);
+    // Pastes the clipboard from the selected cell on, the grid growing by as many rows as the
+    // text holds; then says how many values it could not take.
     void PasteRows(std::vector<double>& samples);
+    // A paste of the clipboard that would take no value (an empty clipboard, or text that
+    // holds no number): says that nothing is pasted, if there was text, and returns true
+    // (the page then asks and changes nothing).
+    bool RefusesPaste() const;
 
     // Colour cell (1, 1) of a result page's grid: the colour dialog on its background; on OK
     // the colour is set, the chart redrawn and true returned.

@@ -3,6 +3,10 @@
 #include <climits>
 #include <string>
 
+#include <QApplication>
+#include <QClipboard>
+
+#include "controls/Dialogs.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -108,4 +112,30 @@ void GetSelectedBlock(CSpread7& grid, int& colMin, int& rowMin, int& colMax, int
     colMax = std::max(c1, c2);
     rowMin = std::min(r1, r2);
     rowMax = std::max(r1, r2);
+}
+
+namespace {
+
+const char* const kPasteHint = "（数値でない値や範囲外の値は貼り付けられません。小数点にカンマ（,）は使えません。）";
+
+}  // namespace
+
+bool RefuseEmptyPaste(const CSpread7& grid, QWidget* parent, int extraRows)
+{
+    const CSpread7::SPasteCount count = grid.CountPaste(QApplication::clipboard()->text(), extraRows);
+    if (count.Taken > 0) return false;
+    if (count.Refused == 0) return true;
+    zgui::ShowInformation(QStringLiteral("貼り付けられる値がなかったため、何も貼り付けませんでした。\n\n") +
+                              QString::fromUtf8(kPasteHint),
+                          parent);
+    return true;
+}
+
+void TellRefusedPaste(const CSpread7::SPasteCount& count, QWidget* parent)
+{
+    if (count.Refused == 0) return;
+    zgui::ShowInformation(QStringLiteral("貼り付けられない値が%1個あったため、そのセルは元のままです。\n\n")
+                                  .arg(count.Refused) +
+                              QString::fromUtf8(kPasteHint),
+                          parent);
 }

@@ -25,3 +25,12 @@ void SetCellCheck(CSpread7& grid, int col, int row, int ticked);
 void SetCellBackColor(CSpread7& grid, int col, int row, COLORREF color);
 // The first selected block, whole rows and columns expanded, each pair ordered.
 void GetSelectedBlock(CSpread7& grid, int& colMin, int& rowMin, int& colMax, int& rowMax);
+
+// Pasting the clipboard into a grid of numbers. A paste that would take no value at all (a
+// text such as "1,5" for number cells, a decimal comma among them) pastes nothing:
+// RefuseEmptyPaste says so and returns true, before the caller asks or changes anything;
+// `extraRows` counts rows the caller adds below the grid for the paste. An empty clipboard
+// pastes nothing either: true, without a word.
+bool RefuseEmptyPaste(const CSpread7& grid, QWidget* parent, int extraRows = 0);
+// After a paste: says how many values it could not take (their cells kept what they held).
+void TellRefusedPaste(const CSpread7::SPasteCount& count, QWidget* parent);

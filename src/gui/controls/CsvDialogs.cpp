@@ -8,7 +8,6 @@
 #include "controls/Dialogs.h"
 #include "controls/ProgressDialogs.h"
 #include "controls/WaitCursor.h"
-#include "document/WaveCsv.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -35,7 +34,7 @@ zgui::SFileRequest SaveRequest()
 }  // namespace
 
 bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vector<double>& samples,
-                 std::size_t* skipped)
+                 std::size_t* skipped, CPartlyReadLines* partly)
 {
     const std::optional<QString> path = zgui::AskOpenPath(OpenRequest(), parent);
     if (!path) return false;
@@ -47,7 +46,7 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
         std::error_code ec;
         const auto size = std::filesystem::file_size(file, ec);
         if (ec || size < kWaveCsvWorkerBytes) {
-            read = ReadWaveCsv(file, name, timeStep, samples, &message, skipped);
+            read = ReadWaveCsv(file, name, timeStep, samples, &message, skipped, partly);
         } else {
             // A long record is read on a worker behind the reading dialog, so that the window
             // keeps answering and painting meanwhile; the outputs are written after the join.
@@ -55,11 +54,12 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
             double readStep = timeStep;
             std::vector<double> readSamples;
             std::size_t readSkipped = 0;
+            CPartlyReadLines readPartly;
             CDlgNowReadWave dialog(parent);
             SWorkerSettings settings;
             settings.PauseMs = 0;
             const SWorkerOutcome outcome = RunWorkerWithProgress(
-                dialog, [&] { return ReadWaveCsv(file, readName, readStep, readSamples, &message, &readSkipped); },
+                dialog, [&] { return ReadWaveCsv(file, readName, readStep, readSamples, &message, &readSkipped, &readPartly); },
                 settings);
             read = outcome.Success;
             if (read) {
@@ -70,6 +70,7 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
                 else
                     samples.insert(samples.end(), readSamples.begin(), readSamples.end());
                 if (skipped) *skipped = readSkipped;
+                if (partly) *partly = std::move(readPartly);
             }
         }
     }
@@ -81,10 +82,13 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
     return true;
 }
 
-void TellSkippedCsvLines(std::size_t skipped, QWidget* parent)
+void TellSkippedCsvLines(std::size_t skipped, QWidget* parent, const CPartlyReadLines& partly)
 {
-    if (skipped == 0) return;
-    zgui::ShowInformation(QStringLiteral("読み取れない行が%1行あったため、読み飛ばしました。").arg(skipped), parent);
+    QStringList told;
+    if (skipped != 0) told << QStringLiteral("読み取れない行が%1行あったため、読み飛ばしました。").arg(skipped);
+    if (partly.Count != 0) told << QString::fromStdString(PartlyReadLinesMessage(partly));
+    if (told.isEmpty()) return;
+    zgui::ShowInformation(told.join(QLatin1Char('\n')), parent);
 }
 
 QString CsvNameCommaWarning(const QString& name, const QString& label)

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include "document/WaveCsv.h"
+
 class QWidget;
 
 // From this size on, a wave CSV file is read on a worker (a few milliseconds below it).
@@ -16,14 +18,16 @@ inline constexpr std::uintmax_t kWaveCsvWorkerBytes = 1u << 20;
 
 // Asks for a CSV file and reads it (name, time step, samples appended). False when the dialog
 // was cancelled or the file could not be read (the reason is shown, OK button, no icon); the
-// outputs are then unchanged. `skipped` gets the number of data lines that held no sample.
+// outputs are then unchanged. `skipped` gets the number of data lines that held no sample,
+// `partly` the data lines read only in part.
 // The wait cursor is up while the file is read; a file of kWaveCsvWorkerBytes or more is read
 // on a worker behind the dialog "波形データの読込中です。", the window painting meanwhile.
 bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vector<double>& samples,
-                 std::size_t* skipped = nullptr);
+                 std::size_t* skipped = nullptr, CPartlyReadLines* partly = nullptr);
 
-// After a CSV file was taken in: tells how many of its lines were passed over (nothing for 0).
-void TellSkippedCsvLines(std::size_t skipped, QWidget* parent = nullptr);
+// After a CSV file was taken in: tells, in one message, how many of its lines were passed
+// over and which were read only in part (nothing when neither).
+void TellSkippedCsvLines(std::size_t skipped, QWidget* parent = nullptr, const CPartlyReadLines& partly = {});
 
 // A name that goes into the first line of a CSV file ("name, time step, 1") is checked where
 // it is typed. A comma would end the name there: CsvNameCommaWarning is the warning for a

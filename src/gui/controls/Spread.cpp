@@ -964,12 +964,13 @@ void CSpread7::ClipboardCut()
     }
 }
 
-void CSpread7::ClipboardPaste()
+CSpread7::SPasteCount CSpread7::ClipboardPaste()
 {
-    PasteText(QApplication::clipboard()->text());
+    return PasteText(QApplication::clipboard()->text());
 }
 
-void CSpread7::PasteText(const QString& text)
+template <class CellFunction>
+void CSpread7::ForEachPasteCell(const QString& text, int lastRow, CellFunction&& cell) const
 {
     if (text.isEmpty()) return;
     int col0 = ActiveCol(), row0 = ActiveRow();
@@ -983,22 +984,57 @@ void CSpread7::PasteText(const QString& text)
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QStringList lines = normalised.split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
-    std::vector<std::pair<int, int>> changed;
-    const bool redraw = m_redraw;
-    SetRedraw(false);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int row = row0 + static_cast<int>(i);
-        if (row > MaxRows()) break;
+        if (row > lastRow) break;
         const QStringList cells = lines[i].split(u'\t');
         for (qsizetype j = 0; j < cells.size(); ++j) {
             const int col = col0 + static_cast<int>(j);
             if (col > MaxCols()) break;
             if (Locked(col, row)) continue;
-            if (UserWrite(col, row, cells[j])) changed.emplace_back(col, row);
+            cell(col, row, cells[j]);
         }
     }
+}
+
+CSpread7::SPasteCount CSpread7::PasteText(const QString& text)
+{
+    SPasteCount count;
+    if (text.isEmpty()) return count;
+    std::vector<std::pair<int, int>> changed;
+    const bool redraw = m_redraw;
+    SetRedraw(false);
+    ForEachPasteCell(text, MaxRows(), [&](int col, int row, const QString& cellText) {
+        if (!Accepts(col, row, cellText)) ++count.Refused;
+        else ++count.Taken;
+        if (UserWrite(col, row, cellText)) changed.emplace_back(col, row);
+    });
     SetRedraw(redraw);
     for (auto [c, r] : changed) emit Change(c, r);
+    return count;
+}
+
+CSpread7::SPasteCount CSpread7::CountPaste(const QString& text, int extraRows) const
+{
+    SPasteCount count;
+    ForEachPasteCell(text, MaxRows() + std::max(extraRows, 0), [&](int col, int row, const QString& cellText) {
+        if (Accepts(col, row, cellText)) ++count.Taken;
+        else ++count.Refused;
+    });
+    return count;
+}
+
+bool CSpread7::Accepts(int col, int row, const QString& text) const
+{
+    const SEffectiveFormat f = m_model->Format(row - 1, col - 1);
+    if (f.Type == TypeNumber) {
+        const QString t = text.trimmed();
+        double value = 0.0;
+        return t.isEmpty() || (zplat::ParseDoubleExact(Utf8(t), value) && std::isfinite(value) &&
+                               value >= f.Lowest && value <= f.Highest);
+    }
+    if (f.Type == TypeList) return text.isEmpty() || (f.Items != nullptr && f.Items->contains(text));
+    return true;
 }
 
 bool CSpread7::UserWrite(int col, int row, const QString& text)
@@ -1007,30 +1043,22 @@ bool CSpread7::UserWrite(int col, int row, const QString& text)
     if (r < 0 || r >= MaxRows() || c < 0 || c >= MaxCols()) return false;
     const SEffectiveFormat f = m_model->Format(r, c);
     if (f.Locked) return false;
+    if (!Accepts(col, row, text)) {
+        if (f.Type == TypeNumber) QApplication::beep();
+        m_writeRefused = true;
+        return false;
+    }
     const QString before = m_model->RawText(r, c);
     if (f.Type == TypeNumber) {
         const QString t = text.trimmed();
-        if (t.isEmpty()) {
+        double value = 0.0;
+        if (t.isEmpty() || !zplat::ParseDoubleExact(Utf8(t), value))
             m_model->SetRawText(r, c, QString());
-        } else {
-            double value = 0.0;
-            if (!zplat::ParseDoubleExact(Utf8(t), value) || !std::isfinite(value) || value < f.Lowest ||
-                value > f.Highest) {
-                QApplication::beep();
-                m_writeRefused = true;
-                return false;
-            }
+        else
             m_model->SetRawText(r, c, QString::fromStdString(zplat::FormatFixed(value, std::max(0, f.Decimals))));
-        }
     } else if (f.Type == TypeCheck) {
         const QString t = text.trimmed();
         m_model->SetRawText(r, c, t == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0"));
-    } else if (f.Type == TypeList) {
-        if (!text.isEmpty() && (f.Items == nullptr || !f.Items->contains(text))) {
-            m_writeRefused = true;
-            return false;
-        }
-        m_model->SetRawText(r, c, text);
     } else {
         m_model->SetRawText(r, c, text);
     }

@@ -191,10 +191,20 @@ public:
     // grid and skipping locked cells. Cut and paste notify a change for every changed cell.
     void ClipboardCopy();
     void ClipboardCut();
-    void ClipboardPaste();
+    // What a paste did or would do: the cells it writes and the cells it refuses (a number
+    // cell given no number or one outside its range, a list cell given an item not in its
+    // list); a refused cell keeps its text.
+    struct SPasteCount {
+        int Taken = 0;
+        int Refused = 0;
+    };
+    SPasteCount ClipboardPaste();
     // The same on a given text (what the clipboard methods use).
     QString CopyText() const;
-    void PasteText(const QString& text);
+    SPasteCount PasteText(const QString& text);
+    // What PasteText would do, without doing it; `extraRows` counts rows that the caller adds
+    // below the grid before pasting.
+    SPasteCount CountPaste(const QString& text, int extraRows = 0) const;
 
 signals:
     // A check cell clicked by the user: its new state (1 ticked, 0 not).
@@ -233,6 +243,13 @@ private:
     SSpreadBlock SelectedCells() const;
     // Writes the user's text into a cell by the rules of its type; true when it changed.
     bool UserWrite(int col, int row, const QString& text);
+    // Whether the type of a cell takes the user's text (UserWrite refuses it otherwise).
+    bool Accepts(int col, int row, const QString& text) const;
+    // The cells a paste of `text` reaches, from the active cell or the selected block's first
+    // cell on, row by row, up to row `lastRow`: `cell(col, row, text)` for each that is not
+    // locked and lies within the columns.
+    template <class CellFunction>
+    void ForEachPasteCell(const QString& text, int lastRow, CellFunction&& cell) const;
     void ToggleCheck(int col, int row);
     void SelectHeaderRange(bool rows, int from, int to);
     void EnsureActiveCell();
