@@ -25,6 +25,7 @@ public:
 
     void InitPage() override;
     bool CanEnterPage() override;
+    void ReloadFromDocument() override { CanEnterPage(); }
 
     void OnHelp();
     void SetAllCurvesShown(bool shown);

@@ -24,6 +24,7 @@ public:
 
     void InitPage() override;
     bool PreparePage() override;
+    void ReloadFromDocument() override { PreparePage(); }
 
     void OnHelp();
     void SetAllCurvesShown(bool shown);

@@ -23,6 +23,7 @@ public:
 
     void InitPage() override;
     bool CanEnterPage() override;
+    void ReloadFromDocument() override { CanEnterPage(); }
 
     void OnExportSeedWave() override;
     void OnExportAdjustedWave() override;

@@ -718,17 +718,8 @@ void CTessvanApp::FollowResultChange()
     CWorkPage* shown = ActiveView();
     if (shown == nullptr)
         return;
-    switch (shown->PageId()) {
-    case ID_PAGE_BASE_SPECTRUM:
-    case ID_PAGE_ADJUST_SEISMIC_WAVE:
-    case ID_PAGE_VISUALIZATION:
-    case ID_PAGE_RESP_VISUALIZATION:
-        SwitchPage(shown->PageId());
-        shown->update();
-        break;
-    default:
-        break;
-    }
+    shown->ReloadFromDocument();
+    shown->update();
 }
 
 bool CTessvanApp::RunAdjustSettingDialog()

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the sixteen work pages. Every page lives from start-up to exit, hidden until the
-// page switch shows it. A page offers some of the four operations below; the shell calls
+// page switch shows it. A page offers some of the operations below; the shell calls
 // each only on the pages that have it (see CTessvanApp). What a page needs of the
 // application it asks of its host (shell/PageHost.h).
 
@@ -41,6 +41,9 @@ public:
     virtual bool PreparePage() { return true; }
     // Fill the page and run what it needs before it is shown; false refuses the switch.
     virtual bool CanEnterPage() { return true; }
+    // The shown page takes again what it copied from the document when it was entered (the
+    // results changed under it). A page that cannot says why and shows what the document holds.
+    virtual void ReloadFromDocument() {}
     // The program went online or offline (Host().IsOnline()): a page that shows the map or offers
     // network work follows at once, shown or not.
     virtual void OnlineModeChanged() {}
