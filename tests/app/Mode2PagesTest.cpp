@@ -18,6 +18,7 @@
 
 #include "TestPaths.h"
 #include "compute/ResponseSpectrum.h"
+#include "compute/SpectrumFit.h"
 #include "controls/CellHelpers.h"
 #include "controls/Spread.h"
 #include "document/TessvanDoc.h"
@@ -154,7 +155,17 @@ TEST_F(Mode2PagesTest, WaveAndTargetFromFilesAdjustOnceAndExportThreeFiles)
     const std::vector<double> adjusted = Doc.GetWaveAdjustedSamples("seed");
     EXPECT_GE(adjusted.size(), 256u);
     EXPECT_FALSE(Doc.GetWaveAdjustedSpectrumPeriods("seed").empty());
-    EXPECT_EQ(Result.Job.TargetPeriods.front(), periods.back()) << "the fit gets descending periods";
+    {
+        // The fit takes the target's periods descending, whatever the file's order.
+        const std::vector<double> values = Doc.GetTargetSpectrumValues("goal");
+        const std::vector<double> descPeriods(periods.rbegin(), periods.rend());
+        const std::vector<double> descValues(values.rbegin(), values.rend());
+        std::vector<double> expected;
+        ASSERT_TRUE(FitWaveToTargetSpectrum(Doc.IterationCount, SamplesForComputing(Doc.Waves.GetSamples("seed")),
+                                            descPeriods, descValues, expected, Doc.Tolerance,
+                                            Doc.Waves.GetTimeStep("seed")));
+        EXPECT_EQ(adjusted, expected);
+    }
 
     // A second entry shows the stored result.
     Doc.SetWaveAdjustedSamples("seed", {1.0, 2.0});

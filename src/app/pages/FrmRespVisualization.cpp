@@ -70,8 +70,11 @@ bool CFrmRespVisualization::CanEnterPage()
     CTessvanDoc* doc = GetDocument();
     if (doc == nullptr) return false;
     // Blank samples count as 0 for the fit, the spectra, the chart and the export.
-    Job = MakeAdjustmentJob(*doc, doc->GetWaveNameAt(0));
-    if (Job.TimeStep == 0.0 || Job.Samples.empty()) {
+    SAdjustmentJob job = MakeAdjustmentJob(*doc, doc->GetWaveNameAt(0));
+    m_SeedName = job.Name;
+    m_SeedTimeStep = job.TimeStep;
+    m_SeedSamples = job.Samples;
+    if (job.TimeStep == 0.0 || job.Samples.empty()) {
         zgui::ShowWarning(U("原種波形が設定されていません。"), this);
         return false;
     }
@@ -81,13 +84,13 @@ bool CFrmRespVisualization::CanEnterPage()
         zgui::ShowWarning(U("調整用スペクトルのデータがありません。"), this);
         return false;
     }
-    Job.TargetPeriods = doc->GetTargetSpectrumPeriods(target);
-    Job.TargetValues = doc->GetTargetSpectrumValues(target);
-    if (Job.TargetPeriods.back() > Job.TargetPeriods.front()) {
-        std::reverse(Job.TargetPeriods.begin(), Job.TargetPeriods.end());
-        std::reverse(Job.TargetValues.begin(), Job.TargetValues.end());
+    job.TargetPeriods = doc->GetTargetSpectrumPeriods(target);
+    job.TargetValues = doc->GetTargetSpectrumValues(target);
+    if (job.TargetPeriods.back() > job.TargetPeriods.front()) {
+        std::reverse(job.TargetPeriods.begin(), job.TargetPeriods.end());
+        std::reverse(job.TargetValues.begin(), job.TargetValues.end());
     }
-    if (!doc->GetWaveAdjusted(Job.Name) && !RunAdjustmentJob(*m_Progress, *doc, Job, WorkerSettings)) {
+    if (!doc->GetWaveAdjusted(job.Name) && !RunAdjustmentJob(*m_Progress, *doc, job, WorkerSettings)) {
         WarnAdjustmentFailed(this);
         return false;
     }
@@ -105,7 +108,7 @@ bool CFrmRespVisualization::CanEnterPage()
 void CFrmRespVisualization::Export(bool adjusted)
 {
     CTessvanDoc* doc = GetDocument();
-    const std::string name = Job.Name;
+    const std::string name = m_SeedName;
     if (adjusted) {
         // Only a result the document still holds is written (the adjustment settings may have
         // discarded it since the page was entered).
@@ -114,7 +117,7 @@ void CFrmRespVisualization::Export(bool adjusted)
             return;
         }
         ExportResultCsv(
-            this, name, Job.TimeStep, doc->GetWaveAdjustedSamples(name),
+            this, name, m_SeedTimeStep, doc->GetWaveAdjustedSamples(name),
             [doc, &name](std::vector<double>& periods, std::vector<double>& values) {
                 periods = doc->GetWaveAdjustedSpectrumPeriods(name);
                 values = doc->GetWaveAdjustedSpectrumValues(name);
@@ -123,7 +126,7 @@ void CFrmRespVisualization::Export(bool adjusted)
         return;
     }
     ExportResultCsv(
-        this, name, Job.TimeStep, Job.Samples,
+        this, name, m_SeedTimeStep, m_SeedSamples,
         [this, doc, &name](std::vector<double>& periods, std::vector<double>& values) {
             ComputeSeedSpectrum();
             periods = doc->GetWaveSpectrumPeriods(name);
@@ -134,7 +137,7 @@ void CFrmRespVisualization::Export(bool adjusted)
 
 bool CFrmRespVisualization::ComputeSeedSpectrum()
 {
-    return !Job.Name.empty() && RunSpectrumJobFor(*m_SpectrumProgress, *GetDocument(), Job.Name, WorkerSettings);
+    return !m_SeedName.empty() && RunSpectrumJobFor(*m_SpectrumProgress, *GetDocument(), m_SeedName, WorkerSettings);
 }
 
 bool CFrmRespVisualization::ComputeShownSpectrum()
@@ -159,16 +162,16 @@ CWaveRecord* CFrmRespVisualization::ChartRecord() const
 std::vector<CChartSeries> CFrmRespVisualization::ChartSeries() const
 {
     const CTessvanDoc* doc = GetDocument();
-    const std::string& name = Job.Name;
+    const std::string& name = m_SeedName;
     const CWaveRecord* seed = doc != nullptr ? doc->Waves.Find(name) : nullptr;
     if (seed == nullptr || name.empty()) return {EmptyChartSeries()};
     // The seed wave's spectrum is drawn only once the spectrum job has stored it.
-    SResultCurve seedCurve{Job.Samples, {}, {}};
+    SResultCurve seedCurve{m_SeedSamples, {}, {}};
     if (!NeedsSpectrum(*seed)) {
         seedCurve.Periods = seed->SpectrumPeriods;
         seedCurve.Values = seed->SpectrumValues;
     }
-    return ResultSeries(name, Job.TimeStep, std::move(seedCurve),
+    return ResultSeries(name, m_SeedTimeStep, std::move(seedCurve),
                         {seed->AdjustedSamples, seed->AdjustedSpectrumPeriods, seed->AdjustedSpectrumValues});
 }
 

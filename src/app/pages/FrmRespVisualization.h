@@ -30,8 +30,6 @@ public:
     void OnExportSeedWave() override;
     void OnExportAdjustedWave() override;
 
-    // The seed wave (blank samples as 0) and the target, taken at every entry.
-    SAdjustmentJob Job;
     // How the workers run (tests shorten the pause).
     SWorkerSettings WorkerSettings;
 
@@ -57,6 +55,12 @@ private:
     bool ComputeShownSpectrum() override;
     // The series the chart draws now.
     std::vector<CChartSeries> ChartSeries() const;
+
+    // The seed wave as the page took it at its last entry (blank samples as 0): what the chart
+    // and the seed export show.
+    std::string m_SeedName;
+    double m_SeedTimeStep = 0.0;
+    std::vector<double> m_SeedSamples;
 
     CWavePanel m_Wave;
     CDlgNowCalc* m_Progress = nullptr;
