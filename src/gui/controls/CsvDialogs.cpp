@@ -49,29 +49,16 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
             read = ReadWaveCsv(file, name, timeStep, samples, &message, skipped, partly);
         } else {
             // A long record is read on a worker behind the reading dialog, so that the window
-            // keeps answering and painting meanwhile; the outputs are written after the join.
-            std::string readName;
-            double readStep = timeStep;
-            std::vector<double> readSamples;
-            std::size_t readSkipped = 0;
-            CPartlyReadLines readPartly;
+            // keeps answering and painting meanwhile. The reader writes the outputs only once the
+            // whole file is read, and nothing here touches them until the worker is joined.
             CDlgNowReadWave dialog(parent);
             SWorkerSettings settings;
             settings.PauseMs = 0;
-            const SWorkerOutcome outcome = RunWorkerWithProgress(
-                dialog, [&] { return ReadWaveCsv(file, readName, readStep, readSamples, &message, &readSkipped, &readPartly); },
-                settings);
-            read = outcome.Success;
-            if (read) {
-                name = std::move(readName);
-                timeStep = readStep;
-                if (samples.empty())
-                    samples = std::move(readSamples);
-                else
-                    samples.insert(samples.end(), readSamples.begin(), readSamples.end());
-                if (skipped) *skipped = readSkipped;
-                if (partly) *partly = std::move(readPartly);
-            }
+            read = RunWorkerWithProgress(
+                       dialog,
+                       [&] { return ReadWaveCsv(file, name, timeStep, samples, &message, skipped, partly); },
+                       settings)
+                       .Success;
         }
     }
     if (!read) {
