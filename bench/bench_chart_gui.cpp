@@ -61,19 +61,19 @@ int main(int argc, char** argv)
     };
     const int repeats = 50;
 
-    panel.WaveSamples = Wave(40000, 1);
-    panel.WaveTimeStep = 0.005;
-    const double time = Milliseconds(paint([&](QPainter& dc) { panel.DrawWave(false, dc); }), repeats);
+    const std::vector<double> wave = Wave(40000, 1);
+    const double timeStep = 0.005;
+    const double time = Milliseconds(paint([&](QPainter& dc) { panel.DrawWave(false, dc, wave, timeStep); }), repeats);
 
     // The page computes the spectrum for the chart before it is drawn.
     const double firstFourier = Milliseconds(
         [&] {
             CFourierCache::SSpectrum f;
-            ComputeFourierSpectrum(panel.WaveSamples, panel.WaveTimeStep, f.Periods, f.Amplitudes);
-            panel.Fourier.Store(panel.WaveSamples, panel.WaveTimeStep, std::move(f));
+            ComputeFourierSpectrum(wave, timeStep, f.Periods, f.Amplitudes);
+            panel.Fourier.Store(wave, timeStep, std::move(f));
         },
         1);
-    const double fourier = Milliseconds(paint([&](QPainter& dc) { panel.DrawWave(true, dc); }), repeats);
+    const double fourier = Milliseconds(paint([&](QPainter& dc) { panel.DrawWave(true, dc, wave, timeStep); }), repeats);
 
     std::vector<double> periods(20000), values(20000);
     for (std::size_t k = 0; k < periods.size(); ++k) {
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     step.setText(QStringLiteral("0.005"));
     wavePanel.SetDataGrid(&grid);
     wavePanel.TimeEdit = &step;
-    const double fill = Milliseconds([&] { wavePanel.SetSamples(panel.WaveSamples); }, 5);
+    const double fill = Milliseconds([&] { wavePanel.SetSamples(wave); }, 5);
     std::vector<double> back;
     const double read = Milliseconds([&] { back = wavePanel.GetSamples(); }, 5);
 

@@ -190,9 +190,9 @@ TEST_F(ChartPanelTest, FourierChartDrawsTheStoredSpectrumAndComputesNothing)
     CTestPage page;
     std::vector<double> wave = QuakeRecord(2000, 0.01, 200.0, 3);
     wave[100] = kBlankSample;
-    page.Panel.WaveSamples = wave;
-    page.Panel.WaveTimeStep = 0.01;
-    page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(true, dc); };
+    std::vector<double> shown = wave;
+    double shownStep = 0.01;
+    page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(true, dc, shown, shownStep); };
     const CDrawFourier& f = page.Panel.FourierPainter;
     const QRect chart(0, 0, 600, 400);
     const QRgb blue = qRgb(50, 50, 255);
@@ -214,8 +214,8 @@ TEST_F(ChartPanelTest, FourierChartDrawsTheStoredSpectrumAndComputesNothing)
     // A changed wave or time step is another wave: empty again until its spectrum is stored.
     for (const auto& [samples, dt] : {std::pair{std::vector<double>(wave.begin(), wave.begin() + 500), 0.01},
                                       std::pair{wave, 0.02}}) {
-        page.Panel.WaveSamples = samples;
-        page.Panel.WaveTimeStep = dt;
+        shown = samples;
+        shownStep = dt;
         EXPECT_EQ(Count(page.Render(), blue, chart), 0);
         EXPECT_EQ(f.Amplitudes, std::vector<double>{500.0});
     }
@@ -284,9 +284,8 @@ TEST_F(ChartPanelTest, FourierCacheKeepsNoCopyOfTheWaves)
 TEST_F(ChartPanelTest, CopyChartPutsTheChartLessItsEdgesOnTheClipboard)
 {
     CTestPage page;
-    page.Panel.WaveSamples = QuakeRecord(3000, 0.01, 250.0, 5);
-    page.Panel.WaveTimeStep = 0.01;
-    page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(false, dc); };
+    const std::vector<double> quake = QuakeRecord(3000, 0.01, 250.0, 5);
+    page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(false, dc, quake, 0.01); };
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
 
@@ -389,12 +388,10 @@ TEST_F(ChartPanelTest, PicturesOfEveryChartKind)
     std::vector<double> periods, values;
     ComputeAccelerationResponseSpectrum(wave, dt, periods, values);
 
-    page.Panel.WaveSamples = wave;
-    page.Panel.WaveTimeStep = dt;
-    page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(false, dc); };
+    page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(false, dc, wave, dt); };
     SaveShot(page.Render(), chart, "time-history.png");
     page.Panel.Fourier.Store(wave, dt, FourierOf(wave, dt));
-    page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(true, dc); };
+    page.Paint = [&](QPainter& dc) { page.Panel.DrawWave(true, dc, wave, dt); };
     SaveShot(page.Render(), chart, "fourier-linear.png");
     page.Panel.Settings.FourierLogPeriod = 1;
     page.Panel.Settings.FourierLogPeriodMin = 0.01;

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -185,6 +186,11 @@ void CChartPage::RedrawAfterSettingsChange()
     // and the dialog re-reads current values either way.
     TakeStoredSettings();
     m_Chart->Repaint();
+}
+
+bool CChartPage::PaintsChart(const QPaintEvent* event) const
+{
+    return m_Chart == nullptr || event == nullptr || event->region().intersects(m_Chart->ChartWindowRect());
 }
 
 void CChartPage::EnsureSpectraAndRedraw()

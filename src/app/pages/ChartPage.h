@@ -11,6 +11,7 @@
 // its stored block into the chart's working block (TakeStoredSettings). What differs on one
 // page (a question before a cut, another menu) is a small override.
 #include <QPoint>
+#include <QPaintEvent>
 #include <QPointer>
 
 #include "charts/ChartPainters.h"
@@ -64,6 +65,9 @@ public:
 
     CChartPanel* ChartObject() const { return m_Chart; }
     CSpread7* DataGrid() const { return m_DataGrid; }
+    // Whether a paint reaches the chart: a paint of another part of the page (a grid, an
+    // edit) leaves out the chart, whose drawing goes over every sample of a long record.
+    bool PaintsChart(const QPaintEvent* event) const;
 
     // ---- chart commands ----
     // The copy button and command ID_GRAPH_COPY.

@@ -383,8 +383,9 @@ std::vector<CChartSeries> CFrmAdjustSeismicWave::BuildSeries() const
     return list;
 }
 
-void CFrmAdjustSeismicWave::paintEvent(QPaintEvent*)
+void CFrmAdjustSeismicWave::paintEvent(QPaintEvent* event)
 {
+    if (!PaintsChart(event)) return;
     QPainter dc(this);
     TakeStoredSettings();
     Chart.DrawSpectra(dc, BuildSeries());

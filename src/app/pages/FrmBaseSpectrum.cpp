@@ -327,8 +327,9 @@ std::vector<CChartSeries> CFrmBaseSpectrum::BuildSeries() const
     return list;
 }
 
-void CFrmBaseSpectrum::paintEvent(QPaintEvent*)
+void CFrmBaseSpectrum::paintEvent(QPaintEvent* event)
 {
+    if (!PaintsChart(event)) return;
     QPainter dc(this);
     TakeStoredSettings();
     Chart.DrawSpectra(dc, BuildSeries());

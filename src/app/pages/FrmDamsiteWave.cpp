@@ -223,7 +223,7 @@ std::vector<CChartSeries> CFrmDamsiteWave::BuildSeries() const
 void CFrmDamsiteWave::paintEvent(QPaintEvent* event)
 {
     CChartPage::paintEvent(event);
-    if (GetDocument() == nullptr) return;
+    if (GetDocument() == nullptr || !PaintsChart(event)) return;
     TakeStoredSettings();
     QPainter dc(this);
     Chart.DrawSpectra(dc, BuildSeries());

@@ -153,7 +153,7 @@ void CFrmLowerSpectrum::SelectLowerLimitRow(int row)
 void CFrmLowerSpectrum::paintEvent(QPaintEvent* event)
 {
     CChartPage::paintEvent(event);
-    if (!GetDocument()) return;
+    if (!GetDocument() || !PaintsChart(event)) return;
     QPainter dc(this);
     if (const CWaveRecord* record = ChartRecord()) {
         Chart.SpectrumPainter.Periods = record->SpectrumPeriods;

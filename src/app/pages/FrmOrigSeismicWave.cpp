@@ -156,12 +156,17 @@ void CFrmOrigSeismicWave::RefillCombo()
     for (const std::string& name : GetDocument()->GetWaveNames()) WaveCombo->addItem(Q(name));
 }
 
-void CFrmOrigSeismicWave::ShowWave(const std::string& name)
+void CFrmOrigSeismicWave::ShowWave(const std::string& name, std::vector<double>* shown)
 {
     CTessvanDoc* doc = GetDocument();
     TimeStepEdit->SetDouble(doc->GetWaveTimeStep(name));
     const CWaveRecord* record = doc->Waves.Find(name);
-    Chart.SetSamples(record != nullptr ? record->Samples : std::vector<double>());
+    if (shown != nullptr)
+        Chart.SetSamples(std::move(*shown));
+    else if (record != nullptr)
+        Chart.SetSamples(record->Samples);
+    else
+        Chart.SetSamples(std::vector<double>());
     ShowPeaks(name);
 }
 
@@ -242,7 +247,8 @@ void CFrmOrigSeismicWave::OnHelp()
                       zgui::MsgIcon::Information, zgui::MsgButtons::Ok, this);
 }
 
-void CFrmOrigSeismicWave::RegisterNewWave(const std::string& name, double timeStep, std::vector<double> samples)
+void CFrmOrigSeismicWave::RegisterNewWave(const std::string& name, double timeStep, std::vector<double> samples,
+                                          std::vector<double>* shown)
 {
     CTessvanDoc* doc = GetDocument();
     doc->Waves.Add(name);
@@ -256,7 +262,7 @@ void CFrmOrigSeismicWave::RegisterNewWave(const std::string& name, double timeSt
 
     WaveCombo->addItem(Q(name));
     SelectEntry(name);
-    ShowWave(name);
+    ShowWave(name, shown);
     doc->Waves.SetSpectrumComputed(name, false);
     CurrentName = name;
     EnsureSpectraAndRedraw();
@@ -275,13 +281,13 @@ void CFrmOrigSeismicWave::OnReadWaveCsv()
 {
     std::string name;
     double timeStep = 0.0;
-    std::vector<double> samples;
+    std::vector<double> samples, shown;
     std::size_t skipped = 0;
     CPartlyReadLines partly;
-    if (!ReadWaveCsv(this, name, timeStep, samples, &skipped, &partly)) return;
-    const zgui::CWaitCursor wait;  // a long wave takes a moment to store and draw
+    if (!ReadWaveCsv(this, name, timeStep, samples, &skipped, &partly, &shown)) return;
+    const zgui::CWaitCursor wait;  // until the grid shows the wave and the chart is drawn
     Chart.EnableControls(true, WaveControlsEnabled);
-    RegisterNewWave(GetDocument()->Waves.FreeName(name), timeStep, std::move(samples));
+    RegisterNewWave(GetDocument()->Waves.FreeName(name), timeStep, std::move(samples), &shown);
     TellSkippedCsvLines(skipped, this, partly);
 }
 
@@ -461,7 +467,7 @@ void CFrmOrigSeismicWave::paintEvent(QPaintEvent* event)
 {
     CChartPage::paintEvent(event);
     CTessvanDoc* doc = GetDocument();
-    if (!doc) return;
+    if (!doc || !PaintsChart(event)) return;
     QPainter dc(this);
     const std::string name = GetSelectedWaveName();
     const CWaveRecord* record = doc->Waves.Find(name);

@@ -94,13 +94,17 @@ protected:
 
 private:
     void UpdateData(bool fromControls);
-    void ShowWave(const std::string& name);
+    // The wave in the controls; `shown`, when given, is a copy of its samples made beforehand
+    // (with a read) that the grid takes over.
+    void ShowWave(const std::string& name, std::vector<double>* shown = nullptr);
     void ShowPeaks(const std::string& name);
     void StoreSamples(const std::string& name, const std::vector<double>& samples);
     bool IsWaveAdjusted(const std::string& name) const;
     void ApplyTimeStep(const std::string& name);
     void DeleteWave(const std::string& name);
-    void RegisterNewWave(const std::string& name, double timeStep, std::vector<double> samples);
+    // `shown`: as ShowWave's.
+    void RegisterNewWave(const std::string& name, double timeStep, std::vector<double> samples,
+                         std::vector<double>* shown = nullptr);
     void SelectEntry(const std::string& name);
     void RefillCombo();
     // The selected entry's text, without reading the other controls.

@@ -281,7 +281,7 @@ void CFrmRespAdjustSpectrum::paintEvent(QPaintEvent* event)
 {
     CChartPage::paintEvent(event);
     CTessvanDoc* doc = GetDocument();
-    if (doc == nullptr || m_ChartFrame == nullptr) return;
+    if (doc == nullptr || m_ChartFrame == nullptr || !PaintsChart(event)) return;
     QPainter dc(this);
     const std::string name = doc->GetTargetSpectrumName();
     std::vector<double> periods = doc->GetTargetSpectrumPeriods(name);

@@ -107,14 +107,19 @@ void CFrmRespOrigSeismicWave::RefreshPage()
     update();
 }
 
-void CFrmRespOrigSeismicWave::ShowWave(const std::string& name)
+void CFrmRespOrigSeismicWave::ShowWave(const std::string& name, std::vector<double>* shown)
 {
     const CTessvanDoc* doc = GetDocument();
     m_TimeEdit->SetDouble(doc->Waves.GetTimeStep(name));
     {
         const QScopedValueRollback<bool> busy(m_Wave.Busy, true);
         const CWaveRecord* record = doc->Waves.Find(name);
-        m_Wave.SetSamples(record != nullptr ? record->Samples : std::vector<double>());
+        if (shown != nullptr)
+            m_Wave.SetSamples(std::move(*shown));
+        else if (record != nullptr)
+            m_Wave.SetSamples(record->Samples);
+        else
+            m_Wave.SetSamples(std::vector<double>());
     }
     ShowPeaks(name);
 }
@@ -171,11 +176,11 @@ void CFrmRespOrigSeismicWave::OnReadWaveCsv()
     CTessvanDoc* doc = GetDocument();
     std::string name;
     double timeStep = doc->Waves.GetTimeStep(WaveName());
-    std::vector<double> samples;
+    std::vector<double> samples, shown;
     std::size_t skipped = 0;
     CPartlyReadLines partly;
-    if (!::ReadWaveCsv(this, name, timeStep, samples, &skipped, &partly)) return;
-    const zgui::CWaitCursor wait;  // a long wave takes a moment to store and draw
+    if (!::ReadWaveCsv(this, name, timeStep, samples, &skipped, &partly, &shown)) return;
+    const zgui::CWaitCursor wait;  // until the grid shows the wave and the chart is drawn
     if (doc->Waves.Size() == 0) {
         doc->Waves.Add(name);
     }
@@ -188,7 +193,7 @@ void CFrmRespOrigSeismicWave::OnReadWaveCsv()
     if (CWaveRecord* record = doc->Waves.Find(name)) record->Samples = std::move(samples);
     doc->SetModifiedFlag(true);
     m_NameEdit->setText(QString::fromStdString(name));
-    ShowWave(name);
+    ShowWave(name, &shown);
     DiscardAdjustment();
     EnsureSpectraAndRedraw();
     TellSkippedCsvLines(skipped, this, partly);
@@ -286,7 +291,7 @@ void CFrmRespOrigSeismicWave::paintEvent(QPaintEvent* event)
 {
     CChartPage::paintEvent(event);
     CTessvanDoc* doc = GetDocument();
-    if (doc == nullptr || m_ChartFrame == nullptr) return;
+    if (doc == nullptr || m_ChartFrame == nullptr || !PaintsChart(event)) return;
     QPainter dc(this);
     if (doc->Waves.Size() == 0) {
         m_Wave.FillChartBackground(dc, Qt::white);

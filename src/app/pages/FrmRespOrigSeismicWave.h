@@ -49,7 +49,9 @@ protected:
 
 private:
     std::string WaveName() const;
-    void ShowWave(const std::string& name);
+    // The wave in the controls; `shown`, when given, is a copy of its samples made beforehand
+    // (with a read) that the grid takes over.
+    void ShowWave(const std::string& name, std::vector<double>* shown = nullptr);
     void ShowPeaks(const std::string& name);
     void StoreSamples(const std::string& name, const std::vector<double>& samples);
     void DiscardAdjustment();

@@ -178,7 +178,7 @@ std::vector<CChartSeries> CFrmRespVisualization::ChartSeries() const
 void CFrmRespVisualization::paintEvent(QPaintEvent* event)
 {
     CChartPage::paintEvent(event);
-    if (GetDocument() == nullptr || m_ChartFrame == nullptr) return;
+    if (GetDocument() == nullptr || m_ChartFrame == nullptr || !PaintsChart(event)) return;
     QPainter dc(this);
     const std::vector<CChartSeries> series = ChartSeries();
     TakeStoredSettings();

@@ -155,8 +155,9 @@ bool CFrmVisualization::ComputeShownSpectrum()
     return GraphType == EGraphType::FourierSpectrum && ComputeShownFourier(BuildSeries());
 }
 
-void CFrmVisualization::paintEvent(QPaintEvent*)
+void CFrmVisualization::paintEvent(QPaintEvent* event)
 {
+    if (!PaintsChart(event)) return;
     QPainter dc(this);
     TakeStoredSettings();
     Chart.DrawVisualization(GraphType, dc, BuildSeries());

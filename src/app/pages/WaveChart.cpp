@@ -21,9 +21,7 @@ void DrawRegisteredWave(CWavePanel& chart, const CTessvanDoc& doc, const std::st
     if (wave == nullptr) return;
     chart.Settings = wave->GraphSettings;
     if (graphType != EGraphType::ResponseSpectrum) {
-        chart.WaveSamples = SamplesForComputing(wave->Samples);
-        chart.WaveTimeStep = wave->TimeStep;
-        chart.DrawWave(graphType == EGraphType::FourierSpectrum, dc);
+        chart.DrawWave(graphType == EGraphType::FourierSpectrum, dc, wave->Samples, wave->TimeStep);
         return;
     }
     std::vector<double> periods, values;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "document/Helpers.h"
 #include "platform/Numbers.h"
@@ -56,16 +58,37 @@ double RaisedYMaximum(double yMax) { return yMax < 100.1 ? 100.0 : yMax; }
 
 // The data range of time histories: x to the end of the longest (count x time step), y over
 // every sample that is a finite number; 0 lies in both.
+// The smallest and the largest of `lowest`, `highest` and the values, a value that is not a
+// finite number (a blank sample) read as 0. Four independent lanes, so that a long record
+// costs about a nanosecond a sample.
+std::pair<double, double> ValueSpan(std::span<const double> values, double lowest, double highest)
+{
+    double lo[4] = {lowest, lowest, lowest, lowest};
+    double hi[4] = {highest, highest, highest, highest};
+    const std::size_t n = values.size();
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            const double v = SampleOrZero(values[k + lane]);
+            lo[lane] = v < lo[lane] ? v : lo[lane];
+            hi[lane] = v > hi[lane] ? v : hi[lane];
+        }
+    }
+    for (; k < n; ++k) {
+        const double v = SampleOrZero(values[k]);
+        lo[0] = v < lo[0] ? v : lo[0];
+        hi[0] = v > hi[0] ? v : hi[0];
+    }
+    return {std::min({lo[0], lo[1], lo[2], lo[3]}), std::max({hi[0], hi[1], hi[2], hi[3]})};
+}
+
 class CWaveRange {
 public:
-    void Add(const std::vector<double>& samples, double timeStep)
+    void Add(std::span<const double> samples, double timeStep)
     {
         XMax = std::max(XMax, static_cast<double>(samples.size()) * timeStep);
-        for (double v : samples) {
-            if (!std::isfinite(v)) continue;  // blanks (+Infinity) and anything unmappable
-            YMin = std::min(YMin, v);
-            YMax = std::max(YMax, v);
-        }
+        // A blank (+Infinity) or unmappable sample counts as 0, which the range holds anyway.
+        std::tie(YMin, YMax) = ValueSpan(samples, YMin, YMax);
     }
     double XMax = 0.0, YMin = 0.0, YMax = 0.0;
 };
@@ -126,20 +149,27 @@ public:
     CColumnPolyline(const CColumnPolyline&) = delete;
     CColumnPolyline& operator=(const CColumnPolyline&) = delete;
 
-    void Add(int x, int y)
+    void Add(int x, int y) { AddRun(x, y, y, y, y, 1); }
+
+    // `count` consecutive points in column x at once, given by their first, lowest, highest
+    // and last y: the same as adding them one by one.
+    void AddRun(int x, int firstY, int minY, int maxY, int lastY, long count)
     {
         if (m_HaveColumn && x == m_X) {
-            m_MinY = std::min(m_MinY, y);
-            m_MaxY = std::max(m_MaxY, y);
-            m_LastY = y;
-            ++m_Count;
+            m_MinY = std::min(m_MinY, minY);
+            m_MaxY = std::max(m_MaxY, maxY);
+            m_LastY = lastY;
+            m_Count += count;
             return;
         }
         EmitColumn();
         m_HaveColumn = true;
         m_X = x;
-        m_FirstY = m_MinY = m_MaxY = m_LastY = y;
-        m_Count = 1;
+        m_FirstY = firstY;
+        m_MinY = minY;
+        m_MaxY = maxY;
+        m_LastY = lastY;
+        m_Count = count;
     }
 
     // Ends the current run; the next point starts a new line.
@@ -285,8 +315,13 @@ void CDrawTimeAccGal::SetAxisRange(double xMax, double xMin, double yMax, double
 
 void CDrawTimeAccGal::FitRangeToData()
 {
+    FitRangeToSamples(Samples);
+}
+
+void CDrawTimeAccGal::FitRangeToSamples(std::span<const double> samples)
+{
     CWaveRange range;
-    range.Add(Samples, TimeStep);
+    range.Add(samples, TimeStep);
     SetAxisRange(range.XMax, 0.0, range.YMax, range.YMin);
 }
 
@@ -491,20 +526,63 @@ void CDrawTimeAccGal::DrawAxes()
 
 void CDrawTimeAccGal::DrawSeries(int width, COLORREF color)
 {
+    DrawSamples(Samples, width, color);
+}
+
+void CDrawTimeAccGal::DrawSamples(std::span<const double> samples, int width, COLORREF color)
+{
     if (!XRangeUsable(false) || !YRangeUsable()) return;
     // A wave without a single usable sample shows its axes only.
-    if (std::none_of(Samples.begin(), Samples.end(),
-                     [](double v) { return std::isfinite(v); }))
-        return;
+    if (std::none_of(samples.begin(), samples.end(), [](double v) { return std::isfinite(v); })) return;
     QPen pen(ColorFromRef(color));
     pen.setWidth(std::max(1, width));
     Dc->setPen(pen);
     CColumnPolyline line(*Dc);
-    const std::size_t n = Samples.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) * TimeStep;
-        if (!std::isfinite(t) || t < XMin || t > XMax) continue;
-        line.Add(LinearXPixel(t), HeldYPixel(SampleOrZero(Samples[i])));
+    const std::size_t n = samples.size();
+    const auto timeOf = [this](std::size_t i) { return static_cast<double>(i) * TimeStep; };
+    if (!(std::isfinite(TimeStep) && TimeStep > 0.0)) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = timeOf(i);
+            if (!std::isfinite(t) || t < XMin || t > XMax) continue;
+            line.Add(LinearXPixel(t), HeldYPixel(SampleOrZero(samples[i])));
+        }
+        return;
+    }
+    // With a positive step the times rise with the index and the pixel columns with the times,
+    // so the samples inside the x range are one run and each column's samples a run within it,
+    // found by bisection. The y pixel falls as the value rises: a column's lowest and highest
+    // points are those of its largest and smallest values. A long record thus costs a pass
+    // over its values and a few pixel mappings per column, and draws the same pixels as
+    // mapping every sample.
+    const auto firstWhere = [](std::size_t from, std::size_t to, const auto& holds) {
+        // The first index in [from, to) where `holds` is true (`to` when none), for a `holds`
+        // that is false up to some index and true after it. Galloping from `from` first: the
+        // index sought is most often near it.
+        std::size_t probe = from;
+        for (std::size_t step = 1; probe < to && !holds(probe); step *= 2) {
+            from = probe + 1;  // false up to the probe
+            probe = to - from > step ? from + step : to;
+        }
+        std::size_t lo = from, hi = probe;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (holds(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    std::size_t i = firstWhere(0, n, [&](std::size_t k) { return timeOf(k) >= XMin; });
+    const std::size_t end = firstWhere(i, n, [&](std::size_t k) { return !(timeOf(k) <= XMax); });
+    while (i < end) {
+        const int x = LinearXPixel(timeOf(i));
+        const std::size_t next = firstWhere(i + 1, end, [&](std::size_t k) { return LinearXPixel(timeOf(k)) != x; });
+        const double first = SampleOrZero(samples[i]);
+        const auto [lowest, highest] = ValueSpan(samples.subspan(i + 1, next - i - 1), first, first);
+        line.AddRun(x, HeldYPixel(first), HeldYPixel(highest), HeldYPixel(lowest),
+                    HeldYPixel(SampleOrZero(samples[next - 1])), static_cast<long>(next - i));
+        i = next;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <string>
+#include <span>
 #include <vector>
 
 #include "document/WaveRecord.h"
@@ -92,10 +93,15 @@ public:
     // The automatic range of the time history: x to count x time step, y over every sample that
     // is a finite number (blanks do not count), with 0 always inside (SetAxisRange).
     virtual void FitRangeToData();
+    // The same for samples kept elsewhere (TimeStep is the painter's): a long record is
+    // drawn where it lies, never copied.
+    void FitRangeToSamples(std::span<const double> samples);
     // FitRangeToData's range over several time histories shown on one chart (their samples).
     void FitRangeToSeries(const std::vector<CChartSeries>& series);
     virtual void DrawAxes();
     virtual void DrawSeries(int width, COLORREF color);
+    // The time history of samples kept elsewhere, TimeStep apart.
+    void DrawSamples(std::span<const double> samples, int width, COLORREF color);
 
     void DrawFrame();
     int LogAxisPixel(double v) const;

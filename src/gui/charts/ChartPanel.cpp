@@ -146,20 +146,19 @@ void CChartPanel::SetUpPainter(CDrawTimeAccGal& painter, QPainter& dc)
     painter.SetChartRect(ChartRect);
 }
 
-void CChartPanel::DrawWave(bool fourier, QPainter& dc)
+void CChartPanel::DrawWave(bool fourier, QPainter& dc, const std::vector<double>& samples, double timeStep)
 {
     FillChartBackground(dc, Qt::white);
     if (!fourier) {
         SetUpPainter(TimePainter, dc);
-        TimePainter.Samples = WaveSamples;
-        TimePainter.TimeStep = WaveTimeStep;
-        TimePainter.FitRangeToData();
+        TimePainter.TimeStep = timeStep;
+        TimePainter.FitRangeToSamples(samples);
         TimePainter.DrawAxes();
-        TimePainter.DrawSeries(1, Settings.TimeColor);
+        TimePainter.DrawSamples(samples, 1, Settings.TimeColor);
         TimePainter.DrawFrame();
     } else {
         SetUpPainter(FourierPainter, dc);
-        LoadFourier(WaveSamples, WaveTimeStep);
+        LoadFourier(samples, timeStep);
         FourierPainter.FitRangeToData();
         FourierPainter.DrawAxes();
         FourierPainter.DrawSeries(1, Settings.FourierColor);
@@ -214,9 +213,8 @@ void CChartPanel::DrawVisualization(EGraphType type, QPainter& dc, const std::ve
         TimePainter.FitRangeToSeries(series);
         TimePainter.DrawAxes();
         for (const CChartSeries& s : series) {
-            TimePainter.Samples = s.Samples;
             TimePainter.TimeStep = s.TimeStep;
-            TimePainter.DrawSeries(1, s.Color);
+            TimePainter.DrawSamples(s.Samples, 1, s.Color);
         }
         TimePainter.DrawFrame();
         break;

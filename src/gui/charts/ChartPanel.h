@@ -98,9 +98,10 @@ public:
     // the painter to it and fills it with the colour, outlined with the painter's pen.
     void FillChartBackground(QPainter& dc, const QColor& colour);
 
-    // The panel's wave as a time history, or as its Fourier spectrum as stored in Fourier
-    // (drawn as an empty spectrum while it is not stored).
-    void DrawWave(bool fourier, QPainter& dc);
+    // A wave (+Infinity marks a blank sample) as a time history, or as its Fourier spectrum
+    // as stored in Fourier (drawn as an empty spectrum while it is not stored). The samples
+    // are drawn where they lie: a long record costs a paint no copy.
+    void DrawWave(bool fourier, QPainter& dc, const std::vector<double>& samples, double timeStep);
     // The response spectrum held by the spectrum painter (Periods, Values).
     void DrawSpectrum(QPainter& dc);
     // Several response spectra on common axes, each with its width, colour and pen style.
@@ -117,10 +118,6 @@ public:
     CDrawTimeAccGal TimePainter;
     CDrawFreqAccSpec SpectrumPainter;
     CDrawFourier FourierPainter;
-
-    // The wave drawn by DrawWave (+Infinity marks a blank sample).
-    std::vector<double> WaveSamples;
-    double WaveTimeStep = 0.0;
 
     // The Fourier spectra the chart draws; the pages fill it (ComputeShownFourier).
     CFourierCache Fourier;

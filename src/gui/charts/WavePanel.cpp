@@ -276,12 +276,27 @@ void CWavePanel::FillTimeColumn()
 void CWavePanel::SetSamples(const std::vector<double>& samples)
 {
     if (!m_DataGrid || !m_Rows) return;
-    CSpread7& g = *m_DataGrid;
-    CRedrawOff quiet(g);
-    // The rows' samples first: the grid's growth then finds them in place.
+    // Into the rows' own vector, whose memory a wave of the same length or less reuses.
     const std::size_t rows = std::min<std::size_t>(samples.size(), static_cast<std::size_t>(INT_MAX));
     m_Rows->Samples.assign(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rows));
-    g.SetMaxRows(static_cast<int>(rows));
+    ShowRows();
+}
+
+void CWavePanel::SetSamples(std::vector<double>&& samples)
+{
+    if (!m_DataGrid || !m_Rows) return;
+    m_Rows->Samples = std::move(samples);
+    if (m_Rows->Samples.size() > static_cast<std::size_t>(INT_MAX)) m_Rows->Samples.resize(INT_MAX);
+    ShowRows();
+}
+
+void CWavePanel::ShowRows()
+{
+    CSpread7& g = *m_DataGrid;
+    CRedrawOff quiet(g);
+    // The rows' samples are in place before the grid grows to them.
+    const int rows = static_cast<int>(m_Rows->Samples.size());
+    g.SetMaxRows(rows);
     m_Rows->Samples.resize(static_cast<std::size_t>(g.MaxRows()), kBlankSample);
     FillTimeColumn();
 }

@@ -81,6 +81,9 @@ public:
     // The grid reads its rows from the panel's copy of the samples when it shows them, so a
     // long record costs no more to show than a short one.
     void SetSamples(const std::vector<double>& samples);
+    // The same with a copy the caller has made beforehand (a read's worker makes it): the
+    // panel keeps it, so a long record is not copied on the UI thread.
+    void SetSamples(std::vector<double>&& samples);
     // The samples as the grid shows them (to its 6 decimals); +Infinity for a blank cell.
     std::vector<double> GetSamples() const;
 
@@ -102,6 +105,8 @@ public:
 
 private:
     void ColourGrids(bool enable);
+    // The grid grows (or shrinks) to the rows' samples and shows them.
+    void ShowRows();
 
     QPointer<CSpread7> m_DataGrid;
     std::shared_ptr<CWaveRows> m_Rows;  // the data grid's texts

@@ -34,7 +34,7 @@ zgui::SFileRequest SaveRequest()
 }  // namespace
 
 bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vector<double>& samples,
-                 std::size_t* skipped, CPartlyReadLines* partly)
+                 std::size_t* skipped, CPartlyReadLines* partly, std::vector<double>* samplesCopy)
 {
     const std::optional<QString> path = zgui::AskOpenPath(OpenRequest(), parent);
     if (!path) return false;
@@ -45,8 +45,13 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
         const std::string file = path->toStdString();
         std::error_code ec;
         const auto size = std::filesystem::file_size(file, ec);
+        const auto readAndCopy = [&] {
+            const bool ok = ReadWaveCsv(file, name, timeStep, samples, &message, skipped, partly);
+            if (ok && samplesCopy != nullptr) *samplesCopy = samples;
+            return ok;
+        };
         if (ec || size < kWaveCsvWorkerBytes) {
-            read = ReadWaveCsv(file, name, timeStep, samples, &message, skipped, partly);
+            read = readAndCopy();
         } else {
             // A long record is read on a worker behind the reading dialog, so that the window
             // keeps answering and painting meanwhile. The reader writes the outputs only once the
@@ -54,11 +59,7 @@ bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vect
             CDlgNowReadWave dialog(parent);
             SWorkerSettings settings;
             settings.PauseMs = 0;
-            read = RunWorkerWithProgress(
-                       dialog,
-                       [&] { return ReadWaveCsv(file, name, timeStep, samples, &message, skipped, partly); },
-                       settings)
-                       .Success;
+            read = RunWorkerWithProgress(dialog, readAndCopy, settings).Success;
         }
     }
     if (!read) {

@@ -19,11 +19,14 @@ inline constexpr std::uintmax_t kWaveCsvWorkerBytes = 1u << 20;
 // Asks for a CSV file and reads it (name, time step, samples appended). False when the dialog
 // was cancelled or the file could not be read (the reason is shown, OK button, no icon); the
 // outputs are then unchanged. `skipped` gets the number of data lines that held no sample,
-// `partly` the data lines read only in part.
+// `partly` the data lines read only in part. `samplesCopy`, when given, gets a second copy of
+// the samples (for the grid that shows them), made with the read.
 // The wait cursor is up while the file is read; a file of kWaveCsvWorkerBytes or more is read
-// on a worker behind the dialog "波形データの読込中です。", the window painting meanwhile.
+// on a worker behind the dialog "波形データの読込中です。", the window painting meanwhile, and
+// the copy is made there too.
 bool ReadWaveCsv(QWidget* parent, std::string& name, double& timeStep, std::vector<double>& samples,
-                 std::size_t* skipped = nullptr, CPartlyReadLines* partly = nullptr);
+                 std::size_t* skipped = nullptr, CPartlyReadLines* partly = nullptr,
+                 std::vector<double>* samplesCopy = nullptr);
 
 // After a CSV file was taken in: tells, in one message, how many of its lines were passed
 // over and which were read only in part (nothing when neither).

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <algorithm>
 #include <iterator>
 
@@ -22,7 +23,7 @@ CSpreadModel::CSpreadModel(CSpread7* grid) : QAbstractTableModel(grid), m_grid(g
 
 int CSpreadModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : m_viewRows;
 }
 
 int CSpreadModel::columnCount(const QModelIndex& parent) const
@@ -149,16 +150,32 @@ void CSpreadModel::SetRows(int rows)
     rows = std::max(0, rows);
     if (rows == m_rows) return;
     if (rows > m_rows) {
-        beginInsertRows(QModelIndex(), m_rows, rows - 1);
         m_rows = rows;
         if (m_source != nullptr) m_source->Resize(rows);
+        ShowRowsToView();
+        return;
+    }
+    const bool viewLoses = rows < m_viewRows;
+    if (viewLoses) beginRemoveRows(QModelIndex(), rows, m_viewRows - 1);
+    if (static_cast<int>(m_cells.size()) > rows) m_cells.resize(static_cast<std::size_t>(rows));
+    m_rows = rows;
+    if (viewLoses) m_viewRows = rows;
+    if (m_source != nullptr) m_source->Resize(rows);
+    if (viewLoses) endRemoveRows();
+}
+
+void CSpreadModel::ShowRowsToView()
+{
+    // The row header keeps an entry per row: millions of rows told at once would hold the
+    // window for a long moment. They are told in steps instead, and between two steps the
+    // window paints and timers run (user input waits until the call is over). A call made
+    // meanwhile may change the row count: each step reads it again.
+    while (m_viewRows < m_rows) {
+        const int to = m_viewRows + std::min(m_rows - m_viewRows, kViewRowsAtOnce);
+        beginInsertRows(QModelIndex(), m_viewRows, to - 1);
+        m_viewRows = to;
         endInsertRows();
-    } else {
-        beginRemoveRows(QModelIndex(), rows, m_rows - 1);
-        if (static_cast<int>(m_cells.size()) > rows) m_cells.resize(static_cast<std::size_t>(rows));
-        m_rows = rows;
-        if (m_source != nullptr) m_source->Resize(rows);
-        endRemoveRows();
+        if (m_viewRows < m_rows) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
 
@@ -219,12 +236,13 @@ int CSpreadModel::LastDataRow() const
 
 void CSpreadModel::Changed(int r1, int c1, int r2, int c2)
 {
+    r2 = std::min(r2, m_viewRows - 1);  // rows not yet shown are drawn as they come
     if (Silent || r1 > r2 || c1 > c2) return;
     emit dataChanged(index(r1, c1), index(r2, c2));
 }
 
 void CSpreadModel::ChangedAll()
 {
-    if (Silent || m_rows == 0 || m_cols == 0) return;
-    emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+    if (Silent || m_viewRows == 0 || m_cols == 0) return;
+    emit dataChanged(index(0, 0), index(m_viewRows - 1, m_cols - 1));
 }

@@ -52,6 +52,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // A grid that grows by more rows than this (a long record) tells its view of them in
+    // steps of this many, the window painting between the steps; SetRows returns once the
+    // view shows every row.
+    static constexpr int kViewRowsAtOnce = 200000;
     void SetRows(int rows);
     void SetCols(int cols);
     int Rows() const { return m_rows; }
@@ -82,7 +86,10 @@ private:
 
     CSpread7* m_grid;
     std::shared_ptr<ISpreadRowSource> m_source;  // keeps the texts when set
+    void ShowRowsToView();
+
     int m_rows = 0;
+    int m_viewRows = 0;  // rows the view knows of (rowCount); below m_rows only while growing
     int m_cols = 0;
     // Per row up to the last row written (format or text); rows beyond it are empty, so a
     // grid of many rows costs nothing for the rows nobody wrote.
