@@ -199,12 +199,13 @@ TEST_F(LongWaveRead, AMillionSamplesAreReadAndShownWithinTenTimesTheFileSize)
     page.hide();  // the focus leaves the page's edits while the page is whole
 }
 
-// A long record is read on a worker behind the reading dialog: while the file is read the
-// window's event loop keeps turning (a timer of the UI thread fires, the window can paint),
-// the wait cursor stays up until the grid holds the wave, and the wave arrives whole.
+// A long record is read on a worker behind the reading dialog: while the file is read, and
+// then while the grid takes in its rows, the window's event loop keeps turning (a timer of the
+// UI thread fires, the window can paint), the wait cursor stays up until the grid shows the
+// wave, and the wave arrives whole.
 TEST_F(LongWaveRead, ALongRecordIsReadBehindTheReadingDialogWhileTheWindowKeepsAnswering)
 {
-    const std::size_t points = 200000;
+    const std::size_t points = 450000;
     const std::string path = WriteSeries(Dir / "long.csv", "long", points);
     ASSERT_GE(std::filesystem::file_size(path), kWaveCsvWorkerBytes);
     struct SCase {
@@ -234,16 +235,22 @@ TEST_F(LongWaveRead, ALongRecordIsReadBehindTheReadingDialogWhileTheWindowKeepsA
         QApplication::processEvents();
 
         // Ticks of a UI-thread timer while the reading dialog is up, with the cursor then.
-        int ticksWhileReading = 0;
-        bool arrowWhileReading = false;
+        // Then the same while the grid shows fewer rows than the wave has.
+        int ticksWhileReading = 0, ticksWhileGrowing = 0;
+        bool arrowWhileReading = false, arrowWhileGrowing = false;
         QTimer timer;
         timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            const auto* dialog = qobject_cast<CDlgProgress*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible()) return;
-            ++ticksWhileReading;
             const QCursor* cursor = QGuiApplication::overrideCursor();
-            arrowWhileReading = arrowWhileReading || cursor == nullptr || cursor->shape() != Qt::WaitCursor;
+            const bool arrow = cursor == nullptr || cursor->shape() != Qt::WaitCursor;
+            const auto* dialog = qobject_cast<CDlgProgress*>(QApplication::activeModalWidget());
+            if (dialog != nullptr && dialog->isVisible()) {
+                ++ticksWhileReading;
+                arrowWhileReading = arrowWhileReading || arrow;
+            } else if (c.ReadName() == "long" && c.Grid(page.get())->model()->rowCount() < static_cast<int>(points)) {
+                ++ticksWhileGrowing;
+                arrowWhileGrowing = arrowWhileGrowing || arrow;
+            }
         });
         timer.start();
         CScriptedDialogs dialogs;
@@ -255,9 +262,12 @@ TEST_F(LongWaveRead, ALongRecordIsReadBehindTheReadingDialogWhileTheWindowKeepsA
         EXPECT_EQ(watch.Shown, QStringList{QString::fromUtf8("波形データの読込中です。")});
         EXPECT_GT(ticksWhileReading, 0) << "the event loop stood still while the file was read";
         EXPECT_FALSE(arrowWhileReading);
+        EXPECT_GT(ticksWhileGrowing, 0) << "the event loop stood still while the grid took in the rows";
+        EXPECT_FALSE(arrowWhileGrowing);
         EXPECT_EQ(c.ReadName(), "long");
         EXPECT_EQ(Doc.Waves.GetSamples("long").size(), points);
         EXPECT_EQ(c.Grid(page.get())->MaxRows(), static_cast<int>(points));
+        EXPECT_EQ(c.Grid(page.get())->model()->rowCount(), static_cast<int>(points));
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(dialogs.Shown.empty());
         page->hide();

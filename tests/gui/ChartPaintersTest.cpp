@@ -606,7 +606,8 @@ TEST(TimeChart, ReducedDrawingGivesThePictureOfEverySampleForEveryKindOfSeries)
         double TimeStep;
         std::function<double(std::size_t)> Sample;
         int Width;
-        bool Manual;  // 0-90 s, -50 to 50 gal: samples beyond both held or left out
+        bool Manual;        // From-90 s, -50 to 50 gal: samples beyond both held or left out
+        double From = 0.0;  // start of the manual time axis
     };
     const SCase cases[] = {
         {"60 000 samples of noise", 60000, 0.01, [&](std::size_t) { return noise(rng); }, 1, false},
@@ -625,13 +626,17 @@ TEST(TimeChart, ReducedDrawingGivesThePictureOfEverySampleForEveryKindOfSeries)
         {"manual range clips time and holds values", 60000, 0.002, [&](std::size_t) { return 2.0 * noise(rng); }, 1,
          true},
         {"2-pixel pen", 20000, 0.01, [&](std::size_t) { return noise(rng); }, 2, false},
+        {"manual range from 37.3 s: the drawn run starts inside the record", 60000, 0.002,
+         [&](std::size_t) { return noise(rng); }, 1, true, 37.3},
+        {"about a dozen samples to a column, from 0.7 s", 5000, 0.013,
+         [&](std::size_t) { return noise(rng); }, 1, true, 0.7},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.Name);
         CGraphSettings s;
         if (c.Manual) {
             s.AutoRange = 0;
-            s.TimeAxisMin = 0.0;
+            s.TimeAxisMin = c.From;
             s.TimeAxisMax = 90.0;
             s.AccAxisMin = -50.0;
             s.AccAxisMax = 50.0;

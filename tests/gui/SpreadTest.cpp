@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
@@ -42,6 +43,26 @@ struct CEventLog {
     }
     QStringList Events;
     bool CancelMoves = false;
+};
+
+// Counts the events of one type that a widget receives while it lives.
+class CEventCounter final : public QObject {
+public:
+    CEventCounter(QWidget* widget, QEvent::Type type, int& count) : m_type(type), m_count(count)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type) ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int& m_count;
 };
 
 class SpreadTest : public zentrel_test::CGuiTest {
@@ -690,4 +711,48 @@ TEST_F(SpreadTest, OnlyTheFocusedGridDrawsItsActiveCellBold)
     box->setFocus();
     EXPECT_FALSE(boldAt(grid));
     EXPECT_FALSE(boldAt(other));
+}
+
+// A grid grown by a long record's rows tells its view of them in steps: between two steps the
+// window paints and timers fire, the call returns with every row shown, and a row count set
+// meanwhile (by a timer) is the one that holds.
+TEST_F(SpreadTest, AGridGrownByAMillionRowsKeepsTheWindowAnsweringAndShowsEveryRow)
+{
+    struct SCase {
+        const char* Name;
+        int ShrinkAtTick;  // 0: none
+        int Rows;          // rows at the end
+    };
+    const SCase cases[] = {{"grown whole", 0, 1000000}, {"cut to 7 rows meanwhile", 2, 7}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->SetMaxRows(5);
+        int ticks = 0, paints = 0, shownAtFirstTick = -1, shownAtLastTick = -1;
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            shownAtLastTick = grid->model()->rowCount();
+            if (shownAtFirstTick < 0) shownAtFirstTick = shownAtLastTick;
+            if (ticks == c.ShrinkAtTick) grid->SetMaxRows(7);
+        });
+        CEventCounter paintsOfTheGrid(grid->viewport(), QEvent::Paint, paints);
+        timer.start();
+        grid->SetMaxRows(1000000);
+        timer.stop();
+
+        EXPECT_GE(ticks, 2) << "the program stood still while the rows were told";
+        EXPECT_LT(shownAtFirstTick, 1000000) << "the first tick came before the last rows";
+        if (c.ShrinkAtTick == 0) {
+            EXPECT_GT(paints, 0) << "the grid was not painted while it grew";
+            EXPECT_GT(shownAtLastTick, shownAtFirstTick) << "the rows came in steps";
+        }
+        EXPECT_EQ(grid->MaxRows(), c.Rows);
+        EXPECT_EQ(grid->model()->rowCount(), c.Rows);
+        EXPECT_EQ(grid->verticalHeader()->count(), c.Rows);
+        SetCellText(*grid, 1, c.Rows, QStringLiteral("last"));
+        EXPECT_EQ(GetCellText(*grid, 1, c.Rows), QStringLiteral("last"));
+        grid->Activate(1, c.Rows);
+        EXPECT_EQ(grid->currentIndex().row(), c.Rows - 1) << "the last row can be made active";
+    }
 }
