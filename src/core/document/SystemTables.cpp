@@ -54,19 +54,14 @@ CTableResult FindFiles(const fs::path& programFolder, const CRequiredFolder& req
 CTableResult CannotOpen(const std::string& path) { return CTableResult::Broken(path + "を開けません。（読み取りオープン）"); }
 
 // The data lines of a table: every line from `firstLine` (counting from 0) on that is not
-// blank. A blank line is no row, wherever it stands. `row` takes the line, and its line
-// number in the file (1 = line 1) when it asks for one.
+// blank. A blank line is no row, wherever it stands. `row` takes the line and its line number
+// in the file (1 = line 1).
 template <class RowFunction>
 void ForEachDataLine(std::string_view bytes, std::size_t firstLine, RowFunction&& row)
 {
     std::size_t index = 0;
     zplat::ForEachLine(bytes, [&](std::string_view line) {
-        if (index++ >= firstLine && !IsBlankCsvLine(line)) {
-            if constexpr (std::is_invocable_v<RowFunction, std::string_view, std::size_t>)
-                row(line, index);
-            else
-                row(line);
-        }
+        if (index++ >= firstLine && !IsBlankCsvLine(line)) row(line, index);
     });
 }
 
@@ -77,13 +72,6 @@ std::string PartlyReadNote(const std::string& path, const CPartlyReadLines& line
 {
     if (lines.Count == 0) return {};
     return path + "\n" + PartlyReadLinesMessage(lines, "読み取れない文字を含む行");
-}
-
-void AppendNote(std::string& notes, const std::string& note)
-{
-    if (note.empty()) return;
-    if (!notes.empty()) notes += "\n\n";
-    notes += note;
 }
 
 // The first `count` lines of the text (fewer when it has fewer), split as ForEachLine does.
@@ -108,7 +96,7 @@ bool CountRows(std::string_view bytes, std::size_t firstLine, RowBytes&& rowByte
 {
     rows = 0;
     double memory = 0.0;
-    ForEachDataLine(bytes, firstLine, [&](std::string_view line) {
+    ForEachDataLine(bytes, firstLine, [&](std::string_view line, std::size_t) {
         ++rows;
         memory += static_cast<double>(rowBytes(line));
     });
@@ -180,6 +168,13 @@ CFaultDataRow ParseFaultDataLine(const std::string& line, bool& partly)
 }
 
 }  // namespace
+
+void AppendNote(std::string& notes, const std::string& note)
+{
+    if (note.empty()) return;
+    if (!notes.empty()) notes += "\n\n";
+    notes += note;
+}
 
 void CAttenuationTable::Clear()
 {
@@ -270,9 +265,7 @@ CTableResult ReadAttenuationTable(const std::string& path, CAttenuationTable& ta
     table.FormulaName = formula;
     table.Kind = kind;
     if (head.size() > 2) table.Title = zplat::Cp932ToUtf8Lossy(head[2]);
-    CTableResult result;
-    result.note = PartlyReadNote(path, partly);
-    return result;
+    return CTableResult::Read(PartlyReadNote(path, partly));
 }
 
 CTableResult ReadFaultDataTable(const std::string& path, std::vector<CFaultDataRow>& rows)
@@ -298,9 +291,7 @@ CTableResult ReadFaultDataTable(const std::string& path, std::vector<CFaultDataR
         rows.push_back(ParseFaultDataLine(decoder.ToUtf8Lossy(line), part));
         if (part) partly.Add(lineNumber);
     });
-    CTableResult result;
-    result.note = PartlyReadNote(path, partly);
-    return result;
+    return CTableResult::Read(PartlyReadNote(path, partly));
 }
 
 CTableResult ReadLowerLimitSpectrum(const std::string& path, std::string& name, std::vector<double>& periods,
@@ -327,9 +318,7 @@ CTableResult ReadLowerLimitSpectrum(const std::string& path, std::string& name, 
         periods.push_back(numbers[0]);
         values.push_back(numbers[1]);
     });
-    CTableResult result;
-    result.note = PartlyReadNote(path, partly);
-    return result;
+    return CTableResult::Read(PartlyReadNote(path, partly));
 }
 
 CTableResult LoadAttenuationTables(const fs::path& programFolder, std::vector<CAttenuationTable>& tables)
@@ -346,9 +335,7 @@ CTableResult LoadAttenuationTables(const fs::path& programFolder, std::vector<CA
         AppendNote(notes, r.note);
     }
     tables = std::move(read);
-    CTableResult result;
-    result.note = std::move(notes);
-    return result;
+    return CTableResult::Read(std::move(notes));
 }
 
 CTableResult LoadFaultDataRows(const fs::path& programFolder, std::vector<CFaultDataRow>& rows)
@@ -365,9 +352,7 @@ CTableResult LoadFaultDataRows(const fs::path& programFolder, std::vector<CFault
         AppendNote(notes, r.note);
     }
     rows = std::move(read);
-    CTableResult result;
-    result.note = std::move(notes);
-    return result;
+    return CTableResult::Read(std::move(notes));
 }
 
 std::vector<std::string> OrderLowerLimitPaths(const std::vector<std::string>& paths)
@@ -409,9 +394,7 @@ CTableResult LoadLowerLimitSpectra(const fs::path& programFolder, CWaveList& spe
     }
     spectra = std::move(read);
     SelectDefaultLowerLimitSpectrum(spectra);
-    CTableResult result;
-    result.note = std::move(notes);
-    return result;
+    return CTableResult::Read(std::move(notes));
 }
 
 int SelectDefaultLowerLimitSpectrum(CWaveList& spectra)

@@ -25,7 +25,11 @@ struct CTableResult {
 
     static CTableResult Missing(const std::string& text) { return {false, 0, text + "がありません。", {}}; }
     static CTableResult Broken(const std::string& text) { return {false, 1, text, {}}; }
+    static CTableResult Read(std::string note = {}) { return {true, 0, {}, std::move(note)}; }
 };
+
+// Adds a note to the notes gathered so far, a blank line between two (nothing for an empty one).
+void AppendNote(std::string& notes, const std::string& note);
 
 // One distance-attenuation coefficient table (one "DamCoef" file).
 class CAttenuationTable {

@@ -11,9 +11,7 @@ bool CTessvanDoc::TableFailed(const CTableResult& result)
 
 void CTessvanDoc::NoteTableRead(const CTableResult& result)
 {
-    if (result.note.empty()) return;
-    if (!m_tableNotes.empty()) m_tableNotes += "\n\n";
-    m_tableNotes += result.note;
+    AppendNote(m_tableNotes, result.note);
 }
 
 void CTessvanDoc::TellTableNotes()

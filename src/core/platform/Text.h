@@ -38,9 +38,6 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out);
 // UTF-8 to CP932. Returns false when the text is not valid UTF-8 or holds a character that
 // CP932 cannot represent; `out` is then unchanged.
 bool Utf8ToCp932(std::string_view utf8, std::string& out);
-// Number of bytes the text takes in CP932: the length of Utf8ToCp932Lossy (TextFile.h), where a
-// character CP932 lacks, or a byte that is no UTF-8, is one "?".
-std::size_t Cp932ByteLength(std::string_view utf8);
 
 // UTF-8 <-> UTF-16 code units. Invalid input is replaced by U+FFFD; unpaired surrogates
 // from the UTF-16 side likewise.

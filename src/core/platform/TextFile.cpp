@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <iconv.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

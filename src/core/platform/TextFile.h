@@ -64,6 +64,9 @@ private:
 };
 // UTF-8 to CP932; a character that CP932 lacks becomes '?'.
 std::string Utf8ToCp932Lossy(std::string_view utf8);
+// Number of bytes the text takes in CP932: the length of Utf8ToCp932Lossy, where a character
+// CP932 lacks, or a byte that is no UTF-8, is one "?".
+std::size_t Cp932ByteLength(std::string_view utf8);
 // The characters that Utf8ToCp932Lossy writes as '?', each once, in the order they first
 // appear (UTF-8; empty when CP932 holds the whole text).
 std::vector<std::string> Cp932MissingCharacters(std::string_view utf8);

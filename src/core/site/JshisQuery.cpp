@@ -292,20 +292,25 @@ Json* ReadArray(Json& object, const char* key)
 
 std::string DashIfEmpty(std::string text) { return text.empty() ? "-" : std::move(text); }
 
-// What the readers keep of the two answers.
+// What the readers keep of the two answers. The text members of an object are listed once,
+// for both the reading and the reader that takes them.
 const SKeep kText{Json::value_t::string, {}};
 const SKeep kNumber{Json::value_t::number_float, {}};
-const SKeep kSearchFault{Json::value_t::object,
-                         {{"rank", &kText},
-                          {"ltecode", &kText},
-                          {"ltename", &kText},
-                          {"eqgroup", &kText},
-                          {"magnitude", &kText},
-                          {"ijma", &kText},
-                          {"i45_ps", &kText},
-                          {"i50_ps", &kText},
-                          {"i55_ps", &kText},
-                          {"i60_ps", &kText}}};
+
+// An object whose kept members are texts (and the members given beside).
+template <std::size_t N>
+SKeep TextMembers(const char* const (&keys)[N], std::vector<std::pair<std::string_view, const SKeep*>> others = {})
+{
+    SKeep keep{Json::value_t::object, std::move(others)};
+    for (const char* key : keys) keep.members.emplace_back(key, &kText);
+    return keep;
+}
+
+// A ranked fault: the first six always, the four probabilities with scenario "C".
+const char* const kSearchFaultKeys[] = {"rank",      "ltecode", "ltename", "eqgroup", "magnitude",
+                                        "ijma",      "i45_ps",  "i50_ps",  "i55_ps",  "i60_ps"};
+constexpr std::size_t kSearchFaultKeysAlways = 6;
+const SKeep kSearchFault = TextMembers(kSearchFaultKeys);
 // One more fault than a ranking may hold tells that the answer holds too many.
 const SKeep kSearchFaults{Json::value_t::array, {}, &kSearchFault, kMaxSearchAnswerFaults + 1};
 const SKeep kSearchAnswer{Json::value_t::object, {{"status", &kText}, {"Fault", &kSearchFaults}}};
@@ -315,20 +320,11 @@ const SKeep kRing{Json::value_t::array, {}, &kVertex, 4};
 const SKeep kRings{Json::value_t::array, {}, &kRing, 1};
 const SKeep kGeometry{Json::value_t::object, {{"type", &kText}, {"coordinates", &kRings}}};
 const char* const kSegmentKeys[] = {"lon", "lat", "dep", "len", "wid", "str", "dip"};
-const SKeep kProperties = [] {
-    SKeep keep{Json::value_t::object, {}};
-    for (const char* key : kSegmentKeys) keep.members.emplace_back(key, &kText);
-    return keep;
-}();
+const SKeep kProperties = TextMembers(kSegmentKeys);
 const SKeep kFeature{Json::value_t::object, {{"geometry", &kGeometry}, {"properties", &kProperties}}};
 const SKeep kFeatures{Json::value_t::array, {}, &kFeature, std::numeric_limits<std::size_t>::max(), true};
-const SKeep kSeisactModel{Json::value_t::object,
-                          {{"geom_num", &kNumber},
-                           {"avract", &kText},
-                           {"newact", &kText},
-                           {"t30p", &kText},
-                           {"t50p", &kText},
-                           {"magu", &kText}}};
+const char* const kModelKeys[] = {"avract", "newact", "t30p", "t50p", "magu"};
+const SKeep kSeisactModel = TextMembers(kModelKeys, {{"geom_num", &kNumber}});
 const SKeep kModelAnswer{Json::value_t::object,
                          {{"status", &kText}, {"seisact_model", &kSeisactModel}, {"features", &kFeatures}}};
 
@@ -611,29 +607,26 @@ bool CJshisQuery::ReadSearchAnswer(const std::string& text, std::vector<CFaultRe
     std::vector<CFaultRecord> found;
     found.reserve(list->size());
     for (Json& element : *list) {
-        std::string rank, code, name, group, magnitude, ijma;
-        std::array<std::string, 4> ps;
-        bool ok = element.is_object() && TakeString(element, "rank", rank) && TakeString(element, "ltecode", code) &&
-                  TakeString(element, "ltename", name) && TakeString(element, "eqgroup", group) &&
-                  TakeString(element, "magnitude", magnitude) && TakeString(element, "ijma", ijma);
-        if (ok && withProbabilities)
-            ok = TakeString(element, "i45_ps", ps[0]) && TakeString(element, "i50_ps", ps[1]) &&
-                 TakeString(element, "i55_ps", ps[2]) && TakeString(element, "i60_ps", ps[3]);
+        std::array<std::string, std::size(kSearchFaultKeys)> v;
+        const std::size_t taken = withProbabilities ? v.size() : kSearchFaultKeysAlways;
+        bool ok = element.is_object();
+        for (std::size_t i = 0; ok && i < taken; ++i) ok = TakeString(element, kSearchFaultKeys[i], v[i]);
         if (!ok) {
             Add(messages, grammarError);
             return false;
         }
         CFaultRecord& fault = found.emplace_back();
-        fault.Rank = DashIfEmpty(std::move(rank));
-        fault.Code = DashIfEmpty(std::move(code));
+        fault.Rank = DashIfEmpty(std::move(v[0]));
+        fault.Code = DashIfEmpty(std::move(v[1]));
+        const std::string& name = v[2];
         std::string decoded;
         fault.Name = name.empty() ? "No Name" : (zplat::Cp932ToUtf8(zplat::Utf8ToCp932Lossy(name), decoded) ? decoded : "?");
-        fault.Magnitude = DashIfEmpty(std::move(magnitude));
-        fault.Ijma = DashIfEmpty(std::move(ijma));
-        fault.I45Ps = DashIfEmpty(std::move(ps[0]));
-        fault.I50Ps = DashIfEmpty(std::move(ps[1]));
-        fault.I55Ps = DashIfEmpty(std::move(ps[2]));
-        fault.I60Ps = DashIfEmpty(std::move(ps[3]));
+        fault.Magnitude = DashIfEmpty(std::move(v[4]));
+        fault.Ijma = DashIfEmpty(std::move(v[5]));
+        fault.I45Ps = DashIfEmpty(std::move(v[6]));
+        fault.I50Ps = DashIfEmpty(std::move(v[7]));
+        fault.I55Ps = DashIfEmpty(std::move(v[8]));
+        fault.I60Ps = DashIfEmpty(std::move(v[9]));
         // The names are converted within the deadline too.
         if (Deadline && std::chrono::steady_clock::now() >= *Deadline) {
             Unreachable = true;
@@ -692,10 +685,9 @@ bool CJshisQuery::ReadFaultModelAnswer(const std::string& url, const std::string
 
     Json* model = ReadObject(root, "seisact_model");
     const Json* geomNum = model ? Member(*model, "geom_num") : nullptr;
-    std::array<std::string, 5> texts;
-    const bool modelOk = geomNum && geomNum->is_number() && TakeString(*model, "avract", texts[0]) &&
-                         TakeString(*model, "newact", texts[1]) && TakeString(*model, "t30p", texts[2]) &&
-                         TakeString(*model, "t50p", texts[3]) && TakeString(*model, "magu", texts[4]);
+    std::array<std::string, std::size(kModelKeys)> texts;
+    bool modelOk = geomNum && geomNum->is_number();
+    for (std::size_t i = 0; modelOk && i < texts.size(); ++i) modelOk = TakeString(*model, kModelKeys[i], texts[i]);
     if (!modelOk) {
         Add(messages, grammarError);
         return false;

@@ -14,7 +14,7 @@
 
 #include "controls/Dialogs.h"
 #include "platform/Numbers.h"
-#include "platform/Text.h"
+#include "platform/TextFile.h"
 
 qsizetype Cp932Bytes(const QString& text)
 {
