@@ -476,6 +476,23 @@ TEST(FaultSearchPage, ChangingTheChosenSegmentAsksFirst)
     page->OnFaultGridChangeAsked(&grid, 2, &refuse);  // segment 1 of the chosen fault: not its curve
     EXPECT_TRUE(dialogs.Shown.empty());
     EXPECT_FALSE(refuse);
+
+    // A distance below 0.01 in the base curve's row goes back at once, and the base stays:
+    // no question whose Yes would discard it for a value that is refused anyway.
+    const QString held = GetCellText(grid, 5, 3);
+    SetCellDouble(grid, 5, 3, 3, QString(), 0.005);
+    {
+        CScriptedDialogs refused;
+        refused.AnswerYes();
+        page->OnFaultGridChangeAsked(&grid, 3, &refuse);
+        EXPECT_TRUE(refuse);
+        EXPECT_EQ(refused.Texts(), std::vector<QString>{QStringLiteral("0.01より小さい値は入力できません。")});
+        EXPECT_TRUE(refused.PendingAnswers()) << "a question was asked";
+        EXPECT_EQ(d.Doc.BaseSpectrumName, "(等価震源距離)(2)乙");
+    }
+    SetCellText(grid, 5, 3, held);
+    refuse = false;
+
     dialogs.AnswerNo();
     page->OnFaultGridChangeAsked(&grid, 3, &refuse);
     ASSERT_EQ(dialogs.Shown.size(), 1u);

@@ -36,6 +36,9 @@
 
 namespace {
 
+// The least equivalent distance a fault segment takes (km).
+constexpr double kLeastDistance = 0.01;
+
 constexpr int kCopyCommand = 32834;
 constexpr int kEditCopyCommand = 57634;
 
@@ -473,6 +476,13 @@ void CFrmMakeSeismicWave1::OnFaultGridChangeAsked(CSpread7* grid, int row, bool*
 {
     CTessvanDoc* doc = GetDocument();
     if (!doc || !RowHoldsBaseCurve(grid, row)) return;
+    // A distance that would be refused anyway (OnFaultGridChange) goes back without costing the
+    // base spectrum a question.
+    if (GetCellDouble(*grid, 5, row) < kLeastDistance) {
+        zgui::ShowWarning(QStringLiteral("0.01より小さい値は入力できません。"), this);
+        *refuse = true;
+        return;
+    }
     if (!zgui::AskYesNo(Q(doc->GetBaseDiscardPrompt()), zgui::MsgIcon::Warning, this)) {
         *refuse = true;
         return;
@@ -491,7 +501,7 @@ void CFrmMakeSeismicWave1::OnFaultGridChange(CSpread7* grid, int col, int)
         std::vector<double> values;
         for (int j = 0; j < fault.HeldSegmentCount(); ++j, ++r) {
             double v = GetCellDouble(*grid, 5, r);
-            if (v < 0.01) {
+            if (v < kLeastDistance) {
                 zgui::ShowWarning(QStringLiteral("0.01より小さい値は入力できません。"), this);
                 SetCellDouble(*grid, 5, r, 2, QString(), SavedCellValue);
                 v = SavedCellValue;
