@@ -160,22 +160,13 @@ void CFrmOrigSeismicWave::ShowWave(const std::string& name, std::vector<double>*
 {
     CTessvanDoc* doc = GetDocument();
     TimeStepEdit->SetDouble(doc->GetWaveTimeStep(name));
-    const CWaveRecord* record = doc->Waves.Find(name);
-    if (shown != nullptr)
-        Chart.SetSamples(std::move(*shown));
-    else if (record != nullptr)
-        Chart.SetSamples(record->Samples);
-    else
-        Chart.SetSamples(std::vector<double>());
+    ShowRegisteredSamples(Chart, *doc, name, shown);
     ShowPeaks(name);
 }
 
 void CFrmOrigSeismicWave::ShowPeaks(const std::string& name)
 {
-    double maxValue = 0.0, maxTime = 0.0, minValue = 0.0, minTime = 0.0;
-    GetDocument()->Waves.GetMaxSample(name, maxValue, maxTime);
-    GetDocument()->Waves.GetMinSample(name, minValue, minTime);
-    Chart.ShowPeakValues(maxValue, maxTime, minValue, minTime);
+    ShowRegisteredPeaks(Chart, *GetDocument(), name);
 }
 
 void CFrmOrigSeismicWave::StoreSamples(const std::string& name, const std::vector<double>& samples)
@@ -256,7 +247,7 @@ void CFrmOrigSeismicWave::RegisterNewWave(const std::string& name, double timeSt
     doc->Waves.SetTimeStep(name, timeStep);
     doc->SetModifiedFlag(true);
     // Moved, not copied: a long record costs the window no pass over its samples here.
-    doc->Waves.Records.back().Samples = std::move(samples);
+    if (CWaveRecord* record = doc->Waves.Find(name)) record->Samples = std::move(samples);
     doc->Waves.SelectCurrent(name);
     doc->SetModifiedFlag(true);
 

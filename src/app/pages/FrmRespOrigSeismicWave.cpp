@@ -113,24 +113,14 @@ void CFrmRespOrigSeismicWave::ShowWave(const std::string& name, std::vector<doub
     m_TimeEdit->SetDouble(doc->Waves.GetTimeStep(name));
     {
         const QScopedValueRollback<bool> busy(m_Wave.Busy, true);
-        const CWaveRecord* record = doc->Waves.Find(name);
-        if (shown != nullptr)
-            m_Wave.SetSamples(std::move(*shown));
-        else if (record != nullptr)
-            m_Wave.SetSamples(record->Samples);
-        else
-            m_Wave.SetSamples(std::vector<double>());
+        ShowRegisteredSamples(m_Wave, *doc, name, shown);
     }
     ShowPeaks(name);
 }
 
 void CFrmRespOrigSeismicWave::ShowPeaks(const std::string& name)
 {
-    const CTessvanDoc* doc = GetDocument();
-    double maxValue = 0, maxTime = 0, minValue = 0, minTime = 0;
-    doc->Waves.GetMaxSample(name, maxValue, maxTime);
-    doc->Waves.GetMinSample(name, minValue, minTime);
-    m_Wave.ShowPeakValues(maxValue, maxTime, minValue, minTime);
+    ShowRegisteredPeaks(m_Wave, *GetDocument(), name);
 }
 
 void CFrmRespOrigSeismicWave::StoreSamples(const std::string& name, const std::vector<double>& samples)

@@ -95,27 +95,25 @@ bool CFrmVisualization::CanEnterPage()
 {
     CTessvanDoc* doc = GetDocument();
     SeedTimeStep = 0.0;
-    if (doc != nullptr) {
-        for (const CWaveRecord& r : doc->Waves.Records) {
-            SeedName = r.Name;
-            if (!r.SeedChosen) continue;
-            SeedTimeStep = r.TimeStep;
-            const bool hasAdjusted = !r.AdjustedSamples.empty();
-            TakeResultControls();
-            // The boxes show what the chart shows: the document's flags.
-            ShowSeedChecked = doc->ShowSeedWave == 1 ? 1 : 0;
-            ShowAdjustedChecked = hasAdjusted ? 1 : 0;
-            WriteValuesToControls();
-            AdjustedCheck->setEnabled(hasAdjusted);
-            ExportAdjustedButton->setEnabled(hasAdjusted);
-            doc->ShowAdjustedWave = ShowAdjustedChecked;
-            doc->SetModifiedFlag(true);
-            ShowWaveColors();
-            return true;
-        }
+    const CWaveRecord* adopted = AdoptedRecord();
+    if (adopted == nullptr) {
+        zgui::ShowWarning(U("「原種波形の振幅調整」にて採用する原種波形が選択されていません。"), this);
+        return false;
     }
-    zgui::ShowWarning(U("「原種波形の振幅調整」にて採用する原種波形が選択されていません。"), this);
-    return false;
+    SeedName = adopted->Name;
+    SeedTimeStep = adopted->TimeStep;
+    const bool hasAdjusted = !adopted->AdjustedSamples.empty();
+    TakeResultControls();
+    // The boxes show what the chart shows: the document's flags.
+    ShowSeedChecked = doc->ShowSeedWave == 1 ? 1 : 0;
+    ShowAdjustedChecked = hasAdjusted ? 1 : 0;
+    WriteValuesToControls();
+    AdjustedCheck->setEnabled(hasAdjusted);
+    ExportAdjustedButton->setEnabled(hasAdjusted);
+    doc->ShowAdjustedWave = ShowAdjustedChecked;
+    doc->SetModifiedFlag(true);
+    ShowWaveColors();
+    return true;
 }
 
 // The export writes what the document holds now, never what the page copied on entry: a

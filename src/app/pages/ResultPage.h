@@ -43,7 +43,8 @@ protected:
         std::vector<double> Values;
     };
     // The curves of the result chart, as the document's flags and colours ask: the seed wave
-    // (kind 0) while ShowSeedWave is 1, the adjusted wave (kind 1) while ShowAdjustedWave is 1,
+    // (ESeriesKind::SeedWave) while ShowSeedWave is 1, the adjusted wave
+    // (ESeriesKind::AdjustedWave) while ShowAdjustedWave is 1,
     // both under the seed wave's name and time step; with neither, the placeholder that shows
     // the axes only.
     std::vector<CChartSeries> ResultSeries(const std::string& name, double timeStep, SResultCurve seed,

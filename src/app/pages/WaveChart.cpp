@@ -37,3 +37,23 @@ void DrawRegisteredWave(CWavePanel& chart, const CTessvanDoc& doc, const std::st
     chart.SpectrumPainter.Values = std::move(values);
     chart.DrawSpectrum(dc);
 }
+
+void ShowRegisteredSamples(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name,
+                           std::vector<double>* shown)
+{
+    const CWaveRecord* record = doc.Waves.Find(name);
+    if (shown != nullptr)
+        chart.SetSamples(std::move(*shown));
+    else if (record != nullptr)
+        chart.SetSamples(record->Samples);
+    else
+        chart.SetSamples(std::vector<double>());
+}
+
+void ShowRegisteredPeaks(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name)
+{
+    double maxValue = 0.0, maxTime = 0.0, minValue = 0.0, minTime = 0.0;
+    doc.Waves.GetMaxSample(name, maxValue, maxTime);
+    doc.Waves.GetMinSample(name, minValue, minTime);
+    chart.ShowPeakValues(maxValue, maxTime, minValue, minTime);
+}

@@ -20,3 +20,11 @@ std::vector<CChartSeries> RegisteredWaveSeries(const CTessvanDoc& doc, const std
 // empty one is. Nothing is drawn for a name that is not registered.
 void DrawRegisteredWave(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name, EGraphType graphType,
                         QPainter& dc);
+
+// The samples of the wave of that name into the panel's data grid (none for a name that is not
+// registered); `shown`, when given, is a copy of them made beforehand (with a read) that the
+// grid takes over instead of copying them here.
+void ShowRegisteredSamples(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name,
+                           std::vector<double>* shown = nullptr);
+// Its largest and smallest samples and their times into the panel's peak grid.
+void ShowRegisteredPeaks(CWavePanel& chart, const CTessvanDoc& doc, const std::string& name);

@@ -168,31 +168,22 @@ void CDlgSelectRectangularPlane::OnZoneGridClick(int /*col*/, int row)
 {
     if (row < 1 || row > kZoneCount) return;
     if (GetCellInt(*m_grid, row) == 1) return;
-    for (int r = 1; r <= kZoneCount; ++r) {
-        if (GetCellInt(*m_grid, r) == 1) {
-            m_grid->SetText(1, r, QStringLiteral("0"));
-            break;
-        }
-    }
-    m_grid->SetText(1, row, QStringLiteral("1"));
+    ChooseZone(row - 1);
+}
+
+void CDlgSelectRectangularPlane::ChooseZone(int zone)
+{
+    SelectedZoneIndex = zone;
+    ShowZoneChecks();
     ShowZoneColors();
     ShowZoneArea();
-    for (int r = 1; r <= kZoneCount; ++r) {
-        if (GetCellInt(*m_grid, r) == 1) {
-            SelectedZoneIndex = r - 1;
-            break;
-        }
-    }
 }
 
 void CDlgSelectRectangularPlane::OnMapClick(int x, int y)
 {
     const int zone = FindZoneAtPoint(ZonePolygons, CDPoint{double(x), double(y), 0});
     if (zone < 0 || zone >= kZoneCount) return;
-    SelectedZoneIndex = zone;
-    ShowZoneChecks();
-    ShowZoneColors();
-    ShowZoneArea();
+    ChooseZone(zone);
 }
 
 void CDlgSelectRectangularPlane::ReadZonePolygons()

@@ -48,6 +48,8 @@ public:
     int exec() override;
 
 private:
+    // The zone (0-based) becomes the chosen one: its tick, its colour and its area.
+    void ChooseZone(int zone);
     void ShowZoneChecks();
     void ShowZoneColors();
     void ShowZoneArea();
