@@ -217,8 +217,9 @@ void CChartPage::ComputeShownSpectrumWhenFree()
 {
     // Not under a modal window either (another job's progress, a message), nor before a job
     // whose dialog has gone has returned and stored its results: a job started from that event
-    // loop would run inside that one. It waits until the window has closed and the job is over.
-    if (QApplication::activeModalWidget() != nullptr || WorkerWithProgressRunning()) {
+    // loop would run inside that one. It waits until the window has closed and the job is over,
+    // and until a grid that takes in a long record between paints has all its rows.
+    if (QApplication::activeModalWidget() != nullptr || WorkerWithProgressRunning() || CSpread7::AnyGrowing()) {
         QTimer::singleShot(50, this, [this] { ComputeShownSpectrumWhenFree(); });
         return;
     }

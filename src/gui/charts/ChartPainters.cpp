@@ -56,8 +56,6 @@ private:
 double RaisedXMaximum(double xMax) { return xMax < 20.1 ? 20.0 : xMax; }
 double RaisedYMaximum(double yMax) { return yMax < 100.1 ? 100.0 : yMax; }
 
-// The data range of time histories: x to the end of the longest (count x time step), y over
-// every sample that is a finite number; 0 lies in both.
 // The smallest and the largest of `lowest`, `highest` and the values, a value that is not a
 // finite number (a blank sample) read as 0. Four independent lanes, so that a long record
 // costs about a nanosecond a sample.
@@ -82,6 +80,8 @@ std::pair<double, double> ValueSpan(std::span<const double> values, double lowes
     return {std::min({lo[0], lo[1], lo[2], lo[3]}), std::max({hi[0], hi[1], hi[2], hi[3]})};
 }
 
+// The data range of time histories: x to the end of the longest (count x time step), y over
+// every sample that is a finite number; 0 lies in both.
 class CWaveRange {
 public:
     void Add(std::span<const double> samples, double timeStep)
@@ -318,18 +318,25 @@ void CDrawTimeAccGal::FitRangeToData()
     FitRangeToSamples(Samples);
 }
 
+// The samples are gone over only for axes that follow them: fixed axes take the settings.
 void CDrawTimeAccGal::FitRangeToSamples(std::span<const double> samples)
 {
     CWaveRange range;
-    range.Add(samples, TimeStep);
+    if (AxesFollowData()) range.Add(samples, TimeStep);
     SetAxisRange(range.XMax, 0.0, range.YMax, range.YMin);
 }
 
 void CDrawTimeAccGal::FitRangeToSeries(const std::vector<CChartSeries>& series)
 {
     CWaveRange range;
-    for (const CChartSeries& s : series) range.Add(s.Samples, s.TimeStep);
+    if (AxesFollowData())
+        for (const CChartSeries& s : series) range.Add(s.Samples, s.TimeStep);
     SetAxisRange(range.XMax, 0.0, range.YMax, range.YMin);
+}
+
+bool CDrawTimeAccGal::AxesFollowData() const
+{
+    return (Settings ? *Settings : DefaultSettings()).AutoRange != 0;
 }
 
 bool CDrawTimeAccGal::XRangeUsable(bool logarithmic) const

@@ -17,7 +17,6 @@
 class QPainter;
 class QColor;
 
-// One series of a multi-series chart, as the pages hand it to the chart panel.
 // The list of the project a chart series comes from.
 enum class ESeriesKind {
     None,                // no series: a chart's placeholder, or no base spectrum chosen
@@ -28,6 +27,7 @@ enum class ESeriesKind {
     LowerLimitSpectrum,  // a lower-limit spectrum
 };
 
+// One series of a multi-series chart, as the pages hand it to the chart panel.
 struct CChartSeries {
     ESeriesKind Kind = ESeriesKind::None;  // not read by the painters
     std::string Name;
@@ -98,6 +98,8 @@ public:
     void FitRangeToSamples(std::span<const double> samples);
     // FitRangeToData's range over several time histories shown on one chart (their samples).
     void FitRangeToSeries(const std::vector<CChartSeries>& series);
+    // Whether the axes follow the data (the automatic range) rather than the settings.
+    bool AxesFollowData() const;
     virtual void DrawAxes();
     virtual void DrawSeries(int width, COLORREF color);
     // The time history of samples kept elsewhere, TimeStep apart.

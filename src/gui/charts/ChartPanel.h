@@ -2,7 +2,8 @@
 // The chart part that every chart page embeds by value. It is not a window: it binds the
 // page's chart frame (whose rectangle is the chart area) and the copy and drawing-settings
 // buttons, keeps a working copy of the chart's settings block, one painter of each kind and
-// one wave, and offers the drawing entry points that the page calls from its paint handler.
+// the Fourier spectra of the waves it shows, and offers the drawing entry points that the page
+// calls from its paint handler (the waves themselves stay the pages').
 //
 // Painting: the page paints the chart on itself, at the frame's place, so the frame must be a
 // plain child widget that draws nothing (no auto-filled background). A page may instead bind

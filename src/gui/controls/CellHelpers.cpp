@@ -92,26 +92,11 @@ void SetCellBackColor(CSpread7& grid, int col, int row, COLORREF color)
 
 void GetSelectedBlock(CSpread7& grid, int& colMin, int& rowMin, int& colMax, int& rowMax)
 {
-    const SSpreadBlock b = grid.SelectedBlock();
-    int c1 = b.Col, r1 = b.Row, c2 = b.Col2, r2 = b.Row2;
-    const bool colsWhole = c1 == -1 && c2 == -1;
-    const bool rowsWhole = r1 == -1 && r2 == -1;
-    if (colsWhole && rowsWhole) {
-        c1 = 1;
-        c2 = grid.MaxCols();
-        r1 = 1;
-        r2 = grid.MaxRows();
-    } else if (colsWhole && r1 != -1 && r2 != -1) {
-        c1 = 1;
-        c2 = grid.MaxCols();
-    } else if (rowsWhole && c1 != -1 && c2 != -1) {
-        r1 = 1;
-        r2 = grid.MaxRows();
-    }
-    colMin = std::min(c1, c2);
-    colMax = std::max(c1, c2);
-    rowMin = std::min(r1, r2);
-    rowMax = std::max(r1, r2);
+    const SSpreadBlock b = grid.SelectedCells();
+    colMin = std::min(b.Col, b.Col2);
+    colMax = std::max(b.Col, b.Col2);
+    rowMin = std::min(b.Row, b.Row2);
+    rowMax = std::max(b.Row, b.Row2);
 }
 
 namespace {

@@ -443,6 +443,11 @@ void CSpread7::EnsureActiveCell()
         selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
+bool CSpread7::AnyGrowing()
+{
+    return CSpreadModel::AnyGrowing();
+}
+
 int CSpread7::MaxRows() const
 {
     return m_model->Rows();

@@ -61,8 +61,12 @@ public:
     ~CSpread7() override;
 
     // Size.
+    // A growth by hundreds of thousands of rows (a long record) is shown in steps, the window
+    // painting and timers running between them (user input waits); the call returns with every
+    // row shown. AnyGrowing tells whether some grid is between two such steps.
     void SetMaxRows(int rows);
     int MaxRows() const;
+    static bool AnyGrowing();
     void SetMaxCols(int cols);
     int MaxCols() const;
     // Last row that holds any text (0 when none).
@@ -179,6 +183,8 @@ public:
 
     // First selected block, -1 for whole rows or columns; the active cell when nothing is selected.
     SSpreadBlock SelectedBlock() const;
+    // SelectedBlock with whole rows or columns given as their cells (1 to the count).
+    SSpreadBlock SelectedCells() const;
     void SetSelection(int col, int row, int col2, int row2);
 
     // Rows. The row count stays: insertion pushes the last rows out, deletion adds empty rows
@@ -239,8 +245,6 @@ private:
     friend class CSpreadDelegate;
     friend class CSpreadSelectionModel;
 
-    // SelectedBlock with whole rows or columns given as their cells (1 to the count).
-    SSpreadBlock SelectedCells() const;
     // Writes the user's text into a cell by the rules of its type; true when it changed.
     bool UserWrite(int col, int row, const QString& text);
     // Whether the type of a cell takes the user's text (UserWrite refuses it otherwise).

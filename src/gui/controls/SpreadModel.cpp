@@ -175,7 +175,11 @@ void CSpreadModel::ShowRowsToView()
         beginInsertRows(QModelIndex(), m_viewRows, to - 1);
         m_viewRows = to;
         endInsertRows();
-        if (m_viewRows < m_rows) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (m_viewRows < m_rows) {
+            ++s_growing;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            --s_growing;
+        }
     }
 }
 

@@ -56,6 +56,9 @@ public:
     // steps of this many, the window painting between the steps; SetRows returns once the
     // view shows every row.
     static constexpr int kViewRowsAtOnce = 200000;
+    // Whether some grid is between two such steps: work queued for later (a computation behind
+    // a modal progress window) waits until the call that grows it is over.
+    static bool AnyGrowing() { return s_growing > 0; }
     void SetRows(int rows);
     void SetCols(int cols);
     int Rows() const { return m_rows; }
@@ -87,6 +90,8 @@ private:
     CSpread7* m_grid;
     std::shared_ptr<ISpreadRowSource> m_source;  // keeps the texts when set
     void ShowRowsToView();
+
+    static inline int s_growing = 0;
 
     int m_rows = 0;
     int m_viewRows = 0;  // rows the view knows of (rowCount); below m_rows only while growing
