@@ -166,13 +166,13 @@ std::vector<CChartSeries> CFrmRespVisualization::ChartSeries() const
     const CWaveRecord* seed = doc != nullptr ? doc->Waves.Find(name) : nullptr;
     if (seed == nullptr || name.empty()) return {EmptyChartSeries()};
     // The seed wave's spectrum is drawn only once the spectrum job has stored it.
-    SResultCurve seedCurve{m_SeedSamples, {}, {}};
+    SResultCurve seedCurve{&m_SeedSamples};
     if (!NeedsSpectrum(*seed)) {
-        seedCurve.Periods = seed->SpectrumPeriods;
-        seedCurve.Values = seed->SpectrumValues;
+        seedCurve.Periods = &seed->SpectrumPeriods;
+        seedCurve.Values = &seed->SpectrumValues;
     }
-    return ResultSeries(name, m_SeedTimeStep, std::move(seedCurve),
-                        {seed->AdjustedSamples, seed->AdjustedSpectrumPeriods, seed->AdjustedSpectrumValues});
+    return ResultSeries(name, m_SeedTimeStep, seedCurve,
+                        {&seed->AdjustedSamples, &seed->AdjustedSpectrumPeriods, &seed->AdjustedSpectrumValues});
 }
 
 void CFrmRespVisualization::paintEvent(QPaintEvent* event)
@@ -180,8 +180,7 @@ void CFrmRespVisualization::paintEvent(QPaintEvent* event)
     CChartPage::paintEvent(event);
     if (GetDocument() == nullptr || m_ChartFrame == nullptr || !PaintsChart(event)) return;
     QPainter dc(this);
-    const std::vector<CChartSeries> series = ChartSeries();
     TakeStoredSettings();
     TakeResultControls();
-    m_Wave.DrawVisualization(GraphType, dc, series);
+    m_Wave.DrawVisualization(GraphType, dc, ChartSeries());
 }

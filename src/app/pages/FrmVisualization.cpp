@@ -143,8 +143,8 @@ std::vector<CChartSeries> CFrmVisualization::BuildSeries() const
     const CWaveRecord* adopted = AdoptedRecord();
     if (adopted == nullptr) return ResultSeries(SeedName, SeedTimeStep, {}, {});
     return ResultSeries(SeedName, SeedTimeStep,
-                        {adopted->Samples, adopted->SpectrumPeriods, adopted->SpectrumValues},
-                        {adopted->AdjustedSamples, adopted->AdjustedSpectrumPeriods, adopted->AdjustedSpectrumValues});
+                        {&adopted->Samples, &adopted->SpectrumPeriods, &adopted->SpectrumValues},
+                        {&adopted->AdjustedSamples, &adopted->AdjustedSpectrumPeriods, &adopted->AdjustedSpectrumValues});
 }
 
 bool CFrmVisualization::ComputeShownSpectrum()

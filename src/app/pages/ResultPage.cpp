@@ -104,15 +104,21 @@ std::vector<CChartSeries> CResultPage::ResultSeries(const std::string& name, dou
 {
     std::vector<CChartSeries> list;
     const CTessvanDoc* doc = GetDocument();
-    const auto add = [&](ESeriesKind kind, COLORREF colour, SResultCurve& curve) {
+    const auto add = [&](ESeriesKind kind, COLORREF colour, const SResultCurve& curve) {
         CChartSeries s;
         s.Kind = kind;
         s.Name = name;
         s.Color = colour;
         s.TimeStep = timeStep;
-        s.Samples = std::move(curve.Samples);
-        s.XValues = std::move(curve.Periods);
-        s.YValues = std::move(curve.Values);
+        const auto take = [](const std::vector<double>* from, std::vector<double>& to) {
+            if (from != nullptr) to = *from;
+        };
+        if (GraphType == EGraphType::ResponseSpectrum) {
+            take(curve.Periods, s.XValues);
+            take(curve.Values, s.YValues);
+        } else {
+            take(curve.Samples, s.Samples);
+        }
         list.push_back(std::move(s));
     };
     if (doc != nullptr && doc->ShowSeedWave == 1) add(ESeriesKind::SeedWave, doc->SeedWaveColor, seed);

@@ -36,17 +36,19 @@ public:
     EGraphType GraphType = EGraphType::TimeHistory;
 
 protected:
-    // The points of one wave on the result chart; an empty vector stands for none.
+    // The points of one wave on the result chart, where they are kept; none stands for none.
     struct SResultCurve {
-        std::vector<double> Samples;
-        std::vector<double> Periods;
-        std::vector<double> Values;
+        const std::vector<double>* Samples = nullptr;
+        const std::vector<double>* Periods = nullptr;
+        const std::vector<double>* Values = nullptr;
     };
     // The curves of the result chart, as the document's flags and colours ask: the seed wave
     // (ESeriesKind::SeedWave) while ShowSeedWave is 1, the adjusted wave
     // (ESeriesKind::AdjustedWave) while ShowAdjustedWave is 1,
     // both under the seed wave's name and time step; with neither, the placeholder that shows
-    // the axes only.
+    // the axes only. Each series takes only what the chart draws of it for GraphType: the
+    // samples for a time history or a Fourier spectrum, the periods and values for a response
+    // spectrum (a long record is not copied for a chart that does not draw it).
     std::vector<CChartSeries> ResultSeries(const std::string& name, double timeStep, SResultCurve seed,
                                            SResultCurve adjusted) const;
 
