@@ -58,7 +58,7 @@ void CFrmRespVisualization::InitPage()
     SetUpChartControls(m_Wave, m_ChartFrame, m_CopyButton, m_SettingsButton, EGraphDialog::Visual);
     m_Wave.ChartCaption = m_Title;
     m_Wave.TakeValuesFromControls = [this] { TakeResultControls(); };
-    SetResultControls({&m_Wave, m_SeedCheck, m_SeedColor, m_AdjustedCheck, m_AdjustedColor, m_Title});
+    SetResultChart(&m_Wave, m_Title);
     for (int i = 0; i < kGraphTypeCount; ++i)
         connect(m_Wave.GraphTypeRadios[i], &QRadioButton::clicked, this, &CFrmRespVisualization::OnGraphType);
     connect(m_ExportSeed, &QPushButton::clicked, this, &CFrmRespVisualization::OnExportSeedWave);

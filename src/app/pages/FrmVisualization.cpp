@@ -72,7 +72,7 @@ void CFrmVisualization::InitPage()
     SetUpChartControls(Chart, ChartFrame, CopyButton, SettingsButton, EGraphDialog::Visual);
     Chart.ChartCaption = ChartTitle;
     Chart.TakeValuesFromControls = [this] { TakeResultControls(); };
-    SetResultControls({&Chart, SeedCheck, SeedColorGrid, AdjustedCheck, AdjustedColorGrid, ChartTitle});
+    SetResultChart(&Chart, ChartTitle);
 }
 
 void CFrmVisualization::WriteValuesToControls()

@@ -35,6 +35,10 @@ CResultPage::SShownWaves CResultPage::MakeShownWaves()
     connect(w.AdjustedCheck, &QCheckBox::clicked, this, &CResultPage::OnShowAdjustedWave);
     connect(w.SeedColor, &CSpread7::Click, this, &CResultPage::OnSeedColorCell);
     connect(w.AdjustedColor, &CSpread7::Click, this, &CResultPage::OnAdjustedColorCell);
+    m_Controls.SeedCheck = w.SeedCheck;
+    m_Controls.SeedColor = w.SeedColor;
+    m_Controls.AdjustedCheck = w.AdjustedCheck;
+    m_Controls.AdjustedColor = w.AdjustedColor;
     return w;
 }
 

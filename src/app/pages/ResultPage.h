@@ -53,7 +53,8 @@ protected:
                                            SResultCurve adjusted) const;
 
     // The controls the handlers read and the chart they redraw; the graph-type radios are the
-    // chart's. Set by the page's InitPage.
+    // chart's. The boxes and colour cells are MakeShownWaves'; the chart and the title are set
+    // by the page's InitPage.
     struct SResultControls {
         CWavePanel* Chart = nullptr;
         QCheckBox* SeedCheck = nullptr;
@@ -62,7 +63,11 @@ protected:
         CSpread7* AdjustedColor = nullptr;
         QLabel* Title = nullptr;
     };
-    void SetResultControls(const SResultControls& controls) { m_Controls = controls; }
+    void SetResultChart(CWavePanel* chart, QLabel* title)
+    {
+        m_Controls.Chart = chart;
+        m_Controls.Title = title;
+    }
     // The block "グラフに表示する波形": a box (checked) and a colour cell for the seed wave and
     // for the adjusted wave, connected to the handlers above. The page places the group.
     struct SShownWaves {
