@@ -35,27 +35,24 @@ CResultPage::SShownWaves CResultPage::MakeShownWaves()
     connect(w.AdjustedCheck, &QCheckBox::clicked, this, &CResultPage::OnShowAdjustedWave);
     connect(w.SeedColor, &CSpread7::Click, this, &CResultPage::OnSeedColorCell);
     connect(w.AdjustedColor, &CSpread7::Click, this, &CResultPage::OnAdjustedColorCell);
-    m_Controls.SeedCheck = w.SeedCheck;
-    m_Controls.SeedColor = w.SeedColor;
-    m_Controls.AdjustedCheck = w.AdjustedCheck;
-    m_Controls.AdjustedColor = w.AdjustedColor;
+    m_Shown = w;
     return w;
 }
 
 void CResultPage::TakeResultControls()
 {
-    if (m_Controls.Chart == nullptr) return;  // before InitPage
-    ShowSeedChecked = m_Controls.SeedCheck->isChecked() ? 1 : 0;
-    ShowAdjustedChecked = m_Controls.AdjustedCheck->isChecked() ? 1 : 0;
-    GraphType = m_Controls.Chart->CheckedGraphType(GraphType);
+    if (m_WaveChart == nullptr) return;  // before InitPage
+    ShowSeedChecked = m_Shown.SeedCheck->isChecked() ? 1 : 0;
+    ShowAdjustedChecked = m_Shown.AdjustedCheck->isChecked() ? 1 : 0;
+    GraphType = m_WaveChart->CheckedGraphType(GraphType);
 }
 
 void CResultPage::ShowWaveColors()
 {
     const CTessvanDoc* doc = GetDocument();
     if (doc == nullptr) return;
-    SetCellBackColor(*m_Controls.SeedColor, 1, 1, doc->SeedWaveColor);
-    SetCellBackColor(*m_Controls.AdjustedColor, 1, 1, doc->AdjustedWaveColor);
+    SetCellBackColor(*m_Shown.SeedColor, 1, 1, doc->SeedWaveColor);
+    SetCellBackColor(*m_Shown.AdjustedColor, 1, 1, doc->AdjustedWaveColor);
 }
 
 void CResultPage::OnShowSeedWave()
@@ -72,18 +69,18 @@ void CResultPage::OnShowAdjustedWave()
 
 void CResultPage::OnSeedColorCell(int col, int row)
 {
-    ChooseWaveColor(&CTessvanDoc::SeedWaveColor, *m_Controls.SeedColor, col, row);
+    ChooseWaveColor(&CTessvanDoc::SeedWaveColor, *m_Shown.SeedColor, col, row);
 }
 
 void CResultPage::OnAdjustedColorCell(int col, int row)
 {
-    ChooseWaveColor(&CTessvanDoc::AdjustedWaveColor, *m_Controls.AdjustedColor, col, row);
+    ChooseWaveColor(&CTessvanDoc::AdjustedWaveColor, *m_Shown.AdjustedColor, col, row);
 }
 
 void CResultPage::ChooseWaveColor(COLORREF CTessvanDoc::*colour, CSpread7& grid, int col, int row)
 {
     if (col != 1 || row != 1) return;
-    if (!m_Controls.Chart->ChooseCellColor(grid)) return;
+    if (!m_WaveChart->ChooseCellColor(grid)) return;
     StoreAndRedraw([colour, &grid](CTessvanDoc& doc) { doc.*colour = grid.BackColor(1, 1); });
 }
 
@@ -99,7 +96,7 @@ void CResultPage::StoreAndRedraw(const std::function<void(CTessvanDoc&)>& store)
 void CResultPage::OnGraphType()
 {
     TakeResultControls();
-    m_Controls.Title->setText(zlayout::GraphTitle(GraphType));
+    m_ChartTitle->setText(zlayout::GraphTitle(GraphType));
     EnsureSpectraAndRedraw();
 }
 

@@ -52,24 +52,16 @@ protected:
     std::vector<CChartSeries> ResultSeries(const std::string& name, double timeStep, SResultCurve seed,
                                            SResultCurve adjusted) const;
 
-    // The controls the handlers read and the chart they redraw; the graph-type radios are the
-    // chart's. The boxes and colour cells are MakeShownWaves'; the chart and the title are set
-    // by the page's InitPage.
-    struct SResultControls {
-        CWavePanel* Chart = nullptr;
-        QCheckBox* SeedCheck = nullptr;
-        CSpread7* SeedColor = nullptr;
-        QCheckBox* AdjustedCheck = nullptr;
-        CSpread7* AdjustedColor = nullptr;
-        QLabel* Title = nullptr;
-    };
+    // The chart the handlers redraw (its graph-type radios are read too) and its title; set by
+    // the page's InitPage.
     void SetResultChart(CWavePanel* chart, QLabel* title)
     {
-        m_Controls.Chart = chart;
-        m_Controls.Title = title;
+        m_WaveChart = chart;
+        m_ChartTitle = title;
     }
     // The block "グラフに表示する波形": a box (checked) and a colour cell for the seed wave and
-    // for the adjusted wave, connected to the handlers above. The page places the group.
+    // for the adjusted wave, connected to the handlers above, which read them. The page places
+    // the group.
     struct SShownWaves {
         QGroupBox* Group = nullptr;
         QCheckBox* SeedCheck = nullptr;
@@ -88,5 +80,7 @@ private:
     // `store` writes into the document, which is then marked modified; the chart is redrawn.
     void StoreAndRedraw(const std::function<void(CTessvanDoc&)>& store);
 
-    SResultControls m_Controls;
+    SShownWaves m_Shown;
+    CWavePanel* m_WaveChart = nullptr;
+    QLabel* m_ChartTitle = nullptr;
 };
