@@ -874,7 +874,7 @@ TEST_F(OrigSeismicWavePage, EnteringThePageComputesTheSpectrumTheChartShows)
     EXPECT_FALSE(doc.Waves.GetSpectrumComputed("W"));
 
     page.show();
-    QTRY_VERIFY_WITH_TIMEOUT(doc.Waves.GetSpectrumComputed("W"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.Waves.GetSpectrumComputed("W"); }, 5000));
     EXPECT_EQ(doc.GetWaveSpectrumValues("W").size(), 2u);
     page.hide();
 }

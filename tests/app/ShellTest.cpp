@@ -819,7 +819,7 @@ TEST_F(ShellTest, TheFrameFitsAgainWhenItsScreenChangesOrItComesOntoAnother)
         if (screen->name() == QStringLiteral("Laptop")) laptop = screen;
     ASSERT_NE(laptop, nullptr);
     frame->move(laptop->geometry().topLeft() + QPoint(10, 10));
-    QTRY_COMPARE(frame->screen(), laptop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->screen() == laptop; }));
     expectFixedAt(placedOn(laptop->availableGeometry()));
     const QRect onLaptop = frame->frameGeometry();
     emit desktop->availableGeometryChanged(QRect(0, 0, 800, 600));
