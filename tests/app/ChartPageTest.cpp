@@ -249,6 +249,7 @@ TEST_F(ChartPageTest, ClipboardCommandsFollowTheFocus)
         EXPECT_EQ(page.Grid->Text(1, 2), QStringLiteral("4.5")) << id;
         EXPECT_EQ(page.Grid->Text(2, 2), QStringLiteral("x")) << id;
         EXPECT_EQ(page.Log, "") << id;
+        EXPECT_FALSE(page.GridUpdating()) << id;
     }
 }
 
