@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/HostileJshisAnswers.h"
+
 #include "document/FaultRecord.h"
 #include "document/SystemTables.h"
 #include "document/WaveCsv.h"
@@ -25,40 +27,16 @@
 
 namespace {
 
-std::string Repeat(const std::string& head, const std::string& element, const std::string& tail, std::size_t bytes)
-{
-    std::string text = head;
-    text.reserve(bytes + element.size() + tail.size());
-    while (text.size() + element.size() + tail.size() < bytes) {
-        if (text.size() > head.size()) text += ',';
-        text += element;
-    }
-    text += tail;
-    return text;
-}
-
-const char* const kSearchHead = R"({"status":"Success","Fault":[)";
-const char* const kModelHead =
-    R"({"status":"Success","seisact_model":{"geom_num":1,"avract":"","newact":"","t30p":"","t50p":"","magu":""},"features":[)";
-const char* const kMinimalPolygon =
-    R"({"geometry":{"type":"Polygon","coordinates":[[[0,0],[0,0],[0,0],[0,0]]]},"properties":{"lon":"","lat":"","dep":"","len":"","wid":"","str":"","dip":""}})";
+using zentrel_test::kLeastSegment;
+using zentrel_test::kModelHead;
+using zentrel_test::kSearchHead;
+using zentrel_test::Repeated;
 
 std::string EmojiFaults(std::size_t bytes)
 {
     // As many faults as a ranking may hold, their names all characters CP932 lacks.
-    const std::size_t perName = bytes / kMaxSearchAnswerFaults / 4;
-    std::string name;
-    for (std::size_t i = 0; i < perName; ++i) name += "\xF0\x9F\x98\x80";
-    const std::string fault = R"({"rank":"1","ltecode":"F","ltename":")" + name +
-                              R"(","eqgroup":"1","magnitude":"7","ijma":"5","i45_ps":"0","i50_ps":"0","i55_ps":"0","i60_ps":"0"})";
-    std::string text = kSearchHead;
-    text.reserve(kMaxSearchAnswerFaults * (fault.size() + 1) + 2);
-    for (std::size_t i = 0; i < kMaxSearchAnswerFaults; ++i) {
-        if (i) text += ',';
-        text += fault;
-    }
-    text += "]}";
-    return text;
+    const std::string name = zentrel_test::NameCp932Lacks(bytes / kMaxSearchAnswerFaults / 4 * 4);
+    return zentrel_test::FullRanking(zentrel_test::SearchFault(name, {"1", "F", "1", "7", "5", "0"}));
 }
 
 struct Shape {
@@ -134,16 +112,15 @@ std::string FaultRows(const std::string& nameByte, std::size_t bytes)
 const std::vector<Shape>& Shapes()
 {
     static const std::vector<Shape> shapes = {
-        {"search-root-objects", [](std::size_t n) { return Repeat("[", "{}", "]", n); }, ReadSearch},
-        {"search-root-texts", [](std::size_t n) { return Repeat("[", "\"\"", "]", n); }, ReadSearch},
-        {"search-root-nested", [](std::size_t n) { return Repeat("[", std::string(30, '[') + std::string(30, ']'), "]", n); },
-         ReadSearch},
-        {"search-root-arrays", [](std::size_t n) { return Repeat("[", "[]", "]", n); }, ReadSearch},
-        {"search-root-numbers", [](std::size_t n) { return Repeat("[", "0", "]", n); }, ReadSearch},
-        {"search-fault-objects", [](std::size_t n) { return Repeat(kSearchHead, "{}", "]}", n); }, ReadSearch},
+        {"search-root-objects", [](std::size_t n) { return Repeated("[", "{}", "]", n); }, ReadSearch},
+        {"search-root-texts", [](std::size_t n) { return Repeated("[", "\"\"", "]", n); }, ReadSearch},
+        {"search-root-nested", [](std::size_t n) { return zentrel_test::NestedSideBySide(30, n); }, ReadSearch},
+        {"search-root-arrays", [](std::size_t n) { return Repeated("[", "[]", "]", n); }, ReadSearch},
+        {"search-root-numbers", [](std::size_t n) { return Repeated("[", "0", "]", n); }, ReadSearch},
+        {"search-fault-objects", [](std::size_t n) { return Repeated(kSearchHead, "{}", "]}", n); }, ReadSearch},
         {"search-emoji-names", EmojiFaults, ReadSearch},
-        {"model-feature-objects", [](std::size_t n) { return Repeat(kModelHead, "{}", "]}", n); }, ReadModel},
-        {"model-polygons", [](std::size_t n) { return Repeat(kModelHead, kMinimalPolygon, "]}", n); }, ReadModel},
+        {"model-feature-objects", [](std::size_t n) { return Repeated(kModelHead, "{}", "]}", n); }, ReadModel},
+        {"model-polygons", [](std::size_t n) { return Repeated(kModelHead, kLeastSegment, "]}", n); }, ReadModel},
         {"faultdata-kana", [](std::size_t n) { return FaultRows("\xB1", n); }, ReadFaultTable},
         {"faultdata-invalid", [](std::size_t n) { return FaultRows("\xFF", n); }, ReadFaultTable},
         {"wave-invalid-header", [](std::size_t n) { return std::string(n, '\xFF') + ",0.01\r\n0,1\r\n"; }, ReadWave},

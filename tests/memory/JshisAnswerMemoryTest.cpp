@@ -1,47 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "CountingAllocator.h"
+#include "core/HostileJshisAnswers.h"
 #include "document/FaultRecord.h"
 #include "site/JshisQuery.h"
 
 namespace {
 
+using zentrel_test::kLeastSegment;
+using zentrel_test::kModelHead;
+using zentrel_test::kSearchHead;
+using zentrel_test::Nested;
+using zentrel_test::Repeated;
+using zentrel_test::SearchFault;
+
 // The largest answer the client takes in (HttpOptions::MaxBodyBytes), less a little.
 constexpr std::size_t kAnswerBytes = 32u << 20;
-
-std::string Nested(std::size_t bytes) { return std::string(bytes / 2, '[') + std::string(bytes / 2, ']'); }
-
-// `head`, then `element` again and again, comma-separated, then `tail`: about `bytes` in all.
-std::string Repeated(const std::string& head, const std::string& element, const std::string& tail, std::size_t bytes)
-{
-    std::string text = head;
-    text.reserve(bytes + element.size() + tail.size());
-    while (text.size() + element.size() + tail.size() < bytes) {
-        if (text.size() > head.size()) text += ',';
-        text += element;
-    }
-    text += tail;
-    return text;
-}
-
-const char* const kSearchHead = R"({"status":"Success","Fault":[)";
-const char* const kModelHead =
-    R"({"status":"Success","seisact_model":{"geom_num":1,"avract":"","newact":"","t30p":"","t50p":"","magu":""},"features":[)";
-// The least a model's segment can be: its four corners and its seven properties, all empty.
-const char* const kLeastSegment =
-    R"({"geometry":{"type":"Polygon","coordinates":[[[0,0],[0,0],[0,0],[0,0]]]},"properties":{"lon":"","lat":"","dep":"","len":"","wid":"","str":"","dip":""}})";
-// A ranking's fault with every text empty but its name.
-std::string SearchFault(const std::string& name)
-{
-    return R"({"rank":"","ltecode":"","ltename":")" + name +
-           R"(","eqgroup":"","magnitude":"","ijma":"","i45_ps":"","i50_ps":"","i55_ps":"","i60_ps":""})";
-}
 
 struct SAnswerCost {
     std::size_t Peak = 0;  // bytes allocated at most while the answer was read
@@ -124,24 +103,17 @@ TEST(JshisAnswerMemory, AnswersOfEveryShapeCostAtMostTenTimesTheirSize)
         std::size_t records;  // faults or segments read; 0: refused with the grammar message
     };
     const std::size_t n = kAnswerBytes;
-    std::string emoji;
-    while (emoji.size() < n / kMaxSearchAnswerFaults - 200) emoji += "\xF0\x9F\x98\x80";
-    const std::string emojiFault = SearchFault(emoji);
+    const std::string emojiFault = SearchFault(zentrel_test::NameCp932Lacks(n / kMaxSearchAnswerFaults - 200));
     const Case cases[] = {
         {"search: [{},{},...]", false, Repeated("[", "{}", "]", n), 0},
         {"search: [\"\",\"\",...]", false, Repeated("[", "\"\"", "]", n), 0},
-        {"search: nested arrays side by side", false,
-         Repeated("[", std::string(kMaxJshisAnswerDepth - 1, '[') + std::string(kMaxJshisAnswerDepth - 1, ']'), "]",
-                  n),
-         0},
+        {"search: nested arrays side by side", false, zentrel_test::NestedSideBySide(kMaxJshisAnswerDepth - 1, n), 0},
         {"search: [[],[],...]", false, Repeated("[", "[]", "]", n), 0},
         {"search: [0,0,...]", false, Repeated("[", "0", "]", n), 0},
         {"search: a fault list of empty objects", false, Repeated(kSearchHead, "{}", "]}", n), 0},
         {"search: a fault list of empty texts", false, Repeated(kSearchHead, "\"\"", "]}", n), 0},
         {"search: faults beyond any ranking", false, Repeated(kSearchHead, SearchFault(""), "]}", n), 0},
-        {"search: names of characters CP932 lacks", false,
-         Repeated(kSearchHead, emojiFault, "]}", std::strlen(kSearchHead) + kMaxSearchAnswerFaults * (emojiFault.size() + 1) + 2),
-         kMaxSearchAnswerFaults},
+        {"search: names of characters CP932 lacks", false, zentrel_test::FullRanking(emojiFault), kMaxSearchAnswerFaults},
         {"model: a feature list of empty objects", true, Repeated(kModelHead, "{}", "]}", n), 0},
         {"model: a feature list of numbers", true, Repeated(kModelHead, "0", "]}", n), 0},
         {"model: the least segments", true, Repeated(kModelHead, kLeastSegment, "]}", n),
