@@ -37,6 +37,8 @@
 
 namespace {
 
+using zentrel_test::ScreenNamed;
+
 class CNoOwner : public IGraphSettingsOwner {
 public:
     void ApplyGraphSettings(const CGraphSettings&) override {}
@@ -47,13 +49,6 @@ struct SDialogCase {
     const char* Name;
     std::function<std::unique_ptr<QDialog>(QWidget* parent)> Make;
 };
-
-QScreen* ScreenNamed(const QString& name)
-{
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->name() == name) return screen;
-    return nullptr;
-}
 
 // The button's rectangle in its dialog's client area (empty when it stays out of view), after the dialog's scroll area (if it
 // has one) has brought it into view.

@@ -814,9 +814,7 @@ TEST_F(ShellTest, TheFrameFitsAgainWhenItsScreenChangesOrItComesOntoAnother)
 
     // Moved onto the laptop beside the desktop, too small for it: it fits there, and follows
     // that screen only.
-    QScreen* laptop = nullptr;
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->name() == QStringLiteral("Laptop")) laptop = screen;
+    QScreen* laptop = zentrel_test::ScreenNamed(QStringLiteral("Laptop"));
     ASSERT_NE(laptop, nullptr);
     frame->move(laptop->geometry().topLeft() + QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->screen() == laptop; }));

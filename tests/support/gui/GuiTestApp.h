@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+class QScreen;
+
 // Readable QString values in test failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -23,6 +25,8 @@ QApplication& GuiApp();
 // of a 1366x768 screen at scales 1, 1.5 and 2) and "Laptop1280" (of a 1280x720 one), unless the
 // environment names another platform (or offscreen options of its own).
 void UseDesktopSizedOffscreenScreen();
+// The screen of that name ("Desktop", "Laptop"...), or nullptr when the platform has none.
+QScreen* ScreenNamed(const QString& name);
 
 class CGuiTest : public ::testing::Test {
 protected:
