@@ -26,6 +26,7 @@
 #include "gui/GuiTestApp.h"
 #include "gui/KeysTypedAhead.h"
 #include "gui/ScriptedDialogs.h"
+#include "gui/WhenShown.h"
 
 #include "controls/CellHelpers.h"
 #include "controls/ExpEdit.h"
@@ -53,6 +54,7 @@
 namespace fs = std::filesystem;
 using zentrel_test::CScriptedDialogs;
 using zentrel_test::CTempDir;
+using zentrel_test::WhenShown;
 
 namespace {
 
@@ -72,26 +74,6 @@ std::unique_ptr<QTimer> AnswerStartDialog()
                           Qt::NoModifier);
         QApplication::sendEvent(top, &press);
         top->OkButton()->click();
-    });
-    timer->start();
-    return timer;
-}
-
-// Runs `act` once on the modal dialog of type D as soon as it is shown and active, while the
-// returned timer lives; `shown` counts the dialogs seen.
-template <class D>
-std::unique_ptr<QTimer> WhenShown(std::function<void(D*)> act, int* shown)
-{
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(5);
-    QTimer* t = timer.get();
-    QObject::connect(t, &QTimer::timeout, t, [t, act, shown] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isActiveWindow())
-            return;
-        t->stop();
-        ++*shown;
-        act(dialog);
     });
     timer->start();
     return timer;

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
+#include "gui/WhenShown.h"
 
 #include "charts/ColorChooser.h"
 #include "charts/DlgSeismicWaveAdd.h"
@@ -221,20 +221,12 @@ TEST_F(KeyboardTest, ZoneListMovesWithTheArrowsAndTicksWithSpace)
     }
     EXPECT_FALSE(dialog.AreaText()->text().isEmpty());
     // The help mark beside the list presses with Enter: its dialog, not the zone dialog's OK.
-    bool helpShown = false;
-    QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* help = qobject_cast<CDlgHelpFieldRect*>(QApplication::activeModalWidget())) {
-            helpShown = true;
-            answer.stop();
-            help->reject();
-        }
-    });
-    answer.start();
+    int helpShown = 0;
+    const auto answer =
+        zentrel_test::WhenShown<CDlgHelpFieldRect>([](CDlgHelpFieldRect* help) { help->reject(); }, &helpShown);
     ASSERT_NO_FATAL_FAILURE(Focus(dialog.HelpButton()));
     QTest::keyClick(dialog.HelpButton(), Qt::Key_Return);
-    EXPECT_TRUE(helpShown);
+    EXPECT_EQ(helpShown, 1);
     EXPECT_TRUE(dialog.isVisible());
 }
 

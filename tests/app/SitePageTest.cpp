@@ -13,7 +13,6 @@
 #include <QSpontaneKeyEvent>
 #include <QComboBox>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <chrono>
@@ -31,6 +30,7 @@
 #include "gui/GuiTestApp.h"
 #include "gui/KeysTypedAhead.h"
 #include "gui/ScriptedDialogs.h"
+#include "gui/WhenShown.h"
 
 #include "controls/CellHelpers.h"
 #include "controls/ExpButton.h"
@@ -48,6 +48,7 @@ using zentrel_test::CannedAnswer;
 using zentrel_test::CLoopbackHttpServer;
 using zentrel_test::CScopedEnv;
 using zentrel_test::CScriptedDialogs;
+using zentrel_test::WhenShown;
 
 namespace {
 
@@ -131,23 +132,6 @@ protected:
     std::unique_ptr<CTessvanDoc> m_doc;
     CScriptedDialogs m_dialogs;
 };
-
-// Runs `act` on the modal dialog of type T as soon as it shows, while the timer lives.
-template <class T>
-std::unique_ptr<QTimer> OnModal(std::function<void(T*)> act)
-{
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(5);
-    QTimer* t = timer.get();
-    QObject::connect(t, &QTimer::timeout, t, [t, act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        t->stop();
-        act(dialog);
-    });
-    timer->start();
-    return timer;
-}
 
 TEST_F(SitePageTest, RefreshFillsTheGridsAndEditsGoToTheDocument)
 {
@@ -438,7 +422,7 @@ TEST_F(SitePageTest, ZoneButtonAsksThenRunsTheDialog)
     AddFault();
     // The faults go only when a zone is chosen: Yes, then Cancel in the dialog, keeps them.
     m_dialogs.AnswerYes();
-    auto cancel = OnModal<CDlgSelectRectangularPlane>([](CDlgSelectRectangularPlane* d) { d->reject(); });
+    auto cancel = WhenShown<CDlgSelectRectangularPlane>([](CDlgSelectRectangularPlane* d) { d->reject(); });
     page->ZoneButton()->click();
     EXPECT_EQ(m_doc->GetFaultCount(), 1);
     EXPECT_EQ(m_doc->PlaneRectZoneName, "I (1)");
@@ -446,7 +430,7 @@ TEST_F(SitePageTest, ZoneButtonAsksThenRunsTheDialog)
     // A click in the second square of the zone file chooses zone II; with OK the faults go.
     m_dialogs.AnswerYes();
     int shownIndex = -2;
-    auto choose = OnModal<CDlgSelectRectangularPlane>([&shownIndex](CDlgSelectRectangularPlane* d) {
+    auto choose = WhenShown<CDlgSelectRectangularPlane>([&shownIndex](CDlgSelectRectangularPlane* d) {
         shownIndex = d->SelectedZoneIndex;
         QTest::mouseClick(d->MapPicture(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 50));
         d->OkButton()->click();
@@ -459,7 +443,7 @@ TEST_F(SitePageTest, ZoneButtonAsksThenRunsTheDialog)
 
     // An unknown zone text opens the dialog with none chosen; OK without a choice stores I.
     m_doc->PlaneRectZoneName = "ii (2)";
-    auto none = OnModal<CDlgSelectRectangularPlane>([&shownIndex](CDlgSelectRectangularPlane* d) {
+    auto none = WhenShown<CDlgSelectRectangularPlane>([&shownIndex](CDlgSelectRectangularPlane* d) {
         shownIndex = d->SelectedZoneIndex;
         d->OkButton()->click();
     });
