@@ -23,6 +23,7 @@
 
 #include "TestPaths.h"
 #include "core/LoopbackHttpServer.h"
+#include "gui/CellTyping.h"
 #include "gui/GuiTestApp.h"
 #include "gui/KeysTypedAhead.h"
 #include "gui/ScriptedDialogs.h"
@@ -54,6 +55,7 @@
 namespace fs = std::filesystem;
 using zentrel_test::CScriptedDialogs;
 using zentrel_test::CTempDir;
+using zentrel_test::TypeIntoCell;
 using zentrel_test::WhenShown;
 
 namespace {
@@ -700,20 +702,6 @@ std::vector<std::uint8_t> ProjectBytes(const CTessvanDoc& doc)
     return writer.Bytes();
 }
 
-// Types `text` into a cell as a user does: the first key opens the editor, the rest go into
-// it, Enter closes it.
-void TypeIntoCell(CSpread7* grid, int col, int row, const QString& text)
-{
-    grid->setFocus();
-    grid->Activate(col, row);
-    QTest::keyClick(grid, text.at(0).toLatin1());
-    QWidget* editor = grid->indexWidget(grid->currentIndex());
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();  // the editor commits and closes on a queued call
-}
-
 void PressSpaceOn(CSpread7* grid, int col, int row)
 {
     grid->setFocus();
@@ -743,7 +731,7 @@ TEST_F(CommandsTest, KeysTypedAheadOfAQuestionThatDiscardsWorkLeaveTheProjectAsI
         {"新規作成: 変更の保存", 0, [this](CTessvanApp&) { Trigger(ID_FILE_NEW); }},
         {"波形登録: 加速度セル", ID_PAGE_ORIG_SEISMIC_WAVE,
          [&](CTessvanApp&) {
-             TypeIntoCell(static_cast<CFrmOrigSeismicWave*>(page(kPageOrigSeismicWave))->DataGrid, 2, 3,
+             TypeIntoCell(*static_cast<CFrmOrigSeismicWave*>(page(kPageOrigSeismicWave))->DataGrid, 2, 3,
                           QStringLiteral("500"));
          }},
         {"波形登録: 時間間隔", ID_PAGE_ORIG_SEISMIC_WAVE,

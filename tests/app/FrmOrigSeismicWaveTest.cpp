@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "TestPaths.h"
+#include "gui/CellTyping.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
 
@@ -750,16 +751,11 @@ TEST_F(OrigSeismicWavePage, ATypedCellAsksOnceWhenItsEditorClosesWithAnotherValu
         CScriptedDialogs dialogs;
         for (MsgResult a : c.Answers) dialogs.Answer(a);
 
-        page.DataGrid->setFocus();
-        page.DataGrid->Activate(2, 2);
         const QString typed = QString::fromUtf8(c.Typed);
-        QTest::keyClicks(page.DataGrid, typed.left(1));  // opens the editor with this key
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor != nullptr && page.DataGrid->isAncestorOf(editor));
+        QWidget* editor = zentrel_test::OpenCellEditor(*page.DataGrid, 2, 2, typed.left(1));
+        ASSERT_TRUE(editor != nullptr && editor == QApplication::focusWidget());
         EXPECT_TRUE(dialogs.Shown.empty()) << "asked before the value was typed";
-        QTest::keyClicks(editor, typed.mid(1));
-        QTest::keyClick(editor, static_cast<Qt::Key>(c.EndKey));
-        QApplication::processEvents();  // the editor commits and closes on a queued call
+        zentrel_test::FinishCellEdit(editor, typed.mid(1), static_cast<Qt::Key>(c.EndKey));
         EXPECT_FALSE(page.DataGrid->EditMode());
 
         ASSERT_EQ(dialogs.Shown.size(), c.Questions.size());

@@ -27,6 +27,7 @@
 #include "core/LoopbackHttpServer.h"
 #include "app/RecordingPageHost.h"
 #include "core/ScopedEnv.h"
+#include "gui/CellTyping.h"
 #include "gui/GuiTestApp.h"
 #include "gui/KeysTypedAhead.h"
 #include "gui/ScriptedDialogs.h"
@@ -500,17 +501,7 @@ TEST_F(SitePageTest, KeysTypedAheadOfTheSiteQuestionKeepTheSiteTheZoneAndTheFaul
         const char* Name;
         std::function<void()> Act;
     } cases[] = {
-        {"北緯の度", [&] {
-             CSpread7* grid = page->PositionGrid();
-             grid->setFocus();
-             grid->Activate(1, 1);
-             QTest::keyClick(grid, Qt::Key_3);
-             QWidget* editor = grid->indexWidget(grid->currentIndex());
-             ASSERT_NE(editor, nullptr);
-             QTest::keyClick(editor, Qt::Key_9);
-             QTest::keyClick(editor, Qt::Key_Return);
-             QApplication::processEvents();  // the editor commits and closes on a queued call
-         }},
+        {"北緯の度", [&] { zentrel_test::TypeIntoCell(*page->PositionGrid(), 1, 1, QStringLiteral("39")); }},
         {"平面直角座標系番号", [&] {
              CSpread7* grid = page->ZoneGrid();
              grid->setFocus();

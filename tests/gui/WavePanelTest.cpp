@@ -20,6 +20,7 @@
 #include "charts/ColorChooser.h"
 #include "charts/WavePanel.h"
 #include "controls/CellHelpers.h"
+#include "gui/CellTyping.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
 
@@ -165,14 +166,9 @@ TEST_F(WavePanelTest, ALongWaveIsShownWithoutStateForEveryRow)
     QObject::connect(grid, &CSpread7::Change, [&](int, int row) { changedRow = row; });
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-    grid->setFocus();
-    grid->Activate(2, n);
-    QTest::keyClicks(grid, QStringLiteral("1"));  // the first key opens the editor
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, grid);
-    QTest::keyClicks(editor, QStringLiteral("2.5"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    QWidget* editor = zentrel_test::OpenCellEditor(*grid, 2, n, QStringLiteral("1"));
+    ASSERT_TRUE(editor != nullptr && editor == QApplication::focusWidget()) << "the editor has the focus";
+    zentrel_test::FinishCellEdit(editor, QStringLiteral("2.5"));
     EXPECT_EQ(changedRow, n);
     EXPECT_EQ(GetCellText(*grid, 2, n), QStringLiteral("12.500000"));
     EXPECT_EQ(panel.GetSamples().back(), 12.5);
