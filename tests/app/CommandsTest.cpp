@@ -9,19 +9,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <fstream>
 #include <functional>
 
 #include "TestPaths.h"
+#include "app/StartDialogAnswer.h"
 #include "core/LoopbackHttpServer.h"
 #include "gui/CellTyping.h"
 #include "gui/GuiTestApp.h"
@@ -53,33 +52,13 @@
 #include "controls/Spread.h"
 
 namespace fs = std::filesystem;
+using zentrel_test::AnswerStartDialog;
 using zentrel_test::CScriptedDialogs;
 using zentrel_test::CTempDir;
 using zentrel_test::TypeIntoCell;
 using zentrel_test::WhenShown;
 
 namespace {
-
-// Answers the start dialog with the mode "解析波形作成" while the returned timer lives.
-std::unique_ptr<QTimer> AnswerStartDialog()
-{
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(5);
-    QTimer* t = timer.get();
-    QObject::connect(t, &QTimer::timeout, t, [t] {
-        auto* top = qobject_cast<CDlgTop*>(QApplication::activeModalWidget());
-        if (top == nullptr)
-            return;
-        t->stop();
-        const QPointF centre(top->LeftPictureRect().center());
-        QMouseEvent press(QEvent::MouseButtonPress, centre, top->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(top, &press);
-        top->OkButton()->click();
-    });
-    timer->start();
-    return timer;
-}
 
 void TypeInto(CExpEdit* edit, const QString& text)
 {
@@ -132,7 +111,7 @@ protected:
         options.UpdateChecker = [this](bool fromUser) { UpdateChecks.push_back(fromUser); };
         options.OpenWithDesktop = [this](const QString& path) { Opened.push_back(path); };
         m_app = std::make_unique<CTessvanApp>(options);
-        const auto answerer = AnswerStartDialog();
+        const auto answerer = AnswerStartDialog(1);
         ASSERT_TRUE(m_app->InitInstance());
         m_doc = m_app->Document();
     }

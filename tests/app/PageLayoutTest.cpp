@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -20,6 +19,7 @@
 
 #include "TestPaths.h"
 #include "core/LoopbackHttpServer.h"
+#include "app/StartDialogAnswer.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
 
@@ -126,19 +126,7 @@ protected:
         options.UpdateChecker = [](bool) {};
         m_app = std::make_unique<CTessvanApp>(options);
         // The start dialog: the mode that makes analysis waveforms.
-        QTimer answer;
-        answer.setInterval(5);
-        QObject::connect(&answer, &QTimer::timeout, [&answer] {
-            auto* top = qobject_cast<CDlgTop*>(QApplication::activeModalWidget());
-            if (top == nullptr) return;
-            answer.stop();
-            const QPointF at(top->LeftPictureRect().center());
-            QMouseEvent press(QEvent::MouseButtonPress, at, top->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(top, &press);
-            top->OkButton()->click();
-        });
-        answer.start();
+        const auto answer = zentrel_test::AnswerStartDialog(1);
         ASSERT_TRUE(m_app->InitInstance());
         ASSERT_EQ(m_app->MainFrame()->size(), QSize(1200, 800));
         Doc = m_app->Document();

@@ -31,6 +31,7 @@
 
 #include "core/LoopbackHttpServer.h"
 #include "TestPaths.h"
+#include "app/StartDialogAnswer.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
 
@@ -57,6 +58,7 @@
 #include "site/FrmMakeSeismicWave1.h"
 
 namespace fs = std::filesystem;
+using zentrel_test::AnswerStartDialog;
 using zentrel_test::CScriptedDialogs;
 using zentrel_test::CTempDir;
 
@@ -92,32 +94,6 @@ void MakeProgramFolder(const fs::path& root)
     WriteCp932(root / "DamCoef" / "H20_MinDis_V.csv", CoefFile(kVerticalFormulaName, "0"));
     WriteCp932(root / "SystemData" / "keiarea.csv", "KEI,1\r\n100,400\r\n");
     WriteCp932(root / "SystemData" / "FaultData.csv", "");
-}
-
-// Answers the start dialog as soon as it is shown, while the returned timer lives: mode 1 or
-// 0 then "OK", or -1 to close it.
-std::unique_ptr<QTimer> AnswerStartDialog(int mode)
-{
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(5);
-    QTimer* t = timer.get();
-    QObject::connect(t, &QTimer::timeout, t, [t, mode] {
-        auto* top = qobject_cast<CDlgTop*>(QApplication::activeModalWidget());
-        if (top == nullptr)
-            return;
-        t->stop();
-        if (mode < 0) {
-            top->reject();
-            return;
-        }
-        const QRect r = mode == 1 ? top->LeftPictureRect() : top->RightPictureRect();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(r.center()), top->mapToGlobal(QPointF(r.center())),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(top, &press);
-        top->OkButton()->click();
-    });
-    timer->start();
-    return timer;
 }
 
 class ShellTest : public zentrel_test::CGuiTest {

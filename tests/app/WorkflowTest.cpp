@@ -12,7 +12,6 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
@@ -27,6 +26,7 @@
 #include "TestPaths.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
+#include "gui/WhenShown.h"
 
 #include "document/SystemTables.h"
 #include "document/TessvanDoc.h"
@@ -78,23 +78,6 @@ void MakeProgramFolder(const fs::path& root)
     WriteCp932(root / "DamCoef" / "H20_MinDis_V.csv", CoefFile(kVerticalFormulaName, "0"));
     WriteCp932(root / "SystemData" / "keiarea.csv", "KEI,1\r\n100,400\r\n");
     WriteCp932(root / "SystemData" / "FaultData.csv", "");
-}
-
-// Calls `act` with the start dialog as soon as it is shown, while the returned timer lives.
-std::unique_ptr<QTimer> WhenStartDialogShown(std::function<void(CDlgTop*)> act)
-{
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(5);
-    QTimer* t = timer.get();
-    QObject::connect(t, &QTimer::timeout, t, [t, act] {
-        auto* top = qobject_cast<CDlgTop*>(QApplication::activeModalWidget());
-        if (top == nullptr)
-            return;
-        t->stop();
-        act(top);
-    });
-    timer->start();
-    return timer;
 }
 
 // Answers the question dialogs of the sequence one by one from a script, recording the
@@ -169,7 +152,7 @@ protected:
         options.EndProcess = [](int) {};
         options.UpdateChecker = [](bool) {};
         m_app = std::make_unique<CTessvanApp>(options);
-        auto answer = WhenStartDialogShown([](CDlgTop* top) { top->OkButton()->click(); });
+        auto answer = zentrel_test::WhenShown<CDlgTop>([](CDlgTop* top) { top->OkButton()->click(); });
         ASSERT_TRUE(m_app->InitInstance());
     }
 
@@ -527,7 +510,7 @@ TEST_F(WorkflowTest, FaultSpectraChosenAgainAfterBackAreDecidedShownAndSaved)
 
     const fs::path project = m_program / "decided.zntl";
     ASSERT_TRUE(Doc()->OnSaveDocument(project));
-    const auto answer = WhenStartDialogShown([](CDlgTop* top) { top->OkButton()->click(); });
+    const auto answer = zentrel_test::WhenShown<CDlgTop>([](CDlgTop* top) { top->OkButton()->click(); });
     m_app->OnFileNew();
     ASSERT_FALSE(Doc()->FlowDecided);
     ASSERT_TRUE(m_app->OpenDocumentFile(QString::fromStdString(project.string()), false));
@@ -673,7 +656,7 @@ TEST_F(WorkflowTest, NewProjectFromTheClickPageAsksOnceThenSwitchesFreely)
 
     // Yes: a new project (through the start dialog) and its first page, with no second question.
     dialogs.AnswerYes();
-    auto answer = WhenStartDialogShown([](CDlgTop* top) { top->OkButton()->click(); });
+    auto answer = zentrel_test::WhenShown<CDlgTop>([](CDlgTop* top) { top->OkButton()->click(); });
     newAction->trigger();
     EXPECT_EQ(dialogs.Shown.size(), 2u);
     EXPECT_EQ(dialogs.UnscriptedQuestions, 0);
@@ -691,7 +674,7 @@ TEST_F(WorkflowTest, RecentOrDroppedProjectFromTheClickPageAsksFirst)
     const QString projectPath = QString::fromStdString(project.string());
     m_app->AddToRecentFiles(projectPath);
     {
-        auto answer = WhenStartDialogShown([](CDlgTop* top) { top->OkButton()->click(); });
+        auto answer = zentrel_test::WhenShown<CDlgTop>([](CDlgTop* top) { top->OkButton()->click(); });
         m_app->OnFileNew();
     }
     ASSERT_EQ(Doc()->GetPathName(), "");
@@ -731,7 +714,7 @@ TEST_F(WorkflowTest, RecentOrDroppedProjectFromTheClickPageAsksFirst)
         EXPECT_EQ(m_app->ActiveView(), m_app->Pages[kPageField]);
         EXPECT_FALSE(Page2()->IsChecking());
 
-        auto answer = WhenStartDialogShown([](CDlgTop* top) { top->OkButton()->click(); });
+        auto answer = zentrel_test::WhenShown<CDlgTop>([](CDlgTop* top) { top->OkButton()->click(); });
         m_app->OnFileNew();
         ASSERT_EQ(Doc()->GetPathName(), "");
     }

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -22,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/StartDialogAnswer.h"
 #include "gui/GuiTestApp.h"
 #include "gui/ScriptedDialogs.h"
 #include "controls/QtTranslations.h"
@@ -72,30 +72,6 @@ bool CheckNoMessages(const zentrel_test::CScriptedDialogs& dialogs, const char* 
     return false;
 }
 
-// Answers the start screen when it appears: grabs it first when `file` is given, then picks
-// the work mode (1 left picture, 0 right picture) and presses "OK".
-std::unique_ptr<QTimer> AnswerStartScreen(int mode, const char* file)
-{
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(10);
-    QTimer* t = timer.get();
-    QObject::connect(t, &QTimer::timeout, t, [t, mode, file] {
-        auto* top = qobject_cast<CDlgTop*>(QApplication::activeModalWidget());
-        if (top == nullptr)
-            return;
-        t->stop();
-        if (file != nullptr)
-            Save(top, file);
-        const QPointF at = (mode == 1 ? top->LeftPictureRect() : top->RightPictureRect()).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, top->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(top, &press);
-        top->OkButton()->click();
-    });
-    timer->start();
-    return timer;
-}
-
 std::unique_ptr<CTessvanApp> Start(const QTemporaryDir& scratch, int mode, const char* startFile)
 {
     CTessvanApp::SOptions options;
@@ -106,7 +82,11 @@ std::unique_ptr<CTessvanApp> Start(const QTemporaryDir& scratch, int mode, const
     options.UpdateChecker = [](bool) {};
     options.OpenWithDesktop = [](const QString&) {};
     auto app = std::make_unique<CTessvanApp>(std::move(options));
-    const std::unique_ptr<QTimer> answer = AnswerStartScreen(mode, startFile);
+    // The start screen, grabbed first when `startFile` is given, answered with the work mode.
+    const std::unique_ptr<QTimer> answer = zentrel_test::AnswerStartDialog(mode, [startFile](CDlgTop* top) {
+        if (startFile != nullptr)
+            Save(top, startFile);
+    });
     if (!app->InitInstance()) {
         Fail(QStringLiteral("start-up failed"));
         return nullptr;
